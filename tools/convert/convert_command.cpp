@@ -1,0 +1,135 @@
+#include "tools/convert/convert_command.h"
+
+#include "charart/box_cursor.h"
+#include "charart/box_text.h"
+#include "charart/export_text.h"
+#include "platform/atomic_file.h"
+#include "platform/image_pixels.h"
+#include "platform/picture_file.h"
+
+#include <optional>
+#include <string>
+
+namespace vexmoro {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: vexmoro-convert export IMAGE [-o FILE]\n"
+    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n";
+
+// Largest text the tool builds: a box past this is a typing slip, not art.
+constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
+
+struct Options {
+    QString command;
+    QString image;
+    QString output;
+    std::optional<std::pair<std::int32_t, std::int32_t>> box;
+    std::pair<std::int32_t, std::int32_t> at{0, 0};
+};
+
+std::optional<std::int32_t> parseInt(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? std::optional<std::int32_t>(value) : std::nullopt;
+}
+
+// Reads the two numbers after a flag; false when they are missing or not numbers.
+bool takePair(const QStringList& args, qsizetype& i, std::pair<std::int32_t, std::int32_t>& into)
+{
+    if (i + 2 >= args.size())
+        return false;
+    const auto a = parseInt(args[i + 1]);
+    const auto b = parseInt(args[i + 2]);
+    if (!a || !b)
+        return false;
+    into = {*a, *b};
+    i += 2;
+    return true;
+}
+
+std::optional<Options> parse(const QStringList& args)
+{
+    if (args.size() < 2 || (args[0] != "export" && args[0] != "preview"))
+        return std::nullopt;
+    Options o{args[0], args[1], {}, {}, {}};
+    const bool isExport = o.command == "export";
+    for (qsizetype i = 2; i < args.size(); ++i) {
+        if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.isEmpty()) {
+            o.output = args[++i];
+        } else if (!isExport && args[i] == "--box") {
+            std::pair<std::int32_t, std::int32_t> box;
+            if (!takePair(args, i, box))
+                return std::nullopt;
+            o.box = box;
+        } else if (!isExport && args[i] == "--at") {
+            if (!takePair(args, i, o.at) || o.at.first < 0 || o.at.second < 0)
+                return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+void print(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+// The preview text of the box at the cursor (COL, ROW), or empty with a message.
+std::optional<std::string> previewText(const Options& o, const platform::ImagePixels& pixels, std::FILE* err)
+{
+    const auto [w, h] = o.box.value_or(std::pair{pixels.width(), pixels.height()});
+    const std::optional<charart::Box> box = charart::BoxCursor(o.at.first, o.at.second).box(w, h);
+    if (!box || charart::boxTextLength(*box, 1) > kMaxTextBytes) {
+        print(err, QStringLiteral("vexmoro-convert: box %1 x %2 at %3 %4 is out of range\n")
+                       .arg(w).arg(h).arg(o.at.first).arg(o.at.second));
+        return std::nullopt;
+    }
+    return charart::convertBoxText(pixels, *box, 1);
+}
+
+} // namespace
+
+ExitCode runConvert(const QStringList& arguments, std::FILE* out, std::FILE* err)
+{
+    const std::optional<Options> options = parse(arguments);
+    if (!options) {
+        std::fputs(kUsage, err);
+        return ExitCode::Usage;
+    }
+
+    const platform::PictureLoad load = platform::loadPictureFile(options->image);
+    if (!load.ok()) {
+        print(err, QStringLiteral("vexmoro-convert: cannot read %1: %2 (error %3)\n")
+                       .arg(options->image, load.reason)
+                       .arg(load.errorNumber()));
+        return ExitCode::PictureUnreadable;
+    }
+    const platform::ImagePixels pixels(load.picture);
+
+    std::string text;
+    if (options->command == "export") {
+        text = charart::exportText(pixels, pixels.width(), pixels.height(), 1);
+    } else {
+        std::optional<std::string> preview = previewText(*options, pixels, err);
+        if (!preview)
+            return ExitCode::Usage;
+        text = std::move(*preview);
+    }
+
+    if (options->output.isEmpty()) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
+    }
+    if (const auto failure = platform::writeFileAtomically(options->output, QByteArray::fromStdString(text))) {
+        print(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n").arg(options->output, *failure));
+        return ExitCode::WriteFailed;
+    }
+    return ExitCode::Ok;
+}
+
+} // namespace vexmoro

@@ -1,0 +1,116 @@
+#include "tools/convert/convert_command.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+namespace vexmoro {
+namespace {
+
+struct ToolRun {
+    ExitCode code;
+    std::string out;
+    std::string err;
+};
+
+std::string drain(std::FILE* f)
+{
+    std::rewind(f);
+    std::string s;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        s += static_cast<char>(c);
+    return s;
+}
+
+ToolRun run(const QStringList& args)
+{
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+    const ExitCode code = runConvert(args, out.get(), err.get());
+    return {code, drain(out.get()), drain(err.get())};
+}
+
+class ConvertCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // 4 x 3 greys, saved losslessly so every brightness is exact.
+        const int greys[3][4] = {{0, 100, 200, 255}, {0, 0, 128, 255}, {50, 255, 0, 128}};
+        QImage image(4, 3, QImage::Format_RGB32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 4; ++x)
+                image.setPixel(x, y, qRgb(greys[y][x], greys[y][x], greys[y][x]));
+        m_picture = m_dir.filePath("small.png");
+        ASSERT_TRUE(image.save(m_picture));
+    }
+    QTemporaryDir m_dir;
+    QString m_picture;
+};
+
+TEST_F(ConvertCommand, ExportWritesTheSaveTextToStandardOutputOrAFile)
+{
+    // Rows 0 and 2, columns 0..4; column 4 lies outside, and row 2 has no row below.
+    const std::string expected = "&Mt  \r\n' T` \r\n";
+    const ToolRun toStdout = run({"export", m_picture});
+    EXPECT_EQ(toStdout.code, ExitCode::Ok);
+    EXPECT_EQ(toStdout.out, expected);
+
+    const QString file = m_dir.filePath("art.txt");
+    const ToolRun toFile = run({"export", m_picture, "-o", file});
+    EXPECT_EQ(toFile.code, ExitCode::Ok);
+    EXPECT_EQ(toFile.out, "");
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll().toStdString(), expected);
+}
+
+TEST_F(ConvertCommand, PreviewConvertsOneBox)
+{
+    struct Case { const char* name; QStringList extra; std::string expected; };
+    const Case cases[] = {
+        {"whole picture by default", {}, "&t\r\n"},
+        {"box 2 x 2 at 1 0", {"--box", "2", "2", "--at", "1", "0"}, "t\r\n"},
+        {"box past the picture", {"--box", "2", "5", "--at", "0", "1"}, " \r\n \r\n"},
+        {"empty box", {"--box", "0", "0"}, ""},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(QStringList{"preview", m_picture} + c.extra);
+        EXPECT_EQ(r.code, ExitCode::Ok) << c.name << r.err;
+        EXPECT_EQ(r.out, c.expected) << c.name;
+    }
+}
+
+TEST_F(ConvertCommand, RefusesBadUsageAndNamesUnreadablePictures)
+{
+    struct Case { const char* name; QStringList args; ExitCode code; };
+    const Case cases[] = {
+        {"no arguments", {}, ExitCode::Usage},
+        {"unknown command", {"draw", m_picture}, ExitCode::Usage},
+        {"box without sizes", {"preview", m_picture, "--box", "3"}, ExitCode::Usage},
+        {"box not a number", {"preview", m_picture, "--box", "a", "3"}, ExitCode::Usage},
+        {"negative cursor", {"preview", m_picture, "--at", "-1", "0"}, ExitCode::Usage},
+        {"box leaving 32 bits", {"preview", m_picture, "--box", "2000000000", "1", "--at", "2", "0"}, ExitCode::Usage},
+        {"absurd text", {"preview", m_picture, "--box", "2000000000", "2000000000"}, ExitCode::Usage},
+        {"-o on preview", {"preview", m_picture, "-o", "x"}, ExitCode::Usage},
+        {"missing picture", {"export", m_dir.filePath("absent.jpg")}, ExitCode::PictureUnreadable},
+        {"unwritable output", {"export", m_picture, "-o", m_dir.filePath("no/dir/a.txt")}, ExitCode::WriteFailed},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_FALSE(r.err.empty()) << c.name;
+    }
+    const ToolRun missing = run({"export", m_dir.filePath("absent.jpg")});
+    EXPECT_NE(missing.err.find("absent.jpg"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("file not found"), std::string::npos) << missing.err;
+}
+
+} // namespace
+} // namespace vexmoro
