@@ -20,12 +20,11 @@ inline constexpr std::array<std::string_view, 4> kRamps = {
 };
 
 // Mean of red, green and blue, rounded to nearest (a third rounds down, two
-// thirds up). A missing pixel counts as white. The top byte of anything other
-// than -1 is outside the contract and ignored.
+// thirds up). A missing pixel (-1) counts as white: its three low bytes are
+// 255, so it needs no test of its own. The top byte of any other value is
+// outside the contract and ignored.
 constexpr std::uint8_t ColorToGray(std::int32_t colour) noexcept
 {
-    if (colour == kMissingPixel)
-        return 255;
     const auto c = static_cast<std::uint32_t>(colour);
     const std::uint32_t sum = (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF);
     return static_cast<std::uint8_t>((sum + 1) / 3);
@@ -44,9 +43,38 @@ constexpr int rampPosition(std::uint8_t lower) noexcept
     return (lower * 2 + 17) / 34;
 }
 
-constexpr char cellChar(std::uint8_t upper, std::uint8_t lower) noexcept
+namespace detail {
+
+// The four ramps end to end, and per brightness the offset of its ramp and its
+// position: a cell then costs two table reads instead of a chain of branches
+// that random pictures mispredict.
+inline constexpr std::array<char, 64> kRampChars = [] {
+    std::array<char, 64> chars{};
+    for (std::size_t r = 0; r < 4; ++r)
+        for (std::size_t i = 0; i < 16; ++i)
+            chars[r * 16 + i] = kRamps[r][i];
+    return chars;
+}();
+
+inline constexpr std::array<std::uint8_t, 256> kRampOffset = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v)
+        table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(16 * rampIndex(static_cast<std::uint8_t>(v)));
+    return table;
+}();
+
+inline constexpr std::array<std::uint8_t, 256> kPosition = [] {
+    std::array<std::uint8_t, 256> table{};
+    for (int v = 0; v < 256; ++v)
+        table[static_cast<std::size_t>(v)] = static_cast<std::uint8_t>(rampPosition(static_cast<std::uint8_t>(v)));
+    return table;
+}();
+
+} // namespace detail
+
+constexpr const char* cellCharPointer(std::uint8_t upper, std::uint8_t lower) noexcept
 {
-    return kRamps[static_cast<std::size_t>(rampIndex(upper))][static_cast<std::size_t>(rampPosition(lower))];
+    return &detail::kRampChars[detail::kRampOffset[upper] + detail::kPosition[lower]];
 }
 
 // The character of the cell whose upper pixel is (x, y); empty unless step is 1.
@@ -59,8 +87,7 @@ std::string_view CellToChar(std::int32_t x, std::int32_t y, std::int32_t step, c
     const std::uint8_t upper = ColorToGray(source.pixel(x, y));
     // No surface has a row past the 32-bit range.
     const std::int32_t below = y == INT32_MAX ? kMissingPixel : source.pixel(x, y + 1);
-    const std::uint8_t lower = ColorToGray(below);
-    return kRamps[static_cast<std::size_t>(rampIndex(upper))].substr(static_cast<std::size_t>(rampPosition(lower)), 1);
+    return {cellCharPointer(upper, ColorToGray(below)), 1};
 }
 
 } // namespace charart

@@ -1,5 +1,8 @@
 #include "platform/picture_file.h"
 
+#include "platform/jpeg_reader.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -25,8 +28,18 @@ PictureLoad loadPictureFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(PictureError::Unreadable, file.errorString());
+    if (file.size() > kMaxPictureFileBytes)
+        return failure(PictureError::TooLarge, QStringLiteral("file of %1 bytes is too large").arg(file.size()));
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failure(PictureError::Unreadable, file.errorString());
 
-    QImageReader reader(&file);
+    if (std::optional<QImage> jpeg = readJpeg(bytes))
+        return {std::move(*jpeg), PictureError::None, {}};
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
     reader.setAutoTransform(false);
     if (!reader.canRead())
         return failure(PictureError::NotAPicture, QStringLiteral("not a picture format that can be read"));

@@ -30,6 +30,9 @@ inline constexpr qint64 kMaxPicturePixels = 64 * 1024 * 1024;
 // Largest side accepted, so every text size stays far inside 32 bits.
 inline constexpr int kMaxPictureSide = 32767;
 
+// Largest file read, in bytes: a bitmap of the largest picture fits with room.
+inline constexpr qint64 kMaxPictureFileBytes = 512 * 1024 * 1024;
+
 PictureLoad loadPictureFile(const QString& path);
 
 } // namespace platform
