@@ -1,0 +1,42 @@
+#pragma once
+// The raster operations the control draws with, on Surface: block transfer,
+// stretched transfer with an averaging filter, rectangle fill and in-place
+// mirroring. Colours combine bit by bit; an 8-bit pixel has the colour of its
+// table entry, a 1-bit pixel is black (0) or white (0xFFFFFF), and a colour
+// written into a 1-bit surface becomes 1 only when it is white. Target pixels
+// whose source lies outside the source surface, or that lie outside the
+// target, are left unchanged. Every operation works a row at a time.
+
+#include "anigif/render/surface.h"
+
+#include <cstdint>
+
+namespace anigif {
+
+enum class RasterOp { SrcCopy, SrcAnd, SrcPaint };
+
+struct Rect {
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
+// Transfers the target.width x target.height block at (sourceX, sourceY) of source.
+void BitBlt(Surface& dst, const Rect& target, const Surface& source, std::int32_t sourceX, std::int32_t sourceY,
+            RasterOp op);
+
+// Transfers the block from (from.x, from.y) with extent (from.width, from.height)
+// onto target, averaging the source pixels each target pixel covers. A negative
+// source extent mirrors that axis: the block runs backwards from the given corner.
+void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const Rect& from, RasterOp op);
+
+// Fills left..right-1, top..bottom-1 of a 24- or 1-bit surface with colour.
+void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Rgb colour);
+
+enum class Flip { None = 0, LeftRight = 1, TopBottom = 2, Both = 3 };
+
+// Mirrors the area in place, in the axes flip names.
+void FlipArea(Surface& surface, const Rect& area, Flip flip);
+
+} // namespace anigif
