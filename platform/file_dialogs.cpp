@@ -1,0 +1,30 @@
+#include "platform/file_dialogs.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace platform {
+
+QString qtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList entries;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return entries.join(QStringLiteral(";;"));
+}
+
+QString QtFileDialogs::openFileName(QWidget* parent, const QString& filter)
+{
+    return QFileDialog::getOpenFileName(parent, QString(), QString(), qtFileFilter(filter));
+}
+
+QString QtFileDialogs::saveFileName(QWidget* parent, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(parent, QString(), QString(), qtFileFilter(filter));
+}
+
+} // namespace platform

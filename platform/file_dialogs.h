@@ -1,0 +1,29 @@
+#pragma once
+// The common open and save dialogs. A filter is written as the program's
+// dialogs take it, "description|pattern|description|pattern..." (patterns
+// separated by ';'); the empty filter lists every file. Tests script the answers.
+
+#include <QString>
+
+class QWidget;
+
+namespace platform {
+
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen path, or the empty string when the user cancelled.
+    virtual QString openFileName(QWidget* parent, const QString& filter) = 0;
+    virtual QString saveFileName(QWidget* parent, const QString& filter) = 0;
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    QString openFileName(QWidget* parent, const QString& filter) override;
+    QString saveFileName(QWidget* parent, const QString& filter) override;
+};
+
+// The filter in Qt's "description (patterns);;..." form.
+QString qtFileFilter(const QString& filter);
+
+} // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Test double of MessageBoxes: keeps every box instead of showing it.
+
+#include "platform/message_boxes.h"
+
+#include <vector>
+
+namespace platform {
+
+class RecordingMessageBoxes final : public MessageBoxes {
+public:
+    struct Shown {
+        QString title;
+        QString text;
+        friend bool operator==(const Shown&, const Shown&) = default;
+    };
+
+    void show(QWidget*, const QString& title, const QString& text) override { shown.push_back({title, text}); }
+
+    std::vector<Shown> shown;
+};
+
+} // namespace platform
