@@ -1,0 +1,100 @@
+#include "anigif/decode/image_decoder.h"
+
+
+namespace anigif {
+namespace {
+
+constexpr std::size_t kDescriptorBytes = 10; // separator, left, top, width, height, flags
+constexpr std::uint8_t kImageSeparator = 0x2C;
+
+bool targetFits(const IndexTarget& t) noexcept
+{
+    if (t.width < 0 || t.height < 0)
+        return false;
+    if (t.width == 0 || t.height == 0)
+        return true;
+    const auto size = static_cast<std::int64_t>(t.pixels.size());
+    const auto first = static_cast<std::int64_t>(t.topLeft);
+    // Bounded first so the product below cannot overflow.
+    if (first > size || t.stride > size || t.stride < -size)
+        return false;
+    const std::int64_t last = first + std::int64_t{t.height - 1} * t.stride;
+    return first + t.width <= size && last >= 0 && last + t.width <= size;
+}
+
+std::uint8_t* rowAt(const IndexTarget& t, std::int32_t y) noexcept
+{
+    return t.pixels.data() + static_cast<std::ptrdiff_t>(t.topLeft) + std::ptrdiff_t{y} * t.stride;
+}
+
+// Rows in the order the data holds them: GIF interlacing stores every 8th
+// row from 0, every 8th from 4, every 4th from 2, then every 2nd from 1.
+template <typename Visit>
+void forEachRow(std::int32_t height, bool interlaced, Visit visit)
+{
+    if (!interlaced) {
+        for (std::int32_t y = 0; y < height; ++y)
+            visit(y);
+        return;
+    }
+    constexpr std::int32_t kStart[] = {0, 4, 2, 1};
+    constexpr std::int32_t kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (std::int32_t y = kStart[pass]; y < height; y += kStep[pass])
+            visit(y);
+}
+
+DecodeStatus statusOf(LzwStatus lzw) noexcept
+{
+    switch (lzw) {
+    case LzwStatus::Running:
+        return DecodeStatus::Complete;
+    case LzwStatus::EndCode:
+    case LzwStatus::DataEnded:
+        return DecodeStatus::DataEnded;
+    case LzwStatus::BadCode:
+        return DecodeStatus::BadLzwCode;
+    case LzwStatus::BadMinCodeSize:
+        break;
+    }
+    return DecodeStatus::BadMinCodeSize;
+}
+
+} // namespace
+
+ImageSize imageBlockSize(std::span<const std::uint8_t> block) noexcept
+{
+    if (block.size() < kDescriptorBytes)
+        return {};
+    return {block[5] | block[6] << 8, block[7] | block[8] << 8};
+}
+
+DecodeStatus decodeImageData(std::span<const std::uint8_t> subBlocks, int minCodeSize, bool interlaced,
+                             const IndexTarget& target) noexcept
+{
+    if (!targetFits(target))
+        return DecodeStatus::BadImageBlock;
+    const auto width = static_cast<std::size_t>(target.width);
+    LzwDecoder lzw(subBlocks, minCodeSize);
+    bool complete = true;
+    forEachRow(target.height, interlaced, [&](std::int32_t y) {
+        complete = lzw.fill(std::span(rowAt(target, y), width)) && complete;
+    });
+    return complete ? DecodeStatus::Complete : statusOf(lzw.status());
+}
+
+DecodeStatus decodeImageBlock(std::span<const std::uint8_t> block, const IndexTarget& target) noexcept
+{
+    const ImageSize size = imageBlockSize(block);
+    if (block.empty() || block[0] != kImageSeparator || size.width != target.width || size.height != target.height)
+        return DecodeStatus::BadImageBlock;
+    const std::uint8_t flags = block[9];
+    std::size_t at = kDescriptorBytes;
+    if (flags & 0x80)
+        at += 3 * (std::size_t{2} << (flags & 7));
+    if (at >= block.size())
+        return DecodeStatus::BadImageBlock;
+    return decodeImageData(block.subspan(at + 1), block[at], (flags & 0x40) != 0, target);
+}
+
+} // namespace anigif

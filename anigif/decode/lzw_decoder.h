@@ -1,0 +1,78 @@
+#pragma once
+// The LZW stage of GIF image data: variable-width codes packed least
+// significant bit first into data sub-blocks, decoded into colour indices one
+// output span at a time (a row, usually). The decoder reads the caller's
+// bytes in place and holds only its fixed code tables (about 60 KiB).
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace anigif {
+
+enum class LzwStatus {
+    Running,        // every index asked for so far came from the data
+    EndCode,        // the end-of-information code came
+    DataEnded,      // the sub-blocks (or the bytes) ran out
+    BadCode,        // a code neither in the table nor the one about to be made
+    BadMinCodeSize, // the minimum code size is not 1..8
+};
+
+class LzwDecoder {
+public:
+    // subBlocks starts at the first sub-block's length byte (right after the
+    // minimum code size byte) and may end anywhere.
+    LzwDecoder(std::span<const std::uint8_t> subBlocks, int minCodeSize) noexcept;
+
+    // Writes exactly out.size() indices. Once the data has stopped (any status
+    // but Running) the indices it did not reach are 0. Returns whether every
+    // index came from the data.
+    bool fill(std::span<std::uint8_t> out) noexcept;
+
+    LzwStatus status() const noexcept { return m_status; }
+
+private:
+    static constexpr unsigned kMaxCodes = 4096;
+    static constexpr unsigned kMaxWidth = 12;
+
+    // The bit buffer over the sub-blocks; the current sub-block ends at
+    // blockEnd, the caller's bytes at end.
+    struct Input {
+        const std::uint8_t* in;
+        const std::uint8_t* blockEnd;
+        const std::uint8_t* end;
+        bool done;
+        std::uint64_t bits;
+        unsigned count;
+    };
+    static void refill(Input& input) noexcept;
+
+    void reset() noexcept;
+    void addEntry(unsigned prev, std::uint8_t last) noexcept;
+    void writeString(unsigned code, std::uint8_t* dst) const noexcept;
+
+    Input m_input;
+    unsigned m_literalWidth;
+    unsigned m_clearCode;
+    unsigned m_width = 0;
+    unsigned m_nextCode = 0;
+    int m_prevCode = -1;
+    LzwStatus m_status = LzwStatus::Running;
+
+    // Every string is kept as its length, its first byte and its last 1..8
+    // bytes (right-aligned in a 64-bit chunk) plus the code holding the rest,
+    // whose length is a multiple of 8. A new entry costs one shift, and a
+    // string is written back to front eight bytes at a time.
+    std::array<std::uint64_t, kMaxCodes> m_chunk;
+    std::array<std::uint16_t, kMaxCodes> m_prefix;
+    std::array<std::uint16_t, kMaxCodes> m_length;
+    std::array<std::uint8_t, kMaxCodes> m_first;
+
+    // A string that did not fit the last output span, and how much of it is left.
+    std::array<std::uint8_t, kMaxCodes + 8> m_pending;
+    std::size_t m_pendingBegin = 0;
+    std::size_t m_pendingEnd = 0;
+};
+
+} // namespace anigif

@@ -1,0 +1,124 @@
+#include "anigif/decode/parse_gif.h"
+
+#include "anigif/decode/gif_reader.h"
+
+#include <algorithm>
+#include <new>
+
+namespace anigif {
+namespace {
+
+constexpr std::uint8_t kExtensionIntroducer = 0x21;
+constexpr std::uint8_t kImageSeparator = 0x2C;
+constexpr std::uint8_t kApplicationLabel = 0xFF;
+constexpr std::uint8_t kGraphicControlLabel = 0xF9;
+
+void readApplicationExtension(GifReader& reader, GifMetrics& metrics)
+{
+    const std::uint8_t size = reader.ReadByte();
+    if (equalsIgnoringCase(reader.ReadBytes(size), "NETSCAPE2.0")) {
+        if (reader.ReadByte() == 3) {
+            reader.ReadByte(); // sub-block identifier, whatever its value
+            metrics.loops = reader.ReadWord();
+        } else {
+            --reader.ReadPos;
+        }
+    }
+    reader.SkipSubBlocks();
+}
+
+void readGraphicControl(GifReader& reader, FrameEntry& pending, std::int32_t framesDone)
+{
+    pending = FrameEntry{};
+    pending.offset = static_cast<std::int32_t>(reader.ReadPos - 2);
+    reader.ReadByte(); // block size
+    const std::uint8_t flags = reader.ReadByte();
+    std::uint8_t disposal = (flags >> 2) & 7;
+    // Reserved methods mean "do nothing"; restoring to a previous frame that
+    // does not exist does too.
+    if (disposal > 3 || (disposal == 3 && framesDone == 0))
+        disposal = 0;
+    pending.disposal = disposal;
+    pending.delayMs = reader.ReadWord() * 10;
+    pending.hasTransparency = flags & 1;
+    if (pending.hasTransparency)
+        pending.transIndex = reader.ReadByte();
+    else
+        reader.ReadPos = pending.offset + 7;
+    reader.SkipSubBlocks();
+}
+
+} // namespace
+
+std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
+{
+    std::int32_t f = 0;
+    try {
+        gif = ParsedGif{};
+        gif.frameBlocks.resize(10);
+        GifReader reader(stream.bytes());
+        if (!isGifSignature(reader.ReadBytes(6)))
+            return 0;
+        reader.ReadPos = 11;
+        const std::uint8_t screenFlags = reader.ReadByte();
+        reader.ReadPos = 14;
+        const bool hasGlobalTable = screenFlags & 0x80;
+        if (hasGlobalTable) {
+            gif.colorTables.currentTable = 0;
+            reader.ReadColorTable(gif.colorTables, 0, (screenFlags & 7) + 1);
+        }
+
+        FrameEntry pending;
+        for (;;) {
+            const std::uint8_t b = reader.ReadByte();
+            if (b == 0)
+                continue;
+            if (b == kExtensionIntroducer) {
+                const std::uint8_t label = reader.ReadByte();
+                if (label == kApplicationLabel)
+                    readApplicationExtension(reader, gif.metrics);
+                else if (label == kGraphicControlLabel)
+                    readGraphicControl(reader, pending, f);
+                else
+                    reader.SkipSubBlocks();
+                continue;
+            }
+            if (b != kImageSeparator || f == kMaxFrames)
+                break; // the trailer, or anything else, ends the stream
+
+            const auto start = static_cast<std::int32_t>(reader.ReadPos - 1);
+            gif.frameBlocks[static_cast<std::size_t>(f)].start = start;
+            if (pending.offset == 0)
+                pending.offset = start;
+            pending.left = reader.ReadWord();
+            pending.top = reader.ReadWord();
+            pending.width = reader.ReadWord();
+            pending.height = reader.ReadWord();
+            const std::uint8_t imageFlags = reader.ReadByte();
+            if (imageFlags & 0x80) {
+                const std::int32_t t = gif.colorTables.currentTable + 1;
+                pending.colorTable = t;
+                reader.ReadColorTable(gif.colorTables, t, (imageFlags & 7) + 1);
+                gif.colorTables.currentTable = t;
+            } else if (!hasGlobalTable) {
+                return 0; // an image without any colour table fails the whole load
+            }
+            reader.ReadByte(); // LZW minimum code size
+            reader.SkipSubBlocks();
+
+            gif.frameBlocks[static_cast<std::size_t>(f)].length = static_cast<std::int32_t>(reader.ReadPos - start);
+            gif.frames.push_back(pending);
+            ++f;
+            if (static_cast<std::size_t>(f) == gif.frameBlocks.size())
+                gif.frameBlocks.resize(gif.frameBlocks.size() + 5);
+            gif.metrics.extentWidth = std::max(gif.metrics.extentWidth, pending.left + pending.width);
+            gif.metrics.extentHeight = std::max(gif.metrics.extentHeight, pending.top + pending.height);
+            pending = FrameEntry{};
+        }
+    } catch (const ReaderError&) {
+    } catch (const std::bad_alloc&) {
+    }
+    return f;
+}
+
+} // namespace anigif

@@ -1,0 +1,195 @@
+#pragma once
+// Builds GIF streams for the tests byte by byte: a small LZW encoder and a
+// writer whose every call appends one GIF block, so a test shows the exact
+// shape of its fixture.
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <span>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace anigif::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// What the encoder does once 4096 codes exist: send a clear code, or go on
+// with the full table as GIF allows ("deferred clear").
+enum class FullTable { Clear, Keep };
+
+struct LzwOptions {
+    FullTable fullTable = FullTable::Clear;
+    std::size_t subBlockSize = 255;
+    bool clearAfterEveryCode = false;
+};
+
+// Packs data into sub-blocks of at most `size` bytes, then the terminator.
+inline Bytes subBlocks(std::span<const std::uint8_t> data, std::size_t size = 255)
+{
+    Bytes out;
+    for (std::size_t at = 0; at < data.size(); at += size) {
+        const std::size_t n = std::min(size, data.size() - at);
+        out.push_back(static_cast<std::uint8_t>(n));
+        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + n));
+    }
+    out.push_back(0);
+    return out;
+}
+
+// LZW codes, least significant bit first, without sub-blocks: clear code,
+// the data, end code. The code width follows the decoder's table, which is
+// one entry behind the encoder's.
+inline Bytes lzwCodes(std::span<const std::uint8_t> indices, int minCodeSize, const LzwOptions& options = {})
+{
+    Bytes out;
+    std::uint64_t acc = 0;
+    unsigned accBits = 0;
+    const unsigned clear = 1u << minCodeSize;
+    unsigned width = 0, encoderNext = 0, decoderNext = 0;
+    bool first = true;
+    std::unordered_map<std::uint32_t, std::uint16_t> table;
+    const auto put = [&](unsigned code) {
+        acc |= std::uint64_t{code} << accBits;
+        accBits += width;
+        for (; accBits >= 8; accBits -= 8, acc >>= 8)
+            out.push_back(static_cast<std::uint8_t>(acc));
+    };
+    const auto sendClear = [&] {
+        put(clear);
+        width = static_cast<unsigned>(minCodeSize) + 1;
+        encoderNext = decoderNext = clear + 2;
+        first = true;
+        table.clear();
+    };
+    const auto send = [&](unsigned code) {
+        put(code);
+        if (!first && decoderNext < 4096 && ++decoderNext >= (1u << width) && width < 12)
+            ++width;
+        first = false;
+        if (options.clearAfterEveryCode)
+            sendClear();
+    };
+    width = static_cast<unsigned>(minCodeSize) + 1;
+    sendClear();
+    if (!indices.empty()) {
+        unsigned prefix = indices[0];
+        for (std::size_t i = 1; i < indices.size(); ++i) {
+            const std::uint32_t key = prefix << 8 | indices[i];
+            if (const auto it = table.find(key); it != table.end() && !options.clearAfterEveryCode) {
+                prefix = it->second;
+                continue;
+            }
+            send(prefix);
+            if (encoderNext < 4096)
+                table[key] = static_cast<std::uint16_t>(encoderNext++);
+            else if (options.fullTable == FullTable::Clear)
+                sendClear();
+            prefix = indices[i];
+        }
+        send(prefix);
+    }
+    put(clear + 1);
+    if (accBits > 0)
+        out.push_back(static_cast<std::uint8_t>(acc));
+    return out;
+}
+
+// The LZW minimum code size byte followed by the data's sub-blocks.
+inline Bytes imageData(std::span<const std::uint8_t> indices, int minCodeSize, const LzwOptions& options = {})
+{
+    Bytes out{static_cast<std::uint8_t>(minCodeSize)};
+    const Bytes blocks = subBlocks(lzwCodes(indices, minCodeSize, options), options.subBlockSize);
+    out.insert(out.end(), blocks.begin(), blocks.end());
+    return out;
+}
+
+// Rows of a top-down image in the order an interlaced GIF stores them.
+inline Bytes interlacedOrder(std::span<const std::uint8_t> indices, int width, int height)
+{
+    Bytes out;
+    const int start[] = {0, 4, 2, 1}, step[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+        for (int y = start[pass]; y < height; y += step[pass])
+            out.insert(out.end(), indices.begin() + y * width, indices.begin() + (y + 1) * width);
+    return out;
+}
+
+class GifWriter {
+public:
+    // 1-based stream position of the next byte written.
+    std::int32_t position() const { return static_cast<std::int32_t>(m_bytes.size()) + 1; }
+    const Bytes& bytes() const { return m_bytes; }
+
+    GifWriter& raw(std::initializer_list<std::uint8_t> bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes);
+        return *this;
+    }
+    GifWriter& raw(std::span<const std::uint8_t> bytes)
+    {
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        return *this;
+    }
+    GifWriter& word(unsigned v) { return raw({static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}); }
+
+    // Signature and logical screen descriptor; flags 0x80 | s announces a
+    // global table of 2^(s+1) entries, which table() then writes.
+    GifWriter& header(unsigned width, unsigned height, std::uint8_t flags = 0, std::string_view signature = "GIF89a")
+    {
+        for (char c : signature)
+            m_bytes.push_back(static_cast<std::uint8_t>(c));
+        word(width).word(height);
+        return raw({flags, 0 /* background */, 0 /* aspect */});
+    }
+    // n entries of a recognisable pattern: entry i = (i, 255 - i, seed).
+    GifWriter& table(unsigned n, std::uint8_t seed = 7)
+    {
+        for (unsigned i = 0; i < n; ++i)
+            raw({static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i), seed});
+        return *this;
+    }
+    GifWriter& loops(unsigned count, std::string_view id = "NETSCAPE2.0")
+    {
+        raw({0x21, 0xFF, static_cast<std::uint8_t>(id.size())});
+        for (char c : id)
+            m_bytes.push_back(static_cast<std::uint8_t>(c));
+        raw({3, 1});
+        return word(count).raw({0});
+    }
+    GifWriter& graphicControl(unsigned disposal, unsigned delay, std::optional<std::uint8_t> transparent = std::nullopt)
+    {
+        raw({0x21, 0xF9, 4, static_cast<std::uint8_t>(disposal << 2 | (transparent ? 1 : 0))});
+        return word(delay).raw({transparent.value_or(0), 0});
+    }
+    GifWriter& comment(std::string_view text)
+    {
+        raw({0x21, 0xFE, static_cast<std::uint8_t>(text.size())});
+        for (char c : text)
+            m_bytes.push_back(static_cast<std::uint8_t>(c));
+        return raw({0});
+    }
+    // Image descriptor; flags 0x80 | s announces a local table (write it with
+    // table()), 0x40 interlacing. Follow with imageData() bytes via raw().
+    GifWriter& descriptor(unsigned left, unsigned top, unsigned width, unsigned height, std::uint8_t flags = 0)
+    {
+        raw({0x2C});
+        word(left).word(top).word(width).word(height);
+        return raw({flags});
+    }
+    // A whole image of constant index `fill` without a local table.
+    GifWriter& image(unsigned left, unsigned top, unsigned width, unsigned height, std::uint8_t fill = 1)
+    {
+        descriptor(left, top, width, height);
+        const Bytes pixels(static_cast<std::size_t>(width) * height, fill);
+        return raw(imageData(pixels, 2));
+    }
+    GifWriter& trailer() { return raw({0x3B}); }
+
+private:
+    Bytes m_bytes;
+};
+
+} // namespace anigif::test
