@@ -1,0 +1,101 @@
+#pragma once
+// Form1, the main window: the picture box with the picture being converted,
+// the character-art preview, the panels of commands and box-size settings, the
+// status line and the menu bar. Every control is owned by its parent widget;
+// the window keeps its three box cursors for its whole life.
+
+#include "charart/box_cursor.h"
+#include "platform/scheduler.h"
+
+#include <QMainWindow>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QScrollBar;
+
+namespace platform {
+class FileDialogs;
+class MessageBoxes;
+} // namespace platform
+
+namespace vexmoro {
+
+class PictureBox;
+
+// What the window is given by the program (or by a test).
+struct Form1Services {
+    platform::Scheduler& scheduler;
+    platform::MessageBoxes& messages;
+    platform::FileDialogs& dialogs;
+    // Shows the popup window, modeless and on its own, so that it outlives a
+    // closed main window. Empty: there is no popup to show.
+    std::function<void()> showPopup;
+};
+
+class Form1 final : public QMainWindow {
+public:
+    // programFolder is the folder of the executable (App.Path).
+    Form1(Form1Services services, const QString& programFolder);
+    ~Form1() override;
+
+    // The start-up: shows the window, loads "1.jpg" from the program's folder,
+    // fits the window to it and converts the first observation box.
+    void Load();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildLayout();
+    void buildMenus();
+
+    void LoadPictureFile();
+    void FitWindow();
+    void ConvertBox(const charart::Box& box, std::int32_t step);
+    void convertAndAdvance(charart::BoxCursor& cursor);
+    void showMessage(const QString& title, const QString& text);
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Menu_open_Click();
+    void Menu_Save_Click();
+    void guanca_Click();
+    void close_Click();
+    void Menu_About_Click();
+    void Menu_hlep_Click();
+    void Timer2_Timer();
+
+    Form1Services m_services;
+    QString m_programFolder;
+
+    PictureBox* m_Picture1 = nullptr;
+    QPlainTextEdit* m_Text1 = nullptr;
+    QLineEdit* m_Text2 = nullptr;
+    QLineEdit* m_Text3 = nullptr;
+    QLineEdit* m_Text4 = nullptr;
+    QLabel* m_Label7 = nullptr;
+    QLabel* m_Label8 = nullptr;
+    QLabel* m_Label9 = nullptr;
+    QGroupBox* m_Frame1 = nullptr;
+    QGroupBox* m_Frame2 = nullptr;
+    QScrollBar* m_HScroll2 = nullptr;
+
+    // Each caller of the convert-and-advance sequence walks its own boxes.
+    charart::BoxCursor m_loadCursor;
+    charart::BoxCursor m_command2Cursor;
+    charart::BoxCursor m_command4Cursor;
+
+    std::optional<platform::TimerId> m_Timer2;
+};
+
+} // namespace vexmoro

@@ -1,0 +1,530 @@
+// Form1 driven through its real widgets on the offscreen platform, with the
+// virtual-clock scheduler, a recorder for message boxes and scripted dialogs.
+
+#define QTEST_QPA_MOUSE_HANDLING // mouse events go through the window, as the user's would
+
+#include "main/form1.h"
+
+#include "charart/box_text.h"
+#include "charart/export_text.h"
+#include "main/help_texts.h"
+#include "main/picture_box.h"
+#include "platform/image_pixels.h"
+#include "platform/manual_scheduler.h"
+#include "platform/picture_file.h"
+#include "platform/recording_message_boxes.h"
+#include "platform/scripted_file_dialogs.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// Failures show the text, not its UTF-16 units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace vexmoro {
+namespace {
+
+using namespace std::chrono_literals;
+using Shown = platform::RecordingMessageBoxes::Shown;
+
+constexpr QRgb kBlue = 0xFF0000FFu;
+const Shown kMissingStartPicture{QStringLiteral("提示"), QStringLiteral("错误:53\r\n无效图片,请放入正确的图片文件")};
+
+// A picture whose every box looks different: grey levels running across and down.
+QImage gradient(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int v = (x * 7 + y * 13) % 256;
+            image.setPixel(x, y, qRgb(v, (v + 60) % 256, 255 - v));
+        }
+    return image;
+}
+
+// Text1 as the preview should read for this box of this picture (Qt gives the
+// lines back ending in LF).
+QString preview(const QImage& picture, const charart::Box& box)
+{
+    return QString::fromLatin1(charart::convertBoxText(platform::ImagePixels(picture), box, 1))
+        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+class Form1Test : public ::testing::Test {
+protected:
+    void start(const QString& programFolder)
+    {
+        form = std::make_unique<Form1>(Form1Services{scheduler, messages, dialogs, [this] { ++popups; }},
+                                       programFolder);
+        form->Load();
+    }
+    // Start-up in an empty folder, where "1.jpg" is missing.
+    void startWithoutPicture()
+    {
+        start(folder.path());
+        ASSERT_EQ(messages.shown, std::vector<Shown>{kMissingStartPicture});
+        messages.shown.clear();
+    }
+
+    template <class Widget>
+    Widget* control(const char* name)
+    {
+        auto* widget = form->findChild<Widget*>(QLatin1String(name));
+        EXPECT_NE(widget, nullptr) << name;
+        return widget;
+    }
+    PictureBox* picture1() { return dynamic_cast<PictureBox*>(control<QWidget>("Picture1")); }
+    QString text(const char* name) { return control<QLineEdit>(name)->text(); }
+    QString caption(const char* name) { return control<QLabel>(name)->text(); }
+    QString text1() { return control<QPlainTextEdit>("Text1")->toPlainText(); }
+    void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
+    void menu(const char* name) { control<QAction>(name)->trigger(); }
+    void type(const char* name, const QString& text)
+    {
+        QLineEdit* field = control<QLineEdit>(name);
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    QString save(const char* name, const QImage& picture)
+    {
+        const QString path = folder.filePath(QLatin1String(name));
+        EXPECT_TRUE(picture.save(path)) << name;
+        return path;
+    }
+    void open(const QString& path)
+    {
+        dialogs.nextAnswer = path;
+        menu("Menu_open");
+    }
+    int outerHeight() { return form->frameGeometry().height(); }
+
+    QTemporaryDir folder;
+    platform::ManualScheduler scheduler;
+    platform::RecordingMessageBoxes messages;
+    platform::ScriptedFileDialogs dialogs;
+    int popups = 0;
+    std::unique_ptr<Form1> form;
+};
+
+TEST_F(Form1Test, StartUpWithoutThePictureConvertsTheDefaultOne)
+{
+    start(folder.path());
+    EXPECT_EQ(messages.shown, std::vector<Shown>{kMissingStartPicture});
+    EXPECT_EQ(text("Text2"), folder.filePath(QStringLiteral("1.jpg")));
+    EXPECT_EQ(caption("Label7"), QStringLiteral("总"));
+    EXPECT_EQ(caption("Label8"), QStringLiteral("总"));
+    const QImage defaultPicture(QStringLiteral(":/default.bmp"));
+    ASSERT_EQ(defaultPicture.size(), QSize(318, 334));
+    EXPECT_EQ(text1(), preview(defaultPicture, {0, 317, 0, 333}));
+    EXPECT_EQ(text1().count(QLatin1Char('\n')), 84);
+    EXPECT_EQ(text1().indexOf(QLatin1Char('\n')), 159);
+    const QImage& surface = picture1()->surface();
+    EXPECT_EQ(surface.pixel(0, 0), kBlue);
+    EXPECT_EQ(surface.pixel(317, 333), kBlue);
+    EXPECT_EQ(surface.pixel(160, 160), defaultPicture.convertToFormat(QImage::Format_RGB32).pixel(160, 160));
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("VexmoroV2.0"));
+}
+
+TEST_F(Form1Test, StartUpWithThePictureConvertsItsTopLeftBox)
+{
+    save("1.jpg", gradient(200, 150));
+    start(folder.path());
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(caption("Label7"), QStringLiteral("200"));
+    EXPECT_EQ(caption("Label8"), QStringLiteral("150"));
+    const platform::PictureLoad decoded = platform::loadPictureFile(folder.filePath(QStringLiteral("1.jpg")));
+    ASSERT_TRUE(decoded.ok());
+    // The start values 318 and 334 reach past this picture: spaces there.
+    EXPECT_EQ(text1(), preview(decoded.picture, {0, 317, 0, 333}));
+    EXPECT_EQ(text("Text3"), QStringLiteral("318"));
+}
+
+// The picture path must get exactly one separator, also for a folder that ends in one.
+TEST_F(Form1Test, StartPicturePathHasOneSeparator)
+{
+    struct Case { const char* name; QString folder; QString expected; };
+    const Case cases[] = {
+        {"folder", folder.path(), folder.path() + QStringLiteral("/1.jpg")},
+        {"folder ending in a separator", folder.path() + QLatin1Char('/'), folder.path() + QStringLiteral("/1.jpg")},
+        {"root", QStringLiteral("/"), QStringLiteral("/1.jpg")},
+    };
+    for (const Case& c : cases) {
+        start(c.folder);
+        EXPECT_EQ(text("Text2"), c.expected) << c.name;
+    }
+}
+
+TEST_F(Form1Test, Command4WalksTwelveBoxesThenStartsAgain)
+{
+    startWithoutPicture();
+    const QImage picture = gradient(100, 100);
+    open(save("walk.png", picture));
+    type("Text3", QStringLiteral("40"));
+    type("Text4", QStringLiteral("30"));
+    for (int press = 0; press < 13; ++press) {
+        const int i = press % 12;
+        const charart::Box box{40 * (i % 3), 40 * (i % 3) + 39, 30 * (i / 3), 30 * (i / 3) + 29};
+        click("Command4");
+        // Computed from the clean picture: a stale outline must not reach the text.
+        EXPECT_EQ(text1(), preview(picture, box)) << "press " << press + 1;
+        EXPECT_EQ(picture1()->surface().pixel(box.x0, box.y0), kBlue) << "press " << press + 1;
+    }
+    EXPECT_TRUE(picture1()->isVisible());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Form1Test, Command2ConvertsTheWholePictureAndHidesIt)
+{
+    startWithoutPicture();
+    const QImage picture = gradient(100, 60);
+    open(save("whole.png", picture));
+    for (int press = 0; press < 2; ++press) {
+        click("Command2");
+        EXPECT_EQ(text("Text3"), QStringLiteral("100"));
+        EXPECT_EQ(text("Text4"), QStringLiteral("60"));
+        EXPECT_FALSE(picture1()->isVisible());
+        EXPECT_EQ(text1(), preview(picture, {0, 99, 0, 59})) << "press " << press + 1;
+    }
+    click("Command1");
+    EXPECT_TRUE(picture1()->isVisible());
+}
+
+// Before any file loaded the labels hold "总", which reads as 0: no text at all.
+TEST_F(Form1Test, SizesFromTheStartCaptionsConvertNothing)
+{
+    struct Case { const char* name; const char* button; bool hidesPicture; };
+    const Case cases[] = {{"Command2", "Command2", true}, {"Command3 then Command4", "Command3", false}};
+    for (const Case& c : cases) {
+        startWithoutPicture();
+        click(c.button);
+        EXPECT_EQ(text("Text3"), QStringLiteral("总")) << c.name;
+        EXPECT_EQ(text("Text4"), QStringLiteral("总")) << c.name;
+        if (!c.hidesPicture) {
+            EXPECT_FALSE(text1().isEmpty()) << c.name << ": Command3 converts nothing";
+            click("Command4");
+        }
+        EXPECT_EQ(text1(), QString()) << c.name;
+        EXPECT_EQ(picture1()->isVisible(), !c.hidesPicture) << c.name;
+        EXPECT_TRUE(messages.shown.empty()) << c.name;
+    }
+}
+
+TEST_F(Form1Test, TogglesShowAndHideTheirControls)
+{
+    startWithoutPicture();
+    struct Case { const char* name; std::function<void()> toggle; std::vector<const char*> controls; };
+    const Case cases[] = {
+        {"Command1", [this] { click("Command1"); }, {"Picture1"}},
+        {"guanca", [this] { menu("guanca"); }, {"Frame1", "Text3", "Text4", "Command3", "Command4"}},
+        {"close", [this] { menu("close"); }, {"Frame2", "Command1", "Command2"}},
+    };
+    for (const Case& c : cases) {
+        for (bool visible : {false, true}) {
+            c.toggle();
+            for (const char* name : c.controls)
+                EXPECT_EQ(control<QWidget>(name)->isVisible(), visible) << c.name << ": " << name;
+        }
+    }
+    EXPECT_FALSE(control<QAction>("guanca")->isCheckable());
+    EXPECT_FALSE(control<QAction>("close")->isCheckable());
+}
+
+TEST_F(Form1Test, AboutAndHelpShowTheirBoxes)
+{
+    startWithoutPicture();
+    menu("Menu_About");
+    menu("Menu_hlep");
+    ASSERT_EQ(messages.shown.size(), 2u);
+    EXPECT_EQ(messages.shown[0],
+              (Shown{QStringLiteral("VexmoroV2.0"), QStringLiteral("作者:Taskelin  QQ:10000  Email:vexmoro@example.com")}));
+    EXPECT_EQ(messages.shown[1].title, QStringLiteral("Hlep"));
+    const QStringList lines = messages.shown[1].text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 16);
+    EXPECT_EQ(lines[0], QString());
+    EXPECT_EQ(lines[1], QStringLiteral("        VexmoroV2.0"));
+    EXPECT_EQ(lines[12], QStringLiteral("请发送Email到vexmoro@example.com"));
+    EXPECT_EQ(lines[14], QStringLiteral("   \u201C https://example.com/vexmoro \u201D"));
+    EXPECT_EQ(lines[15], QStringLiteral("具体使用功能在跟随鼠标时提示。"));
+}
+
+TEST_F(Form1Test, HoverHelpFollowsTheMouse)
+{
+    startWithoutPicture();
+    // Qt drops a move to where the mouse already is (a click of an earlier
+    // test may have left it there), so each move comes from a pixel away.
+    const auto over = [](QWidget* widget, QPoint at = {}) {
+        const QPoint point = at.isNull() ? widget->rect().center() : at;
+        QTest::mouseMove(widget, point + QPoint(1, 1));
+        QTest::mouseMove(widget, point);
+    };
+    auto* text1 = control<QPlainTextEdit>("Text1");
+    struct Case { const char* name; std::function<void()> move; const char* shows; };
+    const Case cases[] = {
+        {"Command1", [&] { over(control<QWidget>("Command1")); }, "显示和关闭载入的原始图片"},
+        // The controls without a text leave the line as it was.
+        {"Text3", [&] { over(control<QWidget>("Text3")); }, "显示和关闭载入的原始图片"},
+        {"Text4", [&] { over(control<QWidget>("Text4")); }, "显示和关闭载入的原始图片"},
+        {"Label2 in Frame1", [&] { over(control<QWidget>("Label2")); }, "显示和关闭载入的原始图片"},
+        {"Label7 in Frame1", [&] { over(control<QWidget>("Label7")); }, "显示和关闭载入的原始图片"},
+        {"Label5 in Frame2", [&] { over(control<QWidget>("Label5")); }, "显示和关闭载入的原始图片"},
+        {"Label1", [&] { over(control<QWidget>("Label1")); }, "显示和关闭载入的原始图片"},
+        {"Label9", [&] { over(control<QWidget>("Label9")); }, "显示和关闭载入的原始图片"},
+        {"Command2", [&] { over(control<QWidget>("Command2")); }, "刷新使更改过的设置生效"},
+        {"Command3", [&] { over(control<QWidget>("Command3")); }, "将观察框的大小达到最佳。"},
+        {"Command4", [&] { over(control<QWidget>("Command4")); }, "确认并提交输入的数据。"},
+        {"Frame1", [&] { over(control<QWidget>("Frame1"), {5, 130}); }, "对图片外的蓝色观察框大小设置"},
+        {"Frame2", [&] { over(control<QWidget>("Frame2"), {5, 130}); }, "图片转化简要功能。"},
+        {"Picture1", [&] { over(picture1()); }, "图片显示区,蓝色边框为图片观察框。"},
+        // Right of the picture, where Text1 is not covered.
+        {"Text1", [&] { over(text1->viewport(), {600, 100}); }, "转化后的图片将以字符的形式在这里出现。"},
+        {"Text2", [&] { over(control<QWidget>("Text2")); }, "图片文件的路径。"},
+        {"Label10", [&] { over(control<QWidget>("Label10")); }, "VexmoroV2.0      作者：Taskelin "},
+        {"the window's free area", [&] { over(control<QWidget>("Form1"), {805, 395}); }, "帮助信息"},
+    };
+    for (const Case& c : cases) {
+        c.move();
+        EXPECT_EQ(caption("Label9"), QString::fromUtf8(c.shows)) << c.name;
+    }
+}
+
+// Enter refits the window and is swallowed; it converts nothing.
+TEST_F(Form1Test, EnterInABoxSizeFieldRefitsTheWindow)
+{
+    for (const char* field : {"Text3", "Text4"}) {
+        startWithoutPicture();
+        const int before = outerHeight();
+        open(save("tall.png", gradient(300, 2000)));
+        const QString preview = text1();
+        EXPECT_EQ(outerHeight(), before) << field << ": Open does not refit";
+        QTest::keyClick(control<QLineEdit>(field), Qt::Key_Return);
+        EXPECT_EQ(outerHeight(), 8 + 2002 + 50) << field;
+        EXPECT_EQ(text("Text3"), QStringLiteral("318")) << field;
+        EXPECT_EQ(text("Text4"), QStringLiteral("334")) << field;
+        EXPECT_EQ(text1(), preview) << field;
+        QTest::keyClick(control<QLineEdit>(field), Qt::Key_Enter);
+        EXPECT_EQ(outerHeight(), 8 + 2002 + 50) << field;
+    }
+}
+
+TEST_F(Form1Test, FitWindowGrowsForATallStartPicture)
+{
+    save("1.jpg", gradient(300, 2000));
+    start(folder.path());
+    EXPECT_EQ(outerHeight(), 8 + 2002 + 50);
+}
+
+// With the designed sizes and the default picture nothing needs to grow.
+TEST_F(Form1Test, StartUpKeepsTheDesignedSize)
+{
+    startWithoutPicture();
+    EXPECT_EQ(control<QWidget>("Form1")->size(), QSize(809, 580));
+}
+
+TEST_F(Form1Test, RestoringRefitsAndMinimisingDoesNot)
+{
+    startWithoutPicture();
+    const int before = outerHeight();
+    open(save("tall.png", gradient(300, 2000)));
+    form->showMinimized();
+    EXPECT_EQ(outerHeight(), before);
+    form->showNormal();
+    EXPECT_EQ(outerHeight(), 8 + 2002 + 50);
+}
+
+TEST_F(Form1Test, OpenRefusesPicturesWiderThan798)
+{
+    struct Case { const char* name; int width; bool accepted; };
+    const Case cases[] = {{"798 wide", 798, true}, {"799 wide", 799, false}};
+    for (const Case& c : cases) {
+        startWithoutPicture();
+        click("Command2"); // hides the picture: Open shows it again
+        const QString preview = text1();
+        const QString path = save("wide.png", gradient(c.width, 10));
+        open(path);
+        EXPECT_EQ(text("Text2"), path) << c.name;
+        EXPECT_EQ(caption("Label7"), QString::number(c.width)) << c.name;
+        EXPECT_EQ(caption("Label8"), QStringLiteral("10")) << c.name;
+        EXPECT_TRUE(picture1()->isVisible()) << c.name;
+        EXPECT_EQ(text1(), preview) << c.name << ": Open converts nothing";
+        if (c.accepted) {
+            EXPECT_EQ(picture1()->size(), QSize(c.width + 2, 12)) << c.name;
+            EXPECT_TRUE(messages.shown.empty()) << c.name;
+        } else {
+            EXPECT_EQ(picture1()->size(), QSize(334, 318)) << c.name;
+            EXPECT_EQ(messages.shown, (std::vector<Shown>{{QStringLiteral("无效"), QStringLiteral("图片大小超出范围")}}))
+                << c.name;
+        }
+    }
+}
+
+TEST_F(Form1Test, OpenOfANonPictureOrCancelKeepsTheOldPicture)
+{
+    startWithoutPicture();
+    const QString good = save("good.png", gradient(50, 40));
+    open(good);
+    QFile notes(folder.filePath(QStringLiteral("notes.jpg")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("just text\r\n");
+    notes.close();
+
+    open(notes.fileName());
+    EXPECT_EQ(messages.shown,
+              (std::vector<Shown>{{QStringLiteral("提示"), QStringLiteral("错误:481\r\n无效图片,请放入正确的图片文件")}}));
+    EXPECT_EQ(picture1()->size(), QSize(52, 42));
+    EXPECT_EQ(caption("Label7"), QStringLiteral("50"));
+    EXPECT_EQ(text("Text2"), notes.fileName());
+
+    open(QString()); // cancelled
+    EXPECT_EQ(text("Text2"), notes.fileName());
+    EXPECT_EQ(dialogs.lastFilter, QString());
+}
+
+TEST_F(Form1Test, SaveWritesTheWholePictureWithoutTheOutline)
+{
+    startWithoutPicture();
+    const QImage picture = gradient(100, 60);
+    open(save("art.png", picture));
+    click("Command4"); // draws an outline that must not get into the file
+    const QString target = folder.filePath(QStringLiteral("art.txt"));
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write(QByteArray(100000, 'x'));
+    old.close();
+    bool cleanAtYield = false;
+    scheduler.setYieldHook([&] { cleanAtYield = picture1()->surface() == picture; });
+
+    dialogs.nextAnswer = target;
+    menu("Menu_Save");
+    EXPECT_EQ(dialogs.lastFilter, QStringLiteral("(*.TXT)|*.txt"));
+    EXPECT_EQ(scheduler.yieldCount(), 1);
+    EXPECT_TRUE(cleanAtYield);
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), charart::exportText(platform::ImagePixels(picture), 100, 60, 1));
+    EXPECT_EQ(messages.shown, (std::vector<Shown>{{QStringLiteral("提示"), QStringLiteral("完成")}}));
+}
+
+TEST_F(Form1Test, CancelledSaveWritesNothingAndKeepsTheOutline)
+{
+    startWithoutPicture();
+    menu("Menu_Save");
+    EXPECT_EQ(dialogs.saveCount, 1);
+    EXPECT_EQ(picture1()->surface().pixel(0, 0), kBlue);
+    EXPECT_EQ(scheduler.yieldCount(), 0);
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Form1Test, SaveThatCannotWriteNamesTheFile)
+{
+    startWithoutPicture();
+    const QString target = folder.filePath(QStringLiteral("no such folder/art.txt"));
+    dialogs.nextAnswer = target;
+    menu("Menu_Save");
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
+    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("无法保存文件 ") + target + QStringLiteral("\r\n")))
+        << messages.shown[0].text.toStdString();
+    EXPECT_GT(messages.shown[0].text.size(), (QStringLiteral("无法保存文件 ") + target + QStringLiteral("\r\n")).size());
+    EXPECT_FALSE(QFile::exists(target));
+}
+
+// A box whose text would not fit in memory, or whose size leaves 32 bits, is
+// refused with a message before anything changes.
+TEST_F(Form1Test, AbsurdBoxSizesAreRefused)
+{
+    struct Case { const char* name; const char* width; const char* height; };
+    const Case cases[] = {
+        {"a hundred thousand square", "100000", "100000"},
+        {"width beyond 32 bits", "3e9", "10"},
+        {"height beyond 32 bits", "10", "-3e9"},
+        {"a product beyond 32 bits", "2147483647", "2"},
+    };
+    startWithoutPicture();
+    const QString preview = text1();
+    const QImage surface = picture1()->surface();
+    for (const Case& c : cases) {
+        type("Text3", QString::fromLatin1(c.width));
+        type("Text4", QString::fromLatin1(c.height));
+        click("Command4");
+        EXPECT_EQ(messages.shown,
+                  (std::vector<Shown>{{QStringLiteral("无效"), QStringLiteral("观察框大小超出范围,请输入较小的宽度和高度")}}))
+            << c.name;
+        EXPECT_EQ(text1(), preview) << c.name;
+        EXPECT_EQ(picture1()->surface(), surface) << c.name;
+        messages.shown.clear();
+    }
+}
+
+TEST_F(Form1Test, Timer2AsksForThePopupOnceAtFiveSeconds)
+{
+    startWithoutPicture();
+    scheduler.advance(4999ms);
+    EXPECT_EQ(popups, 0);
+    scheduler.advance(1ms);
+    EXPECT_EQ(popups, 1);
+    scheduler.advance(60000ms);
+    EXPECT_EQ(popups, 1);
+    EXPECT_EQ(scheduler.activeTimers(), 0u);
+}
+
+// A window gone before five seconds must not leave a timer that calls into it.
+TEST_F(Form1Test, WindowGoneBeforeFiveSecondsOpensNoPopup)
+{
+    startWithoutPicture();
+    form.reset();
+    scheduler.advance(10000ms);
+    EXPECT_EQ(popups, 0);
+}
+
+TEST_F(Form1Test, LayoutPlacesTheControlsAsDesigned)
+{
+    startWithoutPicture();
+    struct Case { const char* name; QRect pixels; };
+    const Case cases[] = {
+        {"Picture1", {0, 8, 320, 336}},    {"Text1", {0, 8, 801, 385}},     {"Frame2", {16, 400, 241, 145}},
+        {"Command2", {64, 42, 97, 32}},    {"Frame1", {544, 400, 249, 145}}, {"Command4", {24, 96, 73, 25}},
+        {"Text3", {96, 40, 25, 18}},       {"Text2", {40, 564, 265, 13}},   {"Label9", {320, 566, 297, 17}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(control<QWidget>(c.name)->geometry(), c.pixels) << c.name;
+    // Picture1 lies over Text1, so hiding it uncovers the preview.
+    EXPECT_EQ(control<QWidget>("Form1")->childAt(100, 100), picture1());
+    EXPECT_FALSE(control<QWidget>("HScroll2")->isVisible());
+    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+    QStringList menus;
+    for (QAction* action : form->menuBar()->actions())
+        menus << action->text();
+    EXPECT_EQ(menus, (QStringList{QStringLiteral("打开(&O)"), QStringLiteral("保存(&S)"), QStringLiteral("开启/关闭设置(&E)"),
+                                  QStringLiteral("关于(&A)"), QStringLiteral("帮助(&H)")}));
+    EXPECT_EQ(control<QWidget>("Command2")->toolTip(), QStringLiteral("如果载入新图片后没有显示,刷新使更改过的设置生效"));
+}
+
+// The art lines up only in a font whose characters are all one width; the
+// other controls keep the user-interface font.
+TEST_F(Form1Test, PreviewUsesAFixedPitchFont)
+{
+    startWithoutPicture();
+    EXPECT_TRUE(QFontInfo(control<QWidget>("Text1")->font()).fixedPitch());
+    EXPECT_EQ(control<QWidget>("Command1")->font(), QApplication::font());
+    EXPECT_EQ(control<QWidget>("Text3")->font(), QApplication::font());
+}
+
+} // namespace
+} // namespace vexmoro
