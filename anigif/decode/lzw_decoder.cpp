@@ -110,6 +110,8 @@ void LzwDecoder::writeString(unsigned code, std::uint8_t* dst) const noexcept
 
 bool LzwDecoder::fill(std::span<std::uint8_t> out) noexcept
 {
+    if (out.empty())
+        return true;
     std::uint8_t* dst = out.data();
     std::uint8_t* const end = dst + out.size();
     if (m_pendingBegin < m_pendingEnd) {
