@@ -3,6 +3,7 @@
 // twips per pixel.
 
 #include "main/client_area.h"
+#include "main/command_button.h"
 #include "main/form1.h"
 #include "main/hover_help.h"
 #include "main/picture_box.h"
@@ -17,7 +18,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QScrollBar>
 
 #include <utility>
@@ -95,10 +95,10 @@ void Form1::buildLayout()
     // interval and never fires, so it is not made at all.
     m_Frame2 = at.place(frame(QStringLiteral("图片转化"), client), "Frame2", {240, 6000, 3615, 2175});
     hoverTexts.emplace_back(m_Frame2, QStringLiteral("图片转化简要功能。"));
-    auto* command1 = at.place(new QPushButton(QStringLiteral("关闭/显示图片显示框"), m_Frame2), "Command1",
+    auto* command1 = at.place(new CommandButton(QStringLiteral("关闭/显示图片显示框"), m_Frame2), "Command1",
                               {960, 1560, 1455, 495});
     hoverTexts.emplace_back(command1, QStringLiteral("显示和关闭载入的原始图片"));
-    auto* command2 = at.place(new QPushButton(QStringLiteral("转化(刷新)"), m_Frame2), "Command2", {960, 630, 1455, 480});
+    auto* command2 = at.place(new CommandButton(QStringLiteral("转化(刷新)"), m_Frame2), "Command2", {960, 630, 1455, 480});
     command2->setToolTip(QStringLiteral("如果载入新图片后没有显示,刷新使更改过的设置生效"));
     hoverTexts.emplace_back(command2, QStringLiteral("刷新使更改过的设置生效"));
     autoSized(at.place(new QLabel(QStringLiteral("可以显示图片显示框与字符图片对比"), m_Frame2), "Label6",
@@ -122,9 +122,9 @@ void Form1::buildLayout()
 
     m_Frame1 = at.place(frame(QStringLiteral("观察框大小设置"), client), "Frame1", {8160, 6000, 3735, 2175});
     hoverTexts.emplace_back(m_Frame1, QStringLiteral("对图片外的蓝色观察框大小设置"));
-    auto* command4 = at.place(new QPushButton(QStringLiteral("确认设置"), m_Frame1), "Command4", {360, 1440, 1095, 375});
+    auto* command4 = at.place(new CommandButton(QStringLiteral("确认设置"), m_Frame1), "Command4", {360, 1440, 1095, 375});
     hoverTexts.emplace_back(command4, QStringLiteral("确认并提交输入的数据。"));
-    auto* command3 = at.place(new QPushButton(QStringLiteral("最佳设置"), m_Frame1), "Command3", {2160, 1440, 1335, 375});
+    auto* command3 = at.place(new CommandButton(QStringLiteral("最佳设置"), m_Frame1), "Command3", {2160, 1440, 1335, 375});
     hoverTexts.emplace_back(command3, QStringLiteral("将观察框的大小达到最佳。"));
     m_Text4 = at.place(new QLineEdit(QStringLiteral("334"), m_Frame1), "Text4", {1440, 960, 375, 270});
     m_Text3 = at.place(new QLineEdit(QStringLiteral("318"), m_Frame1), "Text3", {1440, 600, 375, 270});
