@@ -363,6 +363,7 @@ TEST_F(Form1Test, OpenRefusesPicturesWiderThan798)
         EXPECT_EQ(caption("Label8"), QStringLiteral("10")) << c.name;
         EXPECT_TRUE(picture1()->isVisible()) << c.name;
         EXPECT_EQ(text1(), preview) << c.name << ": Open converts nothing";
+        EXPECT_EQ(text("Text3"), QStringLiteral("总")) << c.name << ": Open keeps the box size";
         if (c.accepted) {
             EXPECT_EQ(picture1()->size(), QSize(c.width + 2, 12)) << c.name;
             EXPECT_TRUE(messages.shown.empty()) << c.name;
@@ -370,6 +371,10 @@ TEST_F(Form1Test, OpenRefusesPicturesWiderThan798)
             EXPECT_EQ(picture1()->size(), QSize(334, 318)) << c.name;
             EXPECT_EQ(messages.shown, (std::vector<Shown>{{QStringLiteral("无效"), QStringLiteral("图片大小超出范围")}}))
                 << c.name;
+            // The labels still give the refused size, and the box converted is empty.
+            click("Command2");
+            EXPECT_EQ(text("Text3"), QStringLiteral("799"));
+            EXPECT_EQ(text1(), QString(400, QLatin1Char(' ')).append(QLatin1Char('\n')).repeated(3));
         }
     }
 }
