@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,12 +15,6 @@ namespace {
 
 using test::Bytes;
 using test::GifWriter;
-
-std::filesystem::path sharedGifData()
-{
-    const char* source = std::getenv("VEXMORO_SOURCE_DIR");
-    return source ? std::filesystem::path(source) / ".." / "shared" / "testdata" / "gif" : std::filesystem::path();
-}
 
 Bytes readFile(const std::filesystem::path& path)
 {
@@ -115,7 +108,7 @@ TEST(GifDecoding, AgreesWithGiflibOnVariedGifs)
 
 TEST(GifDecoding, AgreesWithGiflibOnRealWorldFiles)
 {
-    const auto dir = sharedGifData() / "wuffs" / "data";
+    const auto dir = test::sharedGifData() / "wuffs" / "data";
     if (!std::filesystem::exists(dir))
         GTEST_SKIP() << "no shared test data at " << dir;
     for (const char* name : {"animated-red-blue.gif", "bricks-dither.gif", "bricks-gray.gif", "bricks-nodither.gif",
@@ -131,7 +124,7 @@ TEST(GifDecoding, AgreesWithGiflibOnRealWorldFiles)
 
 TEST(GifDecoding, MatchesTheIndexGoldens)
 {
-    const auto dir = sharedGifData() / "wuffs" / "data";
+    const auto dir = test::sharedGifData() / "wuffs" / "data";
     if (!std::filesystem::exists(dir))
         GTEST_SKIP() << "no shared test data at " << dir;
     for (const char* name : {"bricks-dither", "bricks-gray", "bricks-nodither"}) {

@@ -10,7 +10,9 @@
 
 #include <gif_lib.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <vector>
@@ -23,6 +25,15 @@ struct FrameIndices {
     std::vector<std::uint8_t> indices; // top row first
     friend bool operator==(const FrameIndices&, const FrameIndices&) = default;
 };
+
+// The GIFs shared between projects: $VEXMORO_SOURCE_DIR/../shared/testdata/gif,
+// or beside the source tree this test was built from when CTest's
+// environment does not carry the variable.
+inline std::filesystem::path sharedGifData()
+{
+    const char* source = std::getenv("VEXMORO_SOURCE_DIR");
+    return std::filesystem::path(source ? source : VEXMORO_BUILT_FROM) / ".." / "shared" / "testdata" / "gif";
+}
 
 // Frames wider or taller than this are left out, to keep hostile files quick.
 inline constexpr std::size_t kTestPixelBudget = std::size_t{1} << 24;

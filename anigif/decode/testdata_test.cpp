@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace anigif {
@@ -26,9 +25,8 @@ bool copiedExtensionIsWellFormed(const StreamBuffer& stream, const ParsedGif& gi
 // from the stream as through its single-image stream.
 TEST(SharedTestData, EveryFileLoadsOrFailsCleanly)
 {
-    const char* source = std::getenv("VEXMORO_SOURCE_DIR");
-    const auto root = std::filesystem::path(source ? source : "") / ".." / "shared" / "testdata" / "gif";
-    if (!source || !std::filesystem::exists(root))
+    const auto root = test::sharedGifData();
+    if (!std::filesystem::exists(root))
         GTEST_SKIP() << "no shared test data at " << root;
     int files = 0, loaded = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
