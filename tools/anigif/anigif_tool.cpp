@@ -1,0 +1,41 @@
+#include "tools/anigif/anigif_tool.h"
+
+#include "tools/anigif/info_command.h"
+
+#include <array>
+
+namespace vexmoro {
+namespace {
+
+constexpr std::array kCommands = {
+    ToolCommand{"info", "FILE", runInfo},
+};
+
+void printUsage(std::FILE* err)
+{
+    std::fputs("usage:\n", err);
+    for (const ToolCommand& c : kCommands)
+        std::fprintf(err, "  anigif %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                     static_cast<int>(c.usage.size()), c.usage.data());
+}
+
+} // namespace
+
+ExitCode runAnigif(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err)
+{
+    if (!arguments.empty()) {
+        for (const ToolCommand& c : kCommands) {
+            if (c.name != arguments[0])
+                continue;
+            const ExitCode code = c.run(arguments.subspan(1), out, err);
+            if (code == ExitCode::Usage)
+                std::fprintf(err, "usage: anigif %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
+                             static_cast<int>(c.usage.size()), c.usage.data());
+            return code;
+        }
+    }
+    printUsage(err);
+    return ExitCode::Usage;
+}
+
+} // namespace vexmoro

@@ -1,0 +1,54 @@
+#include "tools/anigif/info_command.h"
+
+#include "anigif/decode/byte_sources.h"
+#include "anigif/decode/parse_gif.h"
+
+#include <string>
+
+namespace vexmoro {
+namespace {
+
+void printFrame(std::FILE* out, const anigif::FrameEntry& f, const anigif::BlockSpan& block)
+{
+    std::fprintf(out,
+                 "{\"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d, \"delayMs\": %d, \"colorTable\": %d, "
+                 "\"transIndex\": %d, \"hasTransparency\": %d, \"disposal\": %d, \"offset\": %d, \"blockStart\": %d, "
+                 "\"blockLength\": %d}",
+                 f.left, f.top, f.width, f.height, f.delayMs, f.colorTable, f.transIndex, f.hasTransparency, f.disposal,
+                 f.offset, block.start, block.length);
+}
+
+} // namespace
+
+ExitCode runInfo(std::span<const std::string_view> args, std::FILE* out, std::FILE* err)
+{
+    if (args.size() != 1)
+        return ExitCode::Usage;
+    const std::string name(args[0]);
+    anigif::StreamBuffer stream;
+    anigif::ParsedGif gif;
+    if (anigif::TakeFileBytes(name, stream) != anigif::SourceResult::Taken) {
+        std::fprintf(err, "anigif: %s: cannot read the file, or it is empty\n", name.c_str());
+        return ExitCode::NotLoaded;
+    }
+    if (anigif::ParseGif(stream, gif) == 0) {
+        std::fprintf(err, "anigif: %s: not a GIF with at least one complete frame\n", name.c_str());
+        return ExitCode::NotLoaded;
+    }
+
+    std::fprintf(out, "{\n  \"frameCount\": %d,\n  \"loops\": %d,\n  \"extentWidth\": %d,\n  \"extentHeight\": %d,\n",
+                 gif.frameCount(), gif.metrics.loops, gif.metrics.extentWidth, gif.metrics.extentHeight);
+    std::fputs("  \"colorTables\": [", out);
+    for (std::int32_t t = 0; t < gif.colorTables.tableCount(); ++t)
+        std::fprintf(out, "%s%d", t ? ", " : "", gif.colorTables.entryCount(t));
+    std::fputs("],\n  \"frames\": [\n", out);
+    for (std::int32_t k = 1; k <= gif.frameCount(); ++k) {
+        std::fputs("    ", out);
+        printFrame(out, gif.frame(k), gif.block(k));
+        std::fputs(k < gif.frameCount() ? ",\n" : "\n", out);
+    }
+    std::fputs("  ]\n}\n", out);
+    return std::ferror(out) ? ExitCode::WriteFailed : ExitCode::Ok;
+}
+
+} // namespace vexmoro

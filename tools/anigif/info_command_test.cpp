@@ -1,0 +1,131 @@
+#include "tools/anigif/info_command.h"
+
+#include "anigif/decode/test_gif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vexmoro {
+namespace {
+
+using anigif::test::Bytes;
+using anigif::test::GifWriter;
+
+struct ToolRun {
+    ExitCode code;
+    std::string out;
+    std::string err;
+};
+
+std::string drain(std::FILE* f)
+{
+    std::rewind(f);
+    std::string s;
+    for (int c; (c = std::fgetc(f)) != EOF;)
+        s += static_cast<char>(c);
+    return s;
+}
+
+ToolRun run(const std::vector<std::string>& words)
+{
+    const std::vector<std::string_view> args(words.begin(), words.end());
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+    const ExitCode code = runAnigif(args, out.get(), err.get());
+    return {code, drain(out.get()), drain(err.get())};
+}
+
+class AnigifInfo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "anigif-info-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string write(const std::u8string& name, const Bytes& bytes)
+    {
+        const auto path = m_dir / name;
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+        const std::u8string utf8 = path.u8string();
+        return {utf8.begin(), utf8.end()};
+    }
+
+    std::filesystem::path m_dir;
+};
+
+TEST_F(AnigifInfo, PrintsTheRecordsOfTheParse)
+{
+    // Popup-shaped: a loop block, a transparent full frame, then a
+    // sub-rectangle with a local table and no transparency.
+    GifWriter w;
+    w.header(250, 250, 0xF7).table(256).loops(3);
+    const std::int32_t gce1 = w.position();
+    w.graphicControl(1, 50, 255);
+    const std::int32_t image1 = w.position();
+    w.image(0, 0, 250, 250);
+    const std::int32_t gce2 = w.position();
+    w.graphicControl(2, 7);
+    const std::int32_t image2 = w.position();
+    w.descriptor(145, 121, 96, 120, 0x81).table(4).raw(anigif::test::imageData(Bytes(96 * 120, 1), 2));
+    const std::int32_t end = w.position();
+    const std::string file = write(u8"弹窗 动画.gif", w.trailer().bytes());
+
+    const auto n = [](std::int32_t v) { return std::to_string(v); };
+    const ToolRun r = run({"info", file});
+    EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
+    EXPECT_EQ(gce1, 801);
+    EXPECT_EQ(r.out, "{\n"
+                     "  \"frameCount\": 2,\n"
+                     "  \"loops\": 3,\n"
+                     "  \"extentWidth\": 250,\n"
+                     "  \"extentHeight\": 250,\n"
+                     "  \"colorTables\": [256, 4],\n"
+                     "  \"frames\": [\n"
+                     "    {\"left\": 0, \"top\": 0, \"width\": 250, \"height\": 250, \"delayMs\": 500, \"colorTable\": 0, "
+                     "\"transIndex\": 255, \"hasTransparency\": 1, \"disposal\": 1, \"offset\": 801, \"blockStart\": " +
+                         n(image1) + ", \"blockLength\": " + n(gce2 - image1) +
+                         "},\n"
+                         "    {\"left\": 145, \"top\": 121, \"width\": 96, \"height\": 120, \"delayMs\": 70, "
+                         "\"colorTable\": 1, \"transIndex\": 0, \"hasTransparency\": 0, \"disposal\": 2, \"offset\": " +
+                         n(gce2) + ", \"blockStart\": " + n(image2) + ", \"blockLength\": " + n(end - image2) +
+                         "}\n"
+                         "  ]\n"
+                         "}\n");
+}
+
+TEST_F(AnigifInfo, FailsWithExitCodesForUsageAndUnloadableStreams)
+{
+    GifWriter noTable;
+    noTable.header(2, 2).image(0, 0, 2, 2).trailer();
+    struct Case { const char* name; std::vector<std::string> args; ExitCode code; };
+    const Case cases[] = {
+        {"no command", {}, ExitCode::Usage},
+        {"unknown command", {"show", "x.gif"}, ExitCode::Usage},
+        {"no file", {"info"}, ExitCode::Usage},
+        {"two files", {"info", "a.gif", "b.gif"}, ExitCode::Usage},
+        {"missing file", {"info", (m_dir / "none.gif").string()}, ExitCode::NotLoaded},
+        {"empty file", {"info", write(u8"empty.gif", {})}, ExitCode::NotLoaded},
+        {"not a GIF", {"info", write(u8"text.gif", Bytes{'h', 'e', 'l', 'l', 'o', '!', 0, 0, 0, 0, 0, 0, 0, 0})},
+         ExitCode::NotLoaded},
+        {"image without any colour table", {"info", write(u8"bare.gif", noTable.bytes())}, ExitCode::NotLoaded},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_NE(r.err, "") << c.name;
+    }
+}
+
+} // namespace
+} // namespace vexmoro

@@ -1,0 +1,10 @@
+#include "tools/anigif/anigif_tool.h"
+
+#include <string_view>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    return static_cast<int>(vexmoro::runAnigif(arguments, stdout, stderr));
+}
