@@ -14,12 +14,15 @@ constexpr bool fitsInt32(std::int64_t v) noexcept
 
 std::optional<Box> BoxCursor::box(std::int32_t w, std::int32_t h) const noexcept
 {
-    // The products are made in 64 bits and must come back as 32-bit values.
+    // The products, and the last column and row just before them, are made in
+    // 64 bits and must come back as 32-bit values (w = INT32_MIN would
+    // otherwise give a last column of INT32_MAX).
     const std::int64_t x0 = std::int64_t{w} * m_column;
     const std::int64_t xEnd = std::int64_t{w} * (std::int64_t{m_column} + 1);
     const std::int64_t y0 = std::int64_t{h} * m_row;
     const std::int64_t yEnd = std::int64_t{h} * (std::int64_t{m_row} + 1);
-    if (!fitsInt32(x0) || !fitsInt32(xEnd) || !fitsInt32(y0) || !fitsInt32(yEnd))
+    if (!fitsInt32(x0) || !fitsInt32(xEnd) || !fitsInt32(xEnd - 1) || !fitsInt32(y0) || !fitsInt32(yEnd)
+        || !fitsInt32(yEnd - 1))
         return std::nullopt;
     return Box{static_cast<std::int32_t>(x0), static_cast<std::int32_t>(xEnd - 1), static_cast<std::int32_t>(y0),
                static_cast<std::int32_t>(yEnd - 1)};

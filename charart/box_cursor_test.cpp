@@ -54,6 +54,8 @@ TEST(BoxCursor, ProductsOutsideTheRangeGiveNoBox)
     EXPECT_FALSE(cursor.box(1, INT32_MAX).has_value());
     EXPECT_FALSE(cursor.box(1, INT32_MAX / 3 + 1).has_value());
     EXPECT_TRUE(cursor.box(1, INT32_MAX / 3).has_value());
+    EXPECT_FALSE(BoxCursor().box(INT32_MIN, 1).has_value()) << "last column would wrap to INT32_MAX";
+    EXPECT_FALSE(BoxCursor().box(1, INT32_MIN).has_value());
 }
 
 TEST(BoxCursor, ColumnAtTheTopOfTheRangeStays)

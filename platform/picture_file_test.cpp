@@ -45,7 +45,7 @@ TEST(LoadPictureFile, NumbersEachKindOfFailure)
         {"a folder", dir.path(), PictureError::Unreadable},
         {"a text file", dir.filePath("notes.jpg"), PictureError::NotAPicture},
         {"an empty file", dir.filePath("empty.jpg"), PictureError::NotAPicture},
-        {"a header larger than allowed", QStringLiteral("testdata/huge-header.png"), PictureError::TooLarge},
+        {"a header larger than allowed", QStringLiteral(VEXMORO_TESTDATA_DIR "/huge-header.png"), PictureError::TooLarge},
     };
     for (const Case& c : cases) {
         const PictureLoad load = loadPictureFile(c.path);
