@@ -70,24 +70,6 @@ void LzwDecoder::refill(Input& input) noexcept
     }
 }
 
-void LzwDecoder::addEntry(unsigned prev, std::uint8_t last) noexcept
-{
-    const unsigned code = m_nextCode++;
-    const unsigned prevLength = m_length[prev];
-    m_length[code] = static_cast<std::uint16_t>(prevLength + 1);
-    m_first[code] = m_first[prev];
-    if (prevLength % 8 != 0) {
-        // Room left in the previous string's last chunk: shift and append.
-        m_chunk[code] = (m_chunk[prev] >> 8) | (std::uint64_t{last} << 56);
-        m_prefix[code] = m_prefix[prev];
-    } else {
-        m_chunk[code] = std::uint64_t{last} << 56;
-        m_prefix[code] = static_cast<std::uint16_t>(prev);
-    }
-    if (m_nextCode >= (1u << m_width) && m_width < kMaxWidth)
-        ++m_width;
-}
-
 // Needs room for max(length, 8) bytes at dst: a short string is stored as one
 // word, and the bytes after it are scratch until the next string lands there.
 void LzwDecoder::writeString(unsigned code, std::uint8_t* dst) const noexcept
@@ -121,62 +103,90 @@ bool LzwDecoder::fill(std::span<std::uint8_t> out) noexcept
         m_pendingBegin += n;
     }
 
-    // The hot state lives in locals: stores through dst may alias any member.
+    // The hot state lives in locals: a store through dst may alias any member,
+    // which would otherwise force a reload of each after every string.
     Input input = m_input;
-    while (dst < end && m_status == LzwStatus::Running) {
-        if (input.count < m_width) {
+    unsigned width = m_width;
+    unsigned nextCode = m_nextCode;
+    int prevCode = m_prevCode;
+    LzwStatus status = m_status;
+    const unsigned clearCode = m_clearCode;
+    std::uint64_t* const chunk = m_chunk.data();
+    std::uint16_t* const prefix = m_prefix.data();
+    std::uint16_t* const length = m_length.data();
+    std::uint8_t* const first = m_first.data();
+
+    while (dst < end && status == LzwStatus::Running) {
+        if (input.count < width) {
             refill(input);
-            if (input.count < m_width) {
-                m_status = LzwStatus::DataEnded;
+            if (input.count < width) {
+                status = LzwStatus::DataEnded;
                 break;
             }
         }
-        const unsigned code = static_cast<unsigned>(input.bits) & ((1u << m_width) - 1);
-        input.bits >>= m_width;
-        input.count -= m_width;
+        const unsigned code = static_cast<unsigned>(input.bits) & ((1u << width) - 1);
+        input.bits >>= width;
+        input.count -= width;
 
-        if (code < m_clearCode) {
-            if (m_prevCode >= 0 && m_nextCode < kMaxCodes)
-                addEntry(static_cast<unsigned>(m_prevCode), static_cast<std::uint8_t>(code));
-            *dst++ = static_cast<std::uint8_t>(code);
-            m_prevCode = static_cast<int>(code);
-            continue;
+        // One rarely taken branch for everything but literals and existing
+        // entries, which random-looking data mixes unpredictably.
+        if (code - clearCode < 2 || code >= nextCode) {
+            if (code == clearCode) {
+                width = m_literalWidth + 1;
+                nextCode = clearCode + 2;
+                prevCode = -1;
+                continue;
+            }
+            if (code == clearCode + 1) {
+                status = LzwStatus::EndCode;
+                break;
+            }
+            // A code may name at most the entry about to be made ("KwKwK"),
+            // and only when there is a previous code to build it from.
+            if (code > nextCode || prevCode < 0) {
+                status = LzwStatus::BadCode;
+                break;
+            }
         }
-        if (code == m_clearCode) {
-            reset();
-            continue;
-        }
-        if (code == m_clearCode + 1) {
-            m_status = LzwStatus::EndCode;
-            break;
-        }
-        // A code may name at most the entry about to be made ("KwKwK"), and
-        // only when there is a previous code to build it from.
-        if (code > m_nextCode || (code == m_nextCode && m_prevCode < 0)) {
-            m_status = LzwStatus::BadCode;
-            break;
-        }
-        if (m_prevCode >= 0 && m_nextCode < kMaxCodes) {
-            const auto prev = static_cast<unsigned>(m_prevCode);
-            addEntry(prev, code == m_nextCode ? m_first[prev] : m_first[code]);
-        }
-        m_prevCode = static_cast<int>(code);
 
-        const std::size_t length = m_length[code];
+        // The new entry: the previous string plus the first byte of this one.
+        // When the previous string's last chunk has room the byte is shifted
+        // in; otherwise it starts a chunk of its own after the previous code.
+        if (prevCode >= 0 && nextCode < kMaxCodes) {
+            const auto prev = static_cast<unsigned>(prevCode);
+            const std::uint64_t last = code == nextCode ? first[prev] : first[code];
+            const unsigned prevLength = length[prev];
+            const bool roomInChunk = prevLength % 8 != 0;
+            length[nextCode] = static_cast<std::uint16_t>(prevLength + 1);
+            first[nextCode] = first[prev];
+            chunk[nextCode] = (roomInChunk ? chunk[prev] >> 8 : 0) | last << 56;
+            prefix[nextCode] = roomInChunk ? prefix[prev] : static_cast<std::uint16_t>(prev);
+            if (++nextCode >= (1u << width) && width < kMaxWidth)
+                ++width;
+        }
+        prevCode = static_cast<int>(code);
+
+        const std::size_t n = length[code];
         const auto room = static_cast<std::size_t>(end - dst);
-        if (room >= std::max<std::size_t>(length, 8)) {
+        if (room >= std::max<std::size_t>(n, 8)) {
             writeString(code, dst);
-            dst += length;
-        } else {
-            writeString(code, m_pending.data());
-            const std::size_t n = std::min(length, room);
-            std::memcpy(dst, m_pending.data(), n);
             dst += n;
-            m_pendingBegin = n;
-            m_pendingEnd = length;
+        } else {
+            // Near the end of the output: through the scratch buffer, keeping
+            // what does not fit for the next call.
+            writeString(code, m_pending.data());
+            const std::size_t k = std::min(n, room);
+            std::memcpy(dst, m_pending.data(), k);
+            dst += k;
+            m_pendingBegin = k;
+            m_pendingEnd = n;
         }
     }
     m_input = input;
+    m_width = width;
+    m_nextCode = nextCode;
+    m_prevCode = prevCode;
+    m_status = status;
 
     const bool complete = dst == end;
     std::memset(dst, 0, static_cast<std::size_t>(end - dst));

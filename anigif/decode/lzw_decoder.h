@@ -49,7 +49,6 @@ private:
     static void refill(Input& input) noexcept;
 
     void reset() noexcept;
-    void addEntry(unsigned prev, std::uint8_t last) noexcept;
     void writeString(unsigned code, std::uint8_t* dst) const noexcept;
 
     Input m_input;
