@@ -21,10 +21,6 @@ public:
     std::int32_t width() const noexcept { return m_width; }
     std::int32_t height() const noexcept { return m_height; }
     std::span<const std::uint8_t> indices() const noexcept { return m_indices; }
-    std::uint8_t indexAt(std::int32_t x, std::int32_t y) const noexcept
-    {
-        return m_indices[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
-    }
     // 0x00RRGGBB, as many entries as the table has (2..256).
     std::span<const std::int32_t> colorTable() const noexcept { return m_colorTable; }
     bool hasTransparency() const noexcept { return m_hasTransparency; }

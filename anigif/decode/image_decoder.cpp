@@ -60,8 +60,12 @@ DecodeStatus statusOf(LzwStatus lzw) noexcept
     return DecodeStatus::BadMinCodeSize;
 }
 
-} // namespace
+struct ImageSize {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
 
+// {0, 0} when the block is too short to hold a descriptor.
 ImageSize imageBlockSize(std::span<const std::uint8_t> block) noexcept
 {
     if (block.size() < kDescriptorBytes)
@@ -82,6 +86,8 @@ DecodeStatus decodeImageData(std::span<const std::uint8_t> subBlocks, int minCod
     });
     return complete ? DecodeStatus::Complete : statusOf(lzw.status());
 }
+
+} // namespace
 
 DecodeStatus decodeImageBlock(std::span<const std::uint8_t> block, const IndexTarget& target) noexcept
 {

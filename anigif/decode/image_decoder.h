@@ -30,22 +30,10 @@ enum class DecodeStatus {
     BadImageBlock,  // not an image block, cut before its data, or not the target's size
 };
 
-// The image block's width and height from its descriptor; {0, 0} when the
-// block is too short to hold one.
-struct ImageSize {
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
-ImageSize imageBlockSize(std::span<const std::uint8_t> block) noexcept;
-
 // Decodes into target, in normal row order also for interlaced images. Every
 // index the data does not reach is 0, so a failed or partial decode leaves a
 // defined picture. The target must have the block's size and lie inside its
 // span; otherwise nothing is written (BadImageBlock).
 DecodeStatus decodeImageBlock(std::span<const std::uint8_t> block, const IndexTarget& target) noexcept;
-
-// The LZW data alone (sub-blocks from the first length byte) into target.
-DecodeStatus decodeImageData(std::span<const std::uint8_t> subBlocks, int minCodeSize, bool interlaced,
-                             const IndexTarget& target) noexcept;
 
 } // namespace anigif
