@@ -52,10 +52,13 @@ function(vexmoro_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  # Fixtures beside the tests, found wherever the test binary runs from.
-  target_compile_definitions(${name} PRIVATE VEXMORO_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
+  # Fixtures beside the tests and the shared test data next to the source
+  # tree, found wherever the test binary runs from.
+  target_compile_definitions(${name} PRIVATE
+    VEXMORO_TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata"
+    VEXMORO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VEXMORO_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     DISCOVERY_TIMEOUT 60)
 endfunction()

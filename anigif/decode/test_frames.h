@@ -10,7 +10,6 @@
 
 #include <gif_lib.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <optional>
@@ -26,13 +25,10 @@ struct FrameIndices {
     friend bool operator==(const FrameIndices&, const FrameIndices&) = default;
 };
 
-// The GIFs shared between projects: $VEXMORO_SOURCE_DIR/../shared/testdata/gif,
-// or beside the source tree this test was built from when CTest's
-// environment does not carry the variable.
+// The GIFs shared between projects, beside the source tree.
 inline std::filesystem::path sharedGifData()
 {
-    const char* source = std::getenv("VEXMORO_SOURCE_DIR");
-    return std::filesystem::path(source ? source : VEXMORO_BUILT_FROM) / ".." / "shared" / "testdata" / "gif";
+    return std::filesystem::path(VEXMORO_SOURCE_DIR) / ".." / "shared" / "testdata" / "gif";
 }
 
 // Frames wider or taller than this are left out, to keep hostile files quick.
