@@ -1,0 +1,66 @@
+#include "anigif/render/build_frame_surfaces.h"
+
+#include "anigif/render/apply_mirror.h"
+
+#include <vector>
+
+namespace anigif {
+namespace {
+
+// The work buffers go; the strip is brought to the orientation Mirrored asks
+// for, never the composite, which is rebuilt from frame 1 on.
+BuildOutcome finish(LoadedGif& loaded, HostMode mode, std::int32_t& mirrored)
+{
+    loaded.gif.frameBlocks = std::vector<BlockSpan>();
+    const MirrorScope scope = mode == HostMode::Design ? MirrorScope::FirstFrame : MirrorScope::AllFrames;
+    ApplyMirror(loaded, mirrored, 0, scope, MirrorComposite::No);
+    return BuildOutcome::Finished;
+}
+
+} // namespace
+
+BuildOutcome BuildFrameSurfacesPhaseOne(LoadedGif& loaded, const StreamBuffer& stream, const BuildSettings& settings,
+                                        std::int32_t& mirrored)
+{
+    ParsedGif& gif = loaded.gif;
+    const SurfacePlan plan = planSurfaces(gif, settings.mode);
+    if (plan.composite && !CreateCompositeSurfaces(loaded.surfaces, gif.metrics, plan.mask))
+        return BuildOutcome::Failed;
+    if (!CreateFrameStrip(loaded.surfaces, plan))
+        return BuildOutcome::Failed;
+
+    gif.colorTables.currentTable = -1;
+    putFrameOnStrip(loaded, stream, 1);
+
+    const DrawScale scale = ComputeDrawScale(settings.stretch, settings.clientWidth, settings.clientHeight,
+                                             gif.metrics.extentWidth, gif.metrics.extentHeight);
+    gif.metrics.scaleFactorX = scale.factorX;
+    gif.metrics.scaleFactorY = scale.factorY;
+
+    if (settings.mode == HostMode::Design)
+        return finish(loaded, settings.mode, mirrored);
+    if (settings.delayAnimation == 0) {
+        BuildFrameSurfacesPhaseTwo(loaded, stream, mirrored);
+        return BuildOutcome::Finished;
+    }
+    if (gif.frameCount() == 1)
+        return finish(loaded, settings.mode, mirrored);
+    ApplyMirror(loaded, mirrored, 0, MirrorScope::FirstFrame, MirrorComposite::No);
+    mirrored |= kFirstFrameMirrored;
+    return BuildOutcome::DecodingDeferred;
+}
+
+BuildOutcome BuildFrameSurfacesPhaseTwo(LoadedGif& loaded, const StreamBuffer& stream, std::int32_t& mirrored)
+{
+    ParsedGif& gif = loaded.gif;
+    Surface& strip = *loaded.surfaces.strip;
+    // Drawing frame 1 may have left one of the GIF's colour tables in the strip.
+    if (gif.frameCount() >= 2)
+        strip.SetDIBColorTable(IdentityColorTable());
+    gif.colorTables.currentTable = -1;
+    for (std::int32_t k = 2; k <= gif.frameCount(); ++k)
+        putFrameOnStrip(loaded, stream, k);
+    return finish(loaded, HostMode::Run, mirrored);
+}
+
+} // namespace anigif

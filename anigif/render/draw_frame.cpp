@@ -1,0 +1,110 @@
+#include "anigif/render/draw_frame.h"
+
+#include "anigif/render/draw_scale.h"
+#include "anigif/render/update_composite.h"
+
+#include <algorithm>
+#include <array>
+
+namespace anigif {
+namespace {
+
+// Loads frame f's colour table into the strip unless it is there already. A
+// transparent frame's own index is loaded black, so that a later opaque
+// frame of the same table must load it again.
+void applyFrameColours(Surface& strip, ColorTables& tables, const FrameEntry& f)
+{
+    if (f.colorTable == tables.currentTable && !f.hasTransparency)
+        return;
+    const auto table = tables.table(f.colorTable);
+    const auto n = static_cast<std::size_t>(std::clamp(table[256], 0, 256));
+    std::array<Rgb, 256> colours{};
+    for (std::size_t i = 0; i < n; ++i)
+        colours[i] = static_cast<Rgb>(table[i]);
+    if (f.hasTransparency)
+        colours[f.transIndex] = kBlack;
+    strip.SetDIBColorTable(std::span(colours).first(n));
+    tables.currentTable = f.hasTransparency ? -1 : f.colorTable;
+}
+
+void transfer(Surface& target, const Rect& rect, const Surface& source, const Rect& from, bool stretch, RasterOp op)
+{
+    if (stretch)
+        StretchBlt(target, rect, source, from, op);
+    else
+        BitBlt(target, rect, source, from.x, from.y, op);
+}
+
+} // namespace
+
+void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch, const Rect& rect,
+               const DrawOptions& options)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    FrameSurfaces& s = loaded.surfaces;
+    ParsedGif& gif = loaded.gif;
+    const GifMetrics& m = gif.metrics;
+    const bool targetIsControl = !s.composite || &target != &*s.composite;
+    // The solid background covers the scaled extent at the origin: it does
+    // not follow the offsets.
+    if (options.solidBackground && targetIsControl)
+        FillRect(target, 0, 0, roundHalfEven(m.extentWidth * static_cast<double>(m.scaleFactorX)),
+                 roundHalfEven(m.extentHeight * static_cast<double>(m.scaleFactorY)), *options.solidBackground);
+
+    if (n < 0) {
+        const Rect from{0, 0, m.extentWidth, m.extentHeight};
+        // The mask cuts the opaque parts out of the target as black, so the
+        // composite can be painted over what the transparent parts show.
+        RasterOp op = RasterOp::SrcCopy;
+        if (s.mask) {
+            transfer(target, rect, *s.mask, from, stretch, RasterOp::SrcAnd);
+            op = RasterOp::SrcPaint;
+        }
+        transfer(target, rect, *s.composite, from, stretch, op);
+        return;
+    }
+
+    const FrameEntry& f = gif.frame(n);
+    Surface& strip = *s.strip;
+    const Rect from{f.offset, 0, f.width, f.height};
+    RasterOp op = RasterOp::SrcCopy;
+    if (f.hasTransparency) {
+        loadMaskColorTable(strip, gif.colorTables.entryCount(f.colorTable), f.transIndex);
+        transfer(target, rect, strip, from, stretch, RasterOp::SrcAnd);
+        op = RasterOp::SrcPaint;
+    }
+    applyFrameColours(strip, gif.colorTables, f);
+    transfer(target, rect, strip, from, stretch, op);
+}
+
+bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOptions& options)
+{
+    if (k < 1 || k > loaded.gif.frameCount() || !loaded.surfaces.strip)
+        return false;
+    const GifMetrics& m = loaded.gif.metrics;
+    const bool stretch = m.scaleFactorX != 1.0f || m.scaleFactorY != 1.0f;
+    const FrameEntry& f = loaded.gif.frame(k);
+
+    if (loaded.surfaces.composite) {
+        SavedUnder saved;
+        UpdateComposite(loaded, k, CompositePass::Compose, saved);
+        BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, options);
+        // Offsets are not scaled here: the whole composite is stretched to the client.
+        BlitFrame(loaded, -k, target, stretch, {options.offsetX, options.offsetY, target.width(), target.height()},
+                  options);
+        if (f.disposal == 2 || f.disposal == 3)
+            UpdateComposite(loaded, k, CompositePass::Dispose, saved);
+        return true;
+    }
+    const double sx = m.scaleFactorX;
+    const double sy = m.scaleFactorY;
+    // Drawn straight, the offsets scale with the frame.
+    const Rect rect{roundHalfEven((static_cast<double>(f.left) + options.offsetX) * sx),
+                    roundHalfEven((static_cast<double>(f.top) + options.offsetY) * sy), roundHalfEven(f.width * sx),
+                    roundHalfEven(f.height * sy)};
+    BlitFrame(loaded, k, target, stretch, rect, options);
+    return true;
+}
+
+} // namespace anigif

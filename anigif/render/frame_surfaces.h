@@ -1,0 +1,65 @@
+#pragma once
+// The off-screen surfaces of a loaded GIF: FrameStrip, every frame's colour
+// indices side by side on one 8-bit surface, and, when the GIF needs them,
+// CompositeSurface and TransparencyMask, on which frames accumulate by their
+// disposal methods. LoadedGif owns the parsed records and the surfaces
+// together, from a successful parse until the GIF is released.
+
+#include "anigif/decode/gif_records.h"
+#include "anigif/decode/stream_buffer.h"
+#include "anigif/render/surface.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace anigif {
+
+struct FrameSurfaces {
+    std::optional<Surface> strip;     // FrameStrip: 8 bits, IdentityColorTable while frames go on
+    std::optional<Surface> composite; // CompositeSurface: 24 bits, the GIF's extent
+    std::optional<Surface> mask;      // TransparencyMask: 1 bit, 1 = still transparent
+};
+
+struct LoadedGif {
+    ParsedGif gif;
+    FrameSurfaces surfaces;
+};
+
+// Whether the control's host is being edited (design) or its program runs.
+enum class HostMode { Design, Run };
+
+struct SurfacePlan {
+    std::int64_t stripWidth = 0; // 64-bit: the sum of every frame's width
+    std::int64_t stripHeight = 0;
+    bool composite = false;
+    bool mask = false;
+};
+
+// Design mode or one frame: frame 1 alone. Every frame restoring to the
+// background: no composite, frames go straight to the control. Otherwise a
+// composite, with a mask when a disposal can uncover the background or
+// transparent pixels can show through it.
+SurfacePlan planSurfaces(const ParsedGif& gif, HostMode mode) noexcept;
+
+// Entry i is red 0, green 0, blue i: a strip pixel's colour is its index.
+const std::array<Rgb, 256>& IdentityColorTable() noexcept;
+
+// The composite (and mask) of the GIF's extent; false when the machine cannot
+// hold them, as a failed bitmap creation. What was made stays recorded.
+bool CreateCompositeSurfaces(FrameSurfaces& surfaces, const GifMetrics& metrics, bool withMask);
+
+// The strip of the plan's size with IdentityColorTable; false when it is too large.
+bool CreateFrameStrip(FrameSurfaces& surfaces, const SurfacePlan& plan);
+
+// Decodes frame k's indices onto the strip at its column, which becomes its
+// Offset: 0 for frame 1, the previous frame's Offset + Width after. A frame
+// whose data does not decode keeps index 0 wherever the data does not reach.
+// Needs the stream and the block index, so it runs before they are released.
+void putFrameOnStrip(LoadedGif& loaded, const StreamBuffer& stream, std::int32_t k) noexcept;
+
+// Loads the first n entries of MaskColorTable into the strip: all black, but
+// white at transIndex when there is one.
+void loadMaskColorTable(Surface& strip, std::int32_t n, std::optional<std::uint8_t> transIndex) noexcept;
+
+} // namespace anigif
