@@ -1,0 +1,267 @@
+#include "anigif/control/uc_ani_gif.h"
+
+#include "anigif/decode/parse_gif.h"
+#include "anigif/render/apply_mirror.h"
+#include "anigif/render/build_frame_surfaces.h"
+#include "anigif/render/design_outline.h"
+#include "anigif/render/draw_frame.h"
+
+#include <limits>
+
+namespace anigif {
+namespace {
+
+ControlEvents& ignoredEvents()
+{
+    static ControlEvents none;
+    return none;
+}
+
+// The host's colour format (0x00BBGGRR) as a surface colour (0x00RRGGBB).
+Rgb fromColorRef(std::int32_t colorRef)
+{
+    const auto c = static_cast<std::uint32_t>(colorRef);
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
+
+constexpr std::int32_t kWindowFrameColor = 6; // the outline's pen: the system window-frame colour
+
+} // namespace
+
+ucAniGIF::ucAniGIF(ControlHost& host) noexcept
+    : m_host(host)
+    , m_events(&ignoredEvents())
+{
+}
+
+void ucAniGIF::setEventListener(ControlEvents* listener) noexcept
+{
+    m_events = listener ? listener : &ignoredEvents();
+}
+
+bool ucAniGIF::LoadAnimatedGIF_File(std::string_view utf8FileName)
+{
+    // A missing or empty file takes no bytes: the load then works on whatever
+    // the stream still holds, which at run time after a load is nothing.
+    TakeFileBytes(utf8FileName, m_stream);
+    if (LoadGifStream() == 0)
+        return false;
+    if (m_stretch == 1 || m_stretch == 3 || m_stretch == 4)
+        Resize();
+    return true;
+}
+
+bool ucAniGIF::LoadAnimatedGIF_Array(const ByteArrayView& bytes)
+{
+    if (TakeArrayBytes(bytes, m_stream) == SourceResult::Refused)
+        return false;
+    if (LoadGifStream() == 0)
+        return false;
+    if (m_stretch == 1 || m_stretch == 3 || m_stretch == 4)
+        Resize();
+    return true;
+}
+
+std::int32_t ucAniGIF::LoadGifStream()
+{
+    ReleaseGif();
+    m_loaded.gif.metrics = {};
+    std::int32_t n = m_stream.holdsBytes() ? ParseGif(m_stream, m_loaded.gif) : 0;
+    if (n > 0) {
+        const HostMode mode = hostMode();
+        const ClientSize client = m_host.clientSize();
+        const BuildSettings settings{mode, m_delayAnimation, static_cast<StretchMode>(m_stretch), client.width,
+                                     client.height};
+        const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(m_loaded, m_stream, settings, m_mirrored);
+        if (outcome == BuildOutcome::Failed) {
+            n = 0;
+        } else {
+            m_currentFrame = 1;
+            // A deferred decoding is armed by the frame timer; until it runs, frame 1 stays shown.
+            if (outcome == BuildOutcome::Finished)
+                finishLoad(mode);
+            if (mode == HostMode::Run && n == 1) {
+                Refresh();
+                raiseFrameChanged(1, false);
+            }
+        }
+    }
+    if (n == 0) {
+        m_stream.release();
+        ReleaseGif();
+    }
+    return n;
+}
+
+void ucAniGIF::finishLoad(HostMode mode)
+{
+    if (mode == HostMode::Design)
+        return; // the saved settings need the GIF bytes
+    m_stream.release();
+    if (m_delayAnimation == 2 || m_delayAnimation == 3)
+        raiseFrameChanged(1, false);
+    else
+        resetLoopsRemaining();
+}
+
+void ucAniGIF::ReleaseGif() noexcept
+{
+    m_action = 0;
+    m_currentFrame = 0;
+    ParsedGif& gif = m_loaded.gif;
+    gif.frames = {};
+    gif.frameBlocks = {};
+    gif.colorTables.currentTable = 0;
+    gif.colorTables.entries.assign(kColorTableSlots, 0);
+    m_loaded.surfaces = {};
+}
+
+void ucAniGIF::Paint(Surface& target)
+{
+    DrawOptions options{m_offsetX, m_offsetY, std::nullopt};
+    if (m_solidBkgColorUsed) {
+        // A negative colour names a system colour by its low byte.
+        const std::int32_t c = m_solidBkgColor < 0 ? m_host.systemColor(m_solidBkgColor & 0xFF) : m_solidBkgColor;
+        options.solidBackground = fromColorRef(c);
+    }
+    DrawFrame(m_loaded, m_currentFrame, target, options);
+    if (!m_host.userMode())
+        drawDottedOutline(target, fromColorRef(m_host.systemColor(kWindowFrameColor)));
+}
+
+void ucAniGIF::Resize()
+{
+    if (m_currentFrame == 0 || m_resizing)
+        return;
+    const ClientSize client = m_host.clientSize();
+    GifMetrics& m = m_loaded.gif.metrics;
+    const DrawScale scale = ComputeDrawScale(static_cast<StretchMode>(m_stretch), client.width, client.height,
+                                             m.extentWidth, m.extentHeight);
+    m.scaleFactorX = scale.factorX;
+    m.scaleFactorY = scale.factorY;
+    m_resizing = true;
+    m_host.resizeClient({scale.width, scale.height});
+    m_resizing = false;
+}
+
+void ucAniGIF::Refresh()
+{
+    m_host.refresh();
+}
+
+std::int32_t ucAniGIF::LoopsRemaining() const noexcept
+{
+    if (m_currentFrame == 0)
+        return 0;
+    return Loops() == 0 ? std::numeric_limits<std::int32_t>::max() : m_loopsRemaining;
+}
+
+void ucAniGIF::resetLoopsRemaining() noexcept
+{
+    if (Loops() <= std::numeric_limits<std::int16_t>::max())
+        m_loopsRemaining = static_cast<std::int16_t>(Loops());
+}
+
+void ucAniGIF::setAction(std::int32_t command)
+{
+    if (m_currentFrame == 0 || !m_host.userMode())
+        return;
+    switch (command) {
+    case 0:
+        m_action = 0;
+        resetLoopsRemaining();
+        m_currentFrame = 1;
+        Refresh();
+        raiseFrameChanged(1, false);
+        break;
+    case 2:
+        if (m_action != 0)
+            m_action = 2;
+        break;
+    case 3:
+        m_currentFrame = m_currentFrame % FrameCount() + 1;
+        m_action = 2;
+        Refresh();
+        raiseFrameChanged(m_currentFrame, false);
+        break;
+    default:
+        break; // play (1) and restart (4) need the frame timer
+    }
+}
+
+void ucAniGIF::setStretch(std::int32_t mode)
+{
+    if (mode < 0 || mode > 4 || mode == m_stretch)
+        return;
+    m_stretch = mode;
+    const std::int32_t remembered = m_action;
+    setAction(2);
+    Resize();
+    setAction(remembered);
+    if (remembered != 1)
+        Refresh();
+}
+
+void ucAniGIF::setMirrored(std::int32_t style)
+{
+    if (style < 0 || style > 3)
+        return;
+    if (m_currentFrame == 0) {
+        m_mirrored = style;
+        return;
+    }
+    if (style == m_mirrored)
+        return;
+    const std::int32_t remembered = m_action;
+    setAction(2);
+    const bool design = hostMode() == HostMode::Design;
+    ApplyMirror(m_loaded, m_mirrored, style, design ? MirrorScope::FirstFrame : MirrorScope::AllFrames,
+                design ? MirrorComposite::No : MirrorComposite::Yes);
+    m_mirrored = style;
+    if (remembered == 1)
+        setAction(1);
+    else
+        Refresh();
+}
+
+void ucAniGIF::setDelayAnimation(std::int32_t mode) noexcept
+{
+    if (mode >= 0 && mode <= 3)
+        m_delayAnimation = mode;
+}
+
+void ucAniGIF::setOffsetX(std::int32_t pixels)
+{
+    m_offsetX = pixels;
+    // While it plays, the next frame shows the new offset.
+    if (!(m_action == 1 && m_host.userMode()))
+        Refresh();
+}
+
+void ucAniGIF::setOffsetY(std::int32_t pixels)
+{
+    m_offsetY = pixels;
+    if (!(m_action == 1 && m_host.userMode()))
+        Refresh();
+}
+
+void ucAniGIF::setSolidBkgColor(std::int32_t color)
+{
+    m_solidBkgColor = color;
+    if (!m_host.userMode() && m_solidBkgColorUsed)
+        Refresh();
+}
+
+void ucAniGIF::setSolidBkgColorUsed(bool used)
+{
+    m_solidBkgColorUsed = used;
+    if (!m_host.userMode())
+        Refresh();
+}
+
+void ucAniGIF::raiseFrameChanged(std::int32_t frameIndex, bool viaTimer)
+{
+    m_events->FrameChanged(frameIndex, viaTimer);
+}
+
+} // namespace anigif

@@ -1,0 +1,241 @@
+#include "anigif/control/uc_ani_gif.h"
+
+#include "anigif/control/memory_host.h"
+#include "anigif/decode/test_gif_writer.h"
+#include "anigif/render/apply_mirror.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <utility>
+#include <vector>
+
+namespace anigif {
+namespace {
+
+using test::Bytes;
+using test::GifWriter;
+using Events = std::vector<std::pair<std::int32_t, bool>>;
+
+constexpr Rgb kBackground = 0x123456;
+
+struct Recorder : ControlEvents {
+    std::vector<std::pair<std::int32_t, bool>> frameChanged;
+    void FrameChanged(std::int32_t frameIndex, bool viaTimer) override { frameChanged.emplace_back(frameIndex, viaTimer); }
+};
+
+// A control in a host of the given mode and client size, recording events.
+struct Hosted {
+    MemoryHost host;
+    ucAniGIF control{host};
+    Recorder events;
+
+    Hosted(bool userMode, ClientSize client)
+        : host(userMode, client, kBackground)
+    {
+        host.attach(&control);
+        control.setEventListener(&events);
+    }
+    bool load(const Bytes& bytes)
+    {
+        const std::array<std::size_t, 1> counts{bytes.size()};
+        return control.LoadAnimatedGIF_Array({counts, bytes});
+    }
+};
+
+// frames frames of 4 x 2, each a constant index, at (0, 0).
+Bytes animation(unsigned frames, std::optional<std::uint8_t> transparent = std::nullopt)
+{
+    GifWriter w;
+    w.header(4, 2, 0x81).table(4);
+    for (unsigned k = 1; k <= frames; ++k)
+        w.graphicControl(1, 10, transparent).image(0, 0, 4, 2, static_cast<std::uint8_t>(k % 4));
+    return w.trailer().bytes();
+}
+
+// Everything a GIF holds lives from a load until the next load: at run
+// time the bytes go once every frame is decoded, in design mode they stay
+// for the saved settings and only frame 1 is decoded.
+TEST(LoadGifStream, KeepsWhatTheModeNeeds)
+{
+    Hosted run(true, {4, 2});
+    run.control.setDelayAnimation(0);
+    ASSERT_TRUE(run.load(animation(3)));
+    EXPECT_EQ(run.control.CurrentFrame(), 1);
+    EXPECT_EQ(run.control.FrameCount(), 3);
+    EXPECT_FALSE(run.control.streamBuffer().holdsBytes());
+    EXPECT_EQ(run.control.loadedGif().surfaces.strip->width(), 12);
+
+    Hosted design(false, {4, 2});
+    design.control.setDelayAnimation(0);
+    ASSERT_TRUE(design.load(animation(3)));
+    EXPECT_EQ(design.control.FrameCount(), 3);
+    EXPECT_TRUE(design.control.streamBuffer().holdsBytes());
+    EXPECT_EQ(design.control.loadedGif().surfaces.strip->width(), 4);
+}
+
+// FrameChanged(1, false) after a load: once for a single frame at run time
+// after its repaint, once more when decoding ends with DelayAnimation 2 or
+// 3, never in design mode. (With more frames and DelayAnimation 2 or 3 the
+// event follows the deferred decoding.)
+TEST(LoadGifStream, RaisesFrameChangedOnlyWhereAHostExpectsIt)
+{
+    struct Case {
+        const char* name;
+        bool userMode;
+        std::int32_t delayAnimation;
+        unsigned frames;
+        std::size_t events;
+    };
+    const Case cases[] = {
+        {"one frame", true, 0, 1, 1},
+        {"one frame, DelayAnimation 2", true, 2, 1, 2},
+        {"three frames", true, 0, 3, 0},
+        {"design mode, one frame", false, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        Hosted h(c.userMode, {4, 2});
+        h.control.setDelayAnimation(c.delayAnimation);
+        ASSERT_TRUE(h.load(animation(c.frames))) << c.name;
+        EXPECT_EQ(h.events.frameChanged, Events(c.events, {1, false})) << c.name;
+        EXPECT_EQ(h.host.paintCount(), c.userMode && c.frames == 1 ? 1 : 0) << c.name;
+    }
+}
+
+// A load that fails leaves the control empty, not showing the previous GIF;
+// an array of no elements is refused before anything is released.
+TEST(LoadGifStream, FailureLeavesTheControlEmpty)
+{
+    GifWriter huge; // 9 bytes of image asking for a 65535 x 65535 strip
+    huge.header(1, 1, 0x81).table(4).descriptor(0, 0, 65535, 65535).raw(test::imageData({}, 2)).trailer();
+    struct Case {
+        const char* name;
+        bool (*load)(Hosted&, const Bytes&);
+        Bytes bytes;
+        bool leavesPrevious;
+    };
+    const auto array = [](Hosted& h, const Bytes& b) { return h.load(b); };
+    const Case cases[] = {
+        {"not a GIF", array, Bytes{'G', 'I', 'F', '8', '8', 'a', 0, 0, 0, 0, 0, 0, 0}, false},
+        {"surfaces too large", array, huge.bytes(), false},
+        {"missing file", [](Hosted& h, const Bytes&) { return h.control.LoadAnimatedGIF_File("/nonexistent/x.gif"); },
+         {}, false},
+        {"array of no elements", array, {}, true},
+    };
+    for (const Case& c : cases) {
+        Hosted h(true, {4, 2});
+        h.control.setDelayAnimation(0); // a deferred decoding would still hold the previous bytes
+        ASSERT_TRUE(h.load(animation(2)));
+        EXPECT_FALSE(c.load(h, c.bytes)) << c.name;
+        EXPECT_EQ(h.control.CurrentFrame(), c.leavesPrevious ? 1 : 0) << c.name;
+        EXPECT_EQ(h.control.FrameCount(), c.leavesPrevious ? 2 : 0) << c.name;
+        EXPECT_FALSE(h.control.streamBuffer().holdsBytes()) << c.name;
+    }
+}
+
+// After a load the control takes the drawn size of its sizing mode.
+TEST(LoadGifStream, ResizesTheControlForProportionalStretch)
+{
+    GifWriter w;
+    w.header(60, 80, 0x81).table(4).image(0, 0, 60, 80).trailer();
+    Hosted h(true, {120, 100});
+    ASSERT_TRUE(h.load(w.bytes()));
+    EXPECT_EQ(h.host.clientSize().width, 75);
+    EXPECT_EQ(h.host.clientSize().height, 100);
+    EXPECT_EQ(h.control.loadedGif().gif.metrics.scaleFactorX, 1.25f);
+}
+
+// The solid background: a colour in the host's 0x00BBGGRR form, or with
+// the top bit set the host's system colour of that index.
+TEST(Paint, SolidBackgroundTakesSystemColours)
+{
+    struct Case {
+        const char* name;
+        std::int32_t solid;
+        Rgb expected;
+    };
+    const Case cases[] = {
+        {"system colour 15", static_cast<std::int32_t>(0x8000000F), 0x996633},
+        {"plain red", 0x0000FF, 0xFF0000},
+    };
+    for (const Case& c : cases) {
+        Hosted h(true, {4, 2});
+        h.host.setSystemColor(15, 0x336699);
+        h.control.setSolidBkgColorUsed(true);
+        h.control.setSolidBkgColor(c.solid);
+        ASSERT_TRUE(h.load(animation(1, 1))); // index 1 everywhere, transparent
+        EXPECT_EQ(h.host.surface()->colorAt(0, 0), c.expected) << c.name;
+        EXPECT_EQ(h.host.surface()->colorAt(3, 1), c.expected) << c.name;
+    }
+}
+
+// In design mode the control outlines itself, over the frame or alone.
+TEST(Paint, DesignModeDrawsTheDottedOutline)
+{
+    const Rgb frameColour = 0x646464; // the default window-frame colour
+    for (const bool withGif : {false, true}) {
+        Hosted h(false, {8, 4});
+        h.control.setStretch(0);
+        if (withGif)
+            ASSERT_TRUE(h.load(animation(1)));
+        h.control.Refresh();
+        const Surface& s = *h.host.surface();
+        const Rgb inside = withGif ? 0x01FE07 : kBackground; // table entry 1 where the frame lies
+        EXPECT_EQ(s.colorAt(0, 0), frameColour) << withGif;
+        EXPECT_EQ(s.colorAt(3, 0), withGif ? inside : kBackground) << "the gap between dots";
+        EXPECT_EQ(s.colorAt(7, 1), frameColour) << withGif;
+        EXPECT_EQ(s.colorAt(2, 1), inside) << withGif;
+        EXPECT_EQ(s.colorAt(6, 2), kBackground) << "beyond the 4 x 2 frame";
+    }
+}
+
+// Mirrored 1 moves a frame at Left 10 of width 20 in an extent 100 wide to
+// Left 70; back to 0 restores it; 1 to 2 flips both axes.
+TEST(Mirrored, MovesFramesAndBack)
+{
+    GifWriter w;
+    w.header(100, 10, 0x81).table(4).image(0, 0, 100, 10, 0).image(10, 1, 20, 4, 2).trailer();
+    Hosted h(true, {100, 10});
+    h.control.setDelayAnimation(0);
+    ASSERT_TRUE(h.load(w.bytes()));
+    const FrameEntry& f = h.control.loadedGif().gif.frame(2);
+    h.control.setMirrored(1);
+    EXPECT_EQ(f.left, 70);
+    h.control.setMirrored(0);
+    EXPECT_EQ(f.left, 10);
+    h.control.setMirrored(1);
+    h.control.setMirrored(2);
+    EXPECT_EQ(f.left, 10);
+    EXPECT_EQ(f.top, 10 - 1 - 4);
+    EXPECT_EQ(h.control.Mirrored(), 2);
+}
+
+// Deferred decoding is not armed yet: frame 1 is decoded, mirrored and shown,
+// and Mirrored carries FirstFrameMirrored.
+TEST(Mirrored, FirstFrameAloneWhileDecodingIsDeferred)
+{
+    Hosted h(true, {4, 2});
+    h.control.setMirrored(1);
+    ASSERT_TRUE(h.load(animation(3)));
+    EXPECT_EQ(h.control.Mirrored(), 1 + kFirstFrameMirrored);
+    EXPECT_EQ(h.control.CurrentFrame(), 1);
+    EXPECT_TRUE(h.control.streamBuffer().holdsBytes()) << "the other frames still need it";
+}
+
+// Step shows the next frame, wrapping after the last, and reports it.
+TEST(Action, StepAdvancesAndWraps)
+{
+    Hosted h(true, {4, 2});
+    h.control.setDelayAnimation(0);
+    ASSERT_TRUE(h.load(animation(3)));
+    for (std::int32_t expected : {2, 3, 1}) {
+        h.control.setAction(3);
+        EXPECT_EQ(h.control.CurrentFrame(), expected);
+        EXPECT_EQ(h.control.Action(), 2);
+        EXPECT_EQ(h.host.surface()->colorAt(0, 0), static_cast<Rgb>(expected % 4) << 16 | (255 - expected % 4) << 8 | 7);
+    }
+    EXPECT_EQ(h.events.frameChanged, (Events{{2, false}, {3, false}, {1, false}}));
+}
+
+} // namespace
+} // namespace anigif
