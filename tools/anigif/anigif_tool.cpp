@@ -1,6 +1,8 @@
 #include "tools/anigif/anigif_tool.h"
 
 #include "tools/anigif/info_command.h"
+#include "tools/anigif/render_command.h"
+#include "tools/anigif/strip_command.h"
 
 #include <array>
 
@@ -9,6 +11,10 @@ namespace {
 
 constexpr std::array kCommands = {
     ToolCommand{"info", "FILE", runInfo},
+    ToolCommand{"strip", "FILE OUT.pgm", runStrip},
+    ToolCommand{"render", "FILE OUTDIR [--client WxH] [--stretch N] [--mirror N] [--offset X Y] [--solid 0xBBGGRR] "
+                          "[--background 0xRRGGBB] [--format png|ppm]",
+                runRender},
 };
 
 void printUsage(std::FILE* err)

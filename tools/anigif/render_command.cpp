@@ -1,0 +1,149 @@
+#include "tools/anigif/render_command.h"
+
+#include "anigif/control/memory_host.h"
+#include "anigif/control/uc_ani_gif.h"
+#include "anigif/decode/byte_sources.h"
+#include "anigif/decode/parse_gif.h"
+#include "tools/anigif/frame_image.h"
+
+#include <charconv>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vexmoro {
+namespace {
+
+struct RenderOptions {
+    std::string file;
+    std::string outDir;
+    std::optional<anigif::ClientSize> client;
+    std::int32_t stretch = 1;
+    std::int32_t mirror = 0;
+    std::int32_t offsetX = 0;
+    std::int32_t offsetY = 0;
+    std::optional<std::int32_t> solid;
+    anigif::Rgb background = anigif::kWhite;
+    ImageFormat format = ImageFormat::Png;
+};
+
+// A whole word as a number: decimal, or hexadecimal after 0x. Values up to
+// 0xFFFFFFFF wrap into the signed range, so 0x8000000F names a system colour.
+std::optional<std::int32_t> number(std::string_view word)
+{
+    int base = 10;
+    if (word.starts_with("0x") || word.starts_with("0X")) {
+        word.remove_prefix(2);
+        base = 16;
+    }
+    const bool negative = base == 10 && word.starts_with('-');
+    if (negative)
+        word.remove_prefix(1);
+    std::uint32_t value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
+    if (word.empty() || error != std::errc{} || end != word.data() + word.size())
+        return std::nullopt;
+    return static_cast<std::int32_t>(negative ? 0u - value : value);
+}
+
+std::optional<RenderOptions> parse(std::span<const std::string_view> args)
+{
+    if (args.size() < 2)
+        return std::nullopt;
+    RenderOptions o;
+    o.file = args[0];
+    o.outDir = args[1];
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        const std::string_view flag = args[i];
+        const auto value = [&](std::size_t n) { return i + n < args.size() ? number(args[i + n]) : std::nullopt; };
+        if (flag == "--client" && i + 1 < args.size()) {
+            const std::string_view size = args[++i];
+            const std::size_t x = size.find('x');
+            const auto w = x == std::string_view::npos ? std::nullopt : number(size.substr(0, x));
+            const auto h = x == std::string_view::npos ? std::nullopt : number(size.substr(x + 1));
+            if (!w || !h || *w <= 0 || *h <= 0)
+                return std::nullopt;
+            o.client = anigif::ClientSize{*w, *h};
+        } else if ((flag == "--stretch" || flag == "--mirror" || flag == "--solid" || flag == "--background")
+                   && value(1)) {
+            const std::int32_t v = *value(1);
+            ++i;
+            if (flag == "--stretch")
+                o.stretch = v;
+            else if (flag == "--mirror")
+                o.mirror = v;
+            else if (flag == "--solid")
+                o.solid = v;
+            else
+                o.background = static_cast<anigif::Rgb>(v) & 0xFFFFFF;
+        } else if (flag == "--offset" && value(1) && value(2)) {
+            o.offsetX = *value(1);
+            o.offsetY = *value(2);
+            i += 2;
+        } else if (flag == "--format" && i + 1 < args.size() && (args[i + 1] == "png" || args[i + 1] == "ppm")) {
+            o.format = args[++i] == "png" ? ImageFormat::Png : ImageFormat::Ppm;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+// The extent of the GIF's frames, the default client area; nothing when the
+// file does not parse.
+std::optional<anigif::ClientSize> extentOf(const std::string& file)
+{
+    anigif::StreamBuffer stream;
+    anigif::ParsedGif gif;
+    if (anigif::TakeFileBytes(file, stream) != anigif::SourceResult::Taken || anigif::ParseGif(stream, gif) == 0)
+        return std::nullopt;
+    return anigif::ClientSize{gif.metrics.extentWidth, gif.metrics.extentHeight};
+}
+
+} // namespace
+
+ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE* err)
+{
+    const std::optional<RenderOptions> o = parse(args);
+    if (!o)
+        return ExitCode::Usage;
+    const std::optional<anigif::ClientSize> client = o->client ? o->client : extentOf(o->file);
+    anigif::MemoryHost host(true, client.value_or(anigif::ClientSize{}), o->background);
+    anigif::ucAniGIF control(host);
+    host.attach(&control);
+    control.setDelayAnimation(0);
+    control.setStretch(o->stretch);
+    control.setMirrored(o->mirror);
+    control.setOffsetX(o->offsetX);
+    control.setOffsetY(o->offsetY);
+    if (o->solid) {
+        control.setSolidBkgColor(*o->solid);
+        control.setSolidBkgColorUsed(true);
+    }
+    if (!client || !control.LoadAnimatedGIF_File(o->file)) {
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
+        return ExitCode::NotLoaded;
+    }
+
+    std::error_code ignored;
+    std::filesystem::create_directories(o->outDir, ignored);
+    const char* extension = o->format == ImageFormat::Png ? "png" : "ppm";
+    for (std::int32_t k = 1; k <= control.FrameCount(); ++k) {
+        // Stepping repaints the next frame, as playback would.
+        if (k == 1)
+            control.Refresh();
+        else
+            control.setAction(3);
+        const std::optional<anigif::Surface>& drawn = host.surface();
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%03d.%s", k, extension);
+        const std::string path = (std::filesystem::path(o->outDir) / name).string();
+        if (!drawn || !writeFrameImage(*drawn, path, o->format)) {
+            std::fprintf(err, "anigif: %s: cannot write the image\n", path.c_str());
+            return ExitCode::WriteFailed;
+        }
+    }
+    return ExitCode::Ok;
+}
+
+} // namespace vexmoro
