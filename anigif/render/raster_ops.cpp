@@ -55,45 +55,139 @@ void readColours(const Surface& s, std::int32_t y, std::int64_t x, std::int64_t 
     }
 }
 
-Rgb combine(Rgb dst, Rgb src, RasterOp op)
+template <RasterOp Op>
+Rgb combine(Rgb dst, Rgb src)
 {
-    switch (op) {
-    case RasterOp::SrcAnd:
+    if constexpr (Op == RasterOp::SrcAnd)
         return dst & src;
-    case RasterOp::SrcPaint:
+    else if constexpr (Op == RasterOp::SrcPaint)
         return dst | src;
-    default:
+    else
         return src;
+}
+
+// The operation is a template argument so each row loop is free of it.
+template <RasterOp Op>
+void write24(std::uint8_t* row, std::int64_t x, std::int64_t n, const Rgb* colours)
+{
+    std::uint8_t* p = row + 3 * x;
+    for (std::int64_t i = 0; i < n; ++i, p += 3) {
+        Rgb v = colours[i];
+        if constexpr (Op != RasterOp::SrcCopy)
+            v = combine<Op>(p[0] | (p[1] << 8) | (static_cast<Rgb>(p[2]) << 16), v);
+        p[0] = static_cast<std::uint8_t>(v);
+        p[1] = static_cast<std::uint8_t>(v >> 8);
+        p[2] = static_cast<std::uint8_t>(v >> 16);
     }
+}
+
+template <RasterOp Op>
+void write1(std::uint8_t* row, std::int64_t x, std::int64_t n, const Rgb* colours)
+{
+    for (std::int64_t i = 0; i < n; ++i) {
+        const std::int64_t c = x + i;
+        const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (c & 7));
+        const Rgb old = (row[c >> 3] & bit) ? kWhite : kBlack;
+        const Rgb v = combine<Op>(old, colours[i]) & kWhite;
+        row[c >> 3] = v == kWhite ? (row[c >> 3] | bit) : (row[c >> 3] & ~bit);
+    }
+}
+
+template <RasterOp Op>
+void writeRow(Surface& s, std::int32_t y, std::int64_t x, std::int64_t n, const Rgb* colours)
+{
+    if (s.bitsPerPixel() == 24)
+        write24<Op>(s.row(y), x, n, colours);
+    else if (s.bitsPerPixel() == 1)
+        write1<Op>(s.row(y), x, n, colours);
+    // 8-bit targets receive colour indices only through the frame decoder.
 }
 
 // Writes n colours into row y from column x, combined with what is there.
 void writeColours(Surface& s, std::int32_t y, std::int64_t x, std::int64_t n, const Rgb* colours, RasterOp op)
 {
-    std::uint8_t* row = s.row(y);
-    switch (s.bitsPerPixel()) {
-    case 24:
-        for (std::int64_t i = 0; i < n; ++i) {
-            std::uint8_t* p = row + 3 * (x + i);
-            const Rgb old = p[0] | (p[1] << 8) | (static_cast<Rgb>(p[2]) << 16);
-            const Rgb v = combine(old, colours[i], op);
-            p[0] = static_cast<std::uint8_t>(v);
-            p[1] = static_cast<std::uint8_t>(v >> 8);
-            p[2] = static_cast<std::uint8_t>(v >> 16);
+    switch (op) {
+    case RasterOp::SrcAnd:
+        return writeRow<RasterOp::SrcAnd>(s, y, x, n, colours);
+    case RasterOp::SrcPaint:
+        return writeRow<RasterOp::SrcPaint>(s, y, x, n, colours);
+    case RasterOp::SrcCopy:
+        return writeRow<RasterOp::SrcCopy>(s, y, x, n, colours);
+    }
+}
+
+// 24-bit onto 24-bit combines byte by byte, as the colours do bit by bit.
+void combineBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, RasterOp op)
+{
+    switch (op) {
+    case RasterOp::SrcCopy:
+        std::memcpy(dst, src, n);
+        break;
+    case RasterOp::SrcAnd:
+        for (std::size_t i = 0; i < n; ++i)
+            dst[i] &= src[i];
+        break;
+    case RasterOp::SrcPaint:
+        for (std::size_t i = 0; i < n; ++i)
+            dst[i] |= src[i];
+        break;
+    }
+}
+
+// n pixels of an 8-bit row onto a 24-bit row through the colour table. A
+// copy stores each pixel but the last as 4 bytes, the fourth overwritten by
+// the next pixel; AND and OR go byte by byte, since a 4-byte read of what
+// was just stored 3 bytes earlier stalls.
+template <RasterOp Op>
+void indexedRow(std::uint8_t* dst, const std::uint8_t* src, std::int64_t n, std::span<const Rgb> table)
+{
+    if constexpr (Op == RasterOp::SrcCopy) {
+        for (std::int64_t i = 0; i + 1 < n; ++i, dst += 3)
+            std::memcpy(dst, &table[src[i]], 4);
+        if (n > 0)
+            write24<Op>(dst, 0, 1, &table[src[n - 1]]);
+    } else {
+        for (std::int64_t i = 0; i < n; ++i, dst += 3) {
+            const Rgb c = table[src[i]];
+            for (int b = 0; b < 3; ++b)
+                dst[b] = static_cast<std::uint8_t>(combine<Op>(dst[b], (c >> (8 * b)) & 0xFF));
         }
-        break;
-    case 1:
-        for (std::int64_t i = 0; i < n; ++i) {
-            const std::int64_t c = x + i;
-            const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (c & 7));
-            const Rgb old = (row[c >> 3] & bit) ? kWhite : kBlack;
-            const Rgb v = combine(old, colours[i], op) & kWhite;
-            row[c >> 3] = v == kWhite ? (row[c >> 3] | bit) : (row[c >> 3] & ~bit);
+    }
+}
+
+void indexedRow(std::uint8_t* dst, const std::uint8_t* src, std::int64_t n, std::span<const Rgb> table, RasterOp op)
+{
+    switch (op) {
+    case RasterOp::SrcAnd:
+        return indexedRow<RasterOp::SrcAnd>(dst, src, n, table);
+    case RasterOp::SrcPaint:
+        return indexedRow<RasterOp::SrcPaint>(dst, src, n, table);
+    case RasterOp::SrcCopy:
+        return indexedRow<RasterOp::SrcCopy>(dst, src, n, table);
+    }
+}
+
+// A black-and-white mask ANDed onto a 24-bit row from column x of the mask:
+// white keeps the target, black clears it, a whole byte at a time where it can.
+void maskAndRow(std::uint8_t* dst, const std::uint8_t* mask, std::int64_t x, std::int64_t n)
+{
+    std::int64_t i = 0;
+    while (i < n) {
+        const std::int64_t c = x + i;
+        if ((c & 7) == 0 && n - i >= 8 && (mask[c >> 3] == 0xFF || mask[c >> 3] == 0)) {
+            // A run of whole bytes of one value: cleared at once, or skipped.
+            const std::uint8_t value = mask[c >> 3];
+            std::int64_t run = 8;
+            while (n - i - run >= 8 && mask[(c + run) >> 3] == value)
+                run += 8;
+            if (value == 0)
+                std::memset(dst + 3 * i, 0, static_cast<std::size_t>(3 * run));
+            i += run;
+            continue;
         }
-        break;
-    default:
-        // 8-bit targets receive colour indices only through the frame decoder.
-        break;
+        if (!((mask[c >> 3] >> (7 - (c & 7))) & 1))
+            std::memset(dst + 3 * i, 0, 3);
+        ++i;
     }
 }
 
@@ -130,18 +224,28 @@ void BitBlt(Surface& dst, const Rect& target, const Surface& source, std::int32_
                                   clipRange(sourceY, target.height, source.height()));
     if (cols.count == 0 || rows.count == 0)
         return;
-    const bool plainCopy = op == RasterOp::SrcCopy && dst.bitsPerPixel() == 24 && source.bitsPerPixel() == 24;
-    std::vector<Rgb> line(plainCopy ? 0 : static_cast<std::size_t>(cols.count));
+    const bool bytewise = dst.bitsPerPixel() == 24 && source.bitsPerPixel() == 24;
+    const bool indexedTo24 = dst.bitsPerPixel() == 24 && source.bitsPerPixel() == 8;
+    const bool maskTo24 = dst.bitsPerPixel() == 24 && source.bitsPerPixel() == 1 && op == RasterOp::SrcAnd
+                          && source.colorTable()[0] == kBlack && source.colorTable()[1] == kWhite;
+    std::vector<Rgb> line(bytewise ? 0 : static_cast<std::size_t>(cols.count));
     for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r) {
         const auto dy = static_cast<std::int32_t>(target.y + r);
         const auto sy = static_cast<std::int32_t>(sourceY + r);
-        if (plainCopy) {
-            std::memcpy(dst.row(dy) + 3 * (target.x + cols.skip), source.row(sy) + 3 * (sourceX + cols.skip),
-                        static_cast<std::size_t>(3 * cols.count));
+        if (bytewise) {
+            combineBytes(dst.row(dy) + 3 * (target.x + cols.skip), source.row(sy) + 3 * (sourceX + cols.skip),
+                         static_cast<std::size_t>(3 * cols.count), op);
             continue;
         }
-        readColours(source, sy, sourceX + cols.skip, cols.count, line.data());
-        writeColours(dst, dy, target.x + cols.skip, cols.count, line.data(), op);
+        std::uint8_t* to = dst.row(dy) + (dst.bitsPerPixel() == 24 ? 3 * (target.x + cols.skip) : 0);
+        if (indexedTo24) {
+            indexedRow(to, source.row(sy) + sourceX + cols.skip, cols.count, source.colorTable(), op);
+        } else if (maskTo24) {
+            maskAndRow(to, source.row(sy), sourceX + cols.skip, cols.count);
+        } else {
+            readColours(source, sy, sourceX + cols.skip, cols.count, line.data());
+            writeColours(dst, dy, target.x + cols.skip, cols.count, line.data(), op);
+        }
     }
 }
 
@@ -224,9 +328,17 @@ void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t ri
     if (cols.count == 0 || rows.count == 0)
         return;
     const std::vector<Rgb> line(static_cast<std::size_t>(cols.count), colour);
+    if (dst.bitsPerPixel() != 24) {
+        for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r)
+            writeColours(dst, static_cast<std::int32_t>(top + r), left + cols.skip, cols.count, line.data(),
+                         RasterOp::SrcCopy);
+        return;
+    }
+    // One row of the colour's bytes, copied into every row.
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(3 * cols.count));
+    write24<RasterOp::SrcCopy>(bytes.data(), 0, cols.count, line.data());
     for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r)
-        writeColours(dst, static_cast<std::int32_t>(top + r), left + cols.skip, cols.count, line.data(),
-                     RasterOp::SrcCopy);
+        std::memcpy(dst.row(static_cast<std::int32_t>(top + r)) + 3 * (left + cols.skip), bytes.data(), bytes.size());
 }
 
 void FlipArea(Surface& surface, const Rect& area, Flip flip)

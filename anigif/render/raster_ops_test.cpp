@@ -64,6 +64,23 @@ TEST(BitBlt, WhiteBecomesOneInAMaskAndOneBecomesWhiteFromIt)
     EXPECT_EQ(dst.colorAt(1, 0), 0x808080u);
 }
 
+// A mask is cut into a colour row by whole runs of bytes where it can: runs
+// of one value, mixed bytes and a start inside a byte must all agree with
+// the pixel-by-pixel rule.
+TEST(BitBlt, MaskRunsAndUnalignedStartsMatchPixelByPixel)
+{
+    const std::array<Rgb, 2> maskTable{kBlack, kWhite};
+    Surface mask = *Surface::create(1, 48, 1, maskTable);
+    const std::array<std::uint8_t, 6> bytes{0x00, 0x00, 0xFF, 0xA5, 0xFF, 0x00};
+    std::copy(bytes.begin(), bytes.end(), mask.row(0));
+    for (const std::int32_t from : {0, 3, 8}) {
+        Surface dst = filled24(48, 1, 0x808080);
+        BitBlt(dst, {0, 0, 48, 1}, mask, from, 0, RasterOp::SrcAnd);
+        for (std::int32_t x = 0; x + from < 48; ++x)
+            EXPECT_EQ(dst.colorAt(x, 0), mask.valueAt(x + from, 0) ? 0x808080u : kBlack) << from << ", " << x;
+    }
+}
+
 // Pixels whose source lies outside the source, or that lie outside the target,
 // must be left alone rather than read or written out of bounds.
 TEST(BitBlt, ClipsToBothSurfaces)
