@@ -1,21 +1,64 @@
 // Arbitrary bytes through everything a load does with them: the array byte
 // source, the parse, every frame's single-image stream, the picture decoder
-// and the direct decode onto a bottom-up 8-bit target.
+// and the direct decode onto a bottom-up 8-bit target; then the surfaces and
+// the drawing of every frame, composed, mirrored and stretched.
 
 #include "anigif/decode/byte_sources.h"
 #include "anigif/decode/frame_stream.h"
 #include "anigif/decode/gif_picture.h"
 #include "anigif/decode/image_decoder.h"
 #include "anigif/decode/parse_gif.h"
+#include "anigif/render/apply_mirror.h"
+#include "anigif/render/build_frame_surfaces.h"
+#include "anigif/render/draw_frame.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace {
 
 // Per frame, so a hostile header cannot make one input take seconds.
 constexpr std::size_t kFuzzPixels = std::size_t{1} << 20;
+
+// Builds the surfaces of a run-time load that decodes every frame, draws the
+// frames in turn 1:1, then mirrored both ways and stretched to a client size,
+// offset and solid colour taken from the input's last bytes. Sizes over the
+// budget are left to the surface tests; the frames drawn are bounded by area.
+void drawEveryFrame(const anigif::StreamBuffer& stream, anigif::ParsedGif gif, std::span<const std::uint8_t> data)
+{
+    using namespace anigif;
+    const SurfacePlan plan = planSurfaces(gif, HostMode::Run);
+    const std::int64_t area = std::int64_t{gif.metrics.extentWidth} * gif.metrics.extentHeight;
+    constexpr auto kBudget = static_cast<std::int64_t>(kFuzzPixels);
+    if (plan.stripWidth * plan.stripHeight > 4 * kBudget || area > kBudget)
+        return;
+    LoadedGif loaded{std::move(gif), {}};
+    std::int32_t mirrored = 0;
+    const BuildSettings settings{HostMode::Run, 0, StretchMode::Natural, loaded.gif.metrics.extentWidth,
+                                 loaded.gif.metrics.extentHeight};
+    if (BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirrored) == BuildOutcome::Failed)
+        return;
+    std::optional<Surface> client = Surface::create(24, settings.clientWidth, settings.clientHeight);
+    const auto frames = static_cast<std::int32_t>(
+        std::min<std::int64_t>(loaded.gif.frameCount(), 1 + (std::int64_t{1} << 22) / std::max<std::int64_t>(area, 1)));
+    for (std::int32_t k = 1; client && k <= frames; ++k)
+        DrawFrame(loaded, k, *client, {});
+
+    ApplyMirror(loaded, mirrored, 3, MirrorScope::AllFrames, MirrorComposite::Yes);
+    const auto byte = [&](std::size_t back) { return data.size() > back ? data[data.size() - 1 - back] : 0; };
+    const DrawScale scale = ComputeDrawScale(StretchMode::Fill, 1 + byte(0) % 300, 1 + byte(1) % 300,
+                                             loaded.gif.metrics.extentWidth, loaded.gif.metrics.extentHeight);
+    loaded.gif.metrics.scaleFactorX = scale.factorX;
+    loaded.gif.metrics.scaleFactorY = scale.factorY;
+    const DrawOptions options{static_cast<std::int8_t>(byte(2)) * 0x1000000, static_cast<std::int8_t>(byte(3)),
+                              byte(4) & 1 ? std::optional<Rgb>(0x808080) : std::nullopt};
+    client = Surface::create(24, scale.width, scale.height);
+    for (std::int32_t k = 1; client && k <= frames; ++k)
+        DrawFrame(loaded, k, *client, options);
+}
 
 } // namespace
 
@@ -45,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                    f.width, f.height};
         decodeImageBlock(frameImageBlock(stream, gif, k), bottomUp);
     }
+    drawEveryFrame(stream, std::move(gif), std::span(data, size));
     return 0;
 }
