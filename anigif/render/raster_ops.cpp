@@ -1,6 +1,7 @@
 #include "anigif/render/raster_ops.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <tuple>
 #include <utility>
@@ -274,7 +275,8 @@ void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const R
     if (readLast <= readFirst)
         return;
     std::vector<Rgb> sourceLine(static_cast<std::size_t>(readLast - readFirst));
-    std::vector<std::uint32_t> sums(static_cast<std::size_t>(cols.count) * 4);
+    // 64-bit: a crafted shrink can average more than 2^24 pixels into one.
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(cols.count) * 4);
     std::vector<Rgb> out(static_cast<std::size_t>(cols.count));
     std::vector<std::uint8_t> written(static_cast<std::size_t>(cols.count));
 
@@ -284,14 +286,14 @@ void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const R
         const std::int64_t y1 = std::min<std::int64_t>(rp.last, source.height());
         if (y1 <= y0)
             continue;
-        std::fill(sums.begin(), sums.end(), 0u);
+        std::fill(sums.begin(), sums.end(), 0);
         for (std::int64_t sy = y0; sy < y1; ++sy) {
             readColours(source, static_cast<std::int32_t>(sy), readFirst, readLast - readFirst, sourceLine.data());
             for (std::int64_t c = 0; c < cols.count; ++c) {
                 const Footprint cp = colPrints[static_cast<std::size_t>(cols.skip + c)];
                 const std::int64_t x0 = std::max(cp.first, readFirst);
                 const std::int64_t x1 = std::min(cp.last, readLast);
-                std::uint32_t* sum = &sums[static_cast<std::size_t>(4 * c)];
+                std::uint64_t* sum = &sums[static_cast<std::size_t>(4 * c)];
                 for (std::int64_t sx = x0; sx < x1; ++sx) {
                     const Rgb v = sourceLine[static_cast<std::size_t>(sx - readFirst)];
                     sum[0] += v & 0xFF;
@@ -310,10 +312,12 @@ void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const R
             }
             const std::int64_t runStart = c;
             for (; c < cols.count && sums[static_cast<std::size_t>(4 * c + 3)] != 0; ++c) {
-                const std::uint32_t* sum = &sums[static_cast<std::size_t>(4 * c)];
-                const std::uint32_t n = sum[3];
-                out[static_cast<std::size_t>(c - runStart)] = ((sum[0] + n / 2) / n) | (((sum[1] + n / 2) / n) << 8)
-                                                              | (((sum[2] + n / 2) / n) << 16);
+                const std::uint64_t* sum = &sums[static_cast<std::size_t>(4 * c)];
+                // Rounded means; a double division of integers below 2^53 is
+                // exact enough to floor, and far cheaper than a 64-bit one.
+                const auto n = static_cast<double>(sum[3]);
+                const auto mean = [&](int i) { return static_cast<Rgb>((static_cast<double>(sum[i]) + std::floor(n / 2)) / n); };
+                out[static_cast<std::size_t>(c - runStart)] = mean(0) | mean(1) << 8 | mean(2) << 16;
             }
             writeColours(dst, static_cast<std::int32_t>(target.y + r), target.x + cols.skip + runStart, c - runStart,
                          out.data(), op);
