@@ -3,13 +3,13 @@
 // One command per file; a command takes the words after its name.
 // Exit codes: 0 done, 1 output not written, 2 usage, 3 the GIF does not load.
 
+#include "tools/exit_code.h"
+
 #include <cstdio>
 #include <span>
 #include <string_view>
 
 namespace vexmoro {
-
-enum class ExitCode : int { Ok = 0, WriteFailed = 1, Usage = 2, NotLoaded = 3 };
 
 struct ToolCommand {
     std::string_view name;

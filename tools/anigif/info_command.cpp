@@ -29,11 +29,11 @@ ExitCode runInfo(std::span<const std::string_view> args, std::FILE* out, std::FI
     anigif::ParsedGif gif;
     if (anigif::TakeFileBytes(name, stream) != anigif::SourceResult::Taken) {
         std::fprintf(err, "anigif: %s: cannot read the file, or it is empty\n", name.c_str());
-        return ExitCode::NotLoaded;
+        return ExitCode::InputUnreadable;
     }
     if (anigif::ParseGif(stream, gif) == 0) {
         std::fprintf(err, "anigif: %s: not a GIF with at least one complete frame\n", name.c_str());
-        return ExitCode::NotLoaded;
+        return ExitCode::InputUnreadable;
     }
 
     std::fprintf(out, "{\n  \"frameCount\": %d,\n  \"loops\": %d,\n  \"extentWidth\": %d,\n  \"extentHeight\": %d,\n",

@@ -113,11 +113,11 @@ TEST_F(AnigifInfo, FailsWithExitCodesForUsageAndUnloadableStreams)
         {"unknown command", {"show", "x.gif"}, ExitCode::Usage},
         {"no file", {"info"}, ExitCode::Usage},
         {"two files", {"info", "a.gif", "b.gif"}, ExitCode::Usage},
-        {"missing file", {"info", (m_dir / "none.gif").string()}, ExitCode::NotLoaded},
-        {"empty file", {"info", write(u8"empty.gif", {})}, ExitCode::NotLoaded},
+        {"missing file", {"info", (m_dir / "none.gif").string()}, ExitCode::InputUnreadable},
+        {"empty file", {"info", write(u8"empty.gif", {})}, ExitCode::InputUnreadable},
         {"not a GIF", {"info", write(u8"text.gif", Bytes{'h', 'e', 'l', 'l', 'o', '!', 0, 0, 0, 0, 0, 0, 0, 0})},
-         ExitCode::NotLoaded},
-        {"image without any colour table", {"info", write(u8"bare.gif", noTable.bytes())}, ExitCode::NotLoaded},
+         ExitCode::InputUnreadable},
+        {"image without any colour table", {"info", write(u8"bare.gif", noTable.bytes())}, ExitCode::InputUnreadable},
     };
     for (const Case& c : cases) {
         const ToolRun r = run(c.args);

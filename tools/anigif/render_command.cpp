@@ -122,7 +122,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
     }
     if (!client || !control.LoadAnimatedGIF_File(o->file)) {
         std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
-        return ExitCode::NotLoaded;
+        return ExitCode::InputUnreadable;
     }
 
     std::error_code ignored;

@@ -99,8 +99,8 @@ TEST_F(AnigifPictures, RefusesBadArgumentsAndUnloadableFiles)
         {"offset with one value", {"render", gif, out, "--offset", "1"}, ExitCode::Usage},
         {"unknown format", {"render", gif, out, "--format", "gif"}, ExitCode::Usage},
         {"unknown option", {"render", gif, out, "--zoom", "2"}, ExitCode::Usage},
-        {"strip of a missing file", {"strip", out + ".gif", out + ".pgm"}, ExitCode::NotLoaded},
-        {"render of a missing file", {"render", out + ".gif", out}, ExitCode::NotLoaded},
+        {"strip of a missing file", {"strip", out + ".gif", out + ".pgm"}, ExitCode::InputUnreadable},
+        {"render of a missing file", {"render", out + ".gif", out}, ExitCode::InputUnreadable},
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(c.args), c.code) << c.name;

@@ -21,7 +21,7 @@ ExitCode runStrip(std::span<const std::string_view> args, std::FILE*, std::FILE*
     control.setDelayAnimation(0);
     if (!control.LoadAnimatedGIF_File(name)) {
         std::fprintf(err, "anigif: %s: the GIF does not load\n", name.c_str());
-        return ExitCode::NotLoaded;
+        return ExitCode::InputUnreadable;
     }
     const anigif::Surface& strip = *control.loadedGif().surfaces.strip;
     std::ofstream file(outName, std::ios::binary);

@@ -107,7 +107,7 @@ ExitCode runConvert(const QStringList& arguments, std::FILE* out, std::FILE* err
         print(err, QStringLiteral("vexmoro-convert: cannot read %1: %2 (error %3)\n")
                        .arg(options->image, load.reason)
                        .arg(load.errorNumber()));
-        return ExitCode::PictureUnreadable;
+        return ExitCode::InputUnreadable;
     }
     const platform::ImagePixels pixels(load.picture);
 

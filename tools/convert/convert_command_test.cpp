@@ -98,7 +98,7 @@ TEST_F(ConvertCommand, RefusesBadUsageAndNamesUnreadablePictures)
         {"box leaving 32 bits", {"preview", m_picture, "--box", "2000000000", "1", "--at", "2", "0"}, ExitCode::Usage},
         {"absurd text", {"preview", m_picture, "--box", "2000000000", "2000000000"}, ExitCode::Usage},
         {"-o on preview", {"preview", m_picture, "-o", "x"}, ExitCode::Usage},
-        {"missing picture", {"export", m_dir.filePath("absent.jpg")}, ExitCode::PictureUnreadable},
+        {"missing picture", {"export", m_dir.filePath("absent.jpg")}, ExitCode::InputUnreadable},
         {"unwritable output", {"export", m_picture, "-o", m_dir.filePath("no/dir/a.txt")}, ExitCode::WriteFailed},
     };
     for (const Case& c : cases) {
