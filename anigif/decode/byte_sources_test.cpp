@@ -1,10 +1,9 @@
 #include "anigif/decode/byte_sources.h"
 
+#include "anigif/decode/test_temp_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace anigif {
@@ -21,23 +20,12 @@ class TakeFileBytesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "anigif-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.path().empty());
         ASSERT_TRUE(m_stream.assign(Bytes{7, 7, 7}));
     }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    std::string write(const std::u8string& name, const Bytes& bytes) { return m_dir.write(name, bytes); }
 
-    std::string write(const std::u8string& name, const Bytes& bytes)
-    {
-        const auto path = m_dir / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-        const std::u8string utf8 = path.u8string();
-        return {utf8.begin(), utf8.end()};
-    }
-
-    std::filesystem::path m_dir;
+    test::TempDir m_dir;
     StreamBuffer m_stream;
 };
 
@@ -52,9 +40,9 @@ TEST_F(TakeFileBytesTest, MissingEmptyOrUnreadableFilesTakeNoBytes)
 {
     struct Case { const char* name; std::string path; };
     const Case cases[] = {
-        {"missing", (m_dir / "none.gif").string()},
+        {"missing", (m_dir.path() / "none.gif").string()},
         {"empty", write(u8"empty.gif", {})},
-        {"a folder", m_dir.string()},
+        {"a folder", m_dir.path().string()},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TakeFileBytes(c.path, m_stream), SourceResult::NoneTaken) << c.name;

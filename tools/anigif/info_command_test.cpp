@@ -1,13 +1,11 @@
 #include "tools/anigif/info_command.h"
 
 #include "anigif/decode/test_gif_writer.h"
+#include "anigif/decode/test_temp_dir.h"
+#include "tools/captured_run.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,50 +15,18 @@ namespace {
 using anigif::test::Bytes;
 using anigif::test::GifWriter;
 
-struct ToolRun {
-    ExitCode code;
-    std::string out;
-    std::string err;
-};
-
-std::string drain(std::FILE* f)
-{
-    std::rewind(f);
-    std::string s;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        s += static_cast<char>(c);
-    return s;
-}
-
-ToolRun run(const std::vector<std::string>& words)
+CapturedRun run(const std::vector<std::string>& words)
 {
     const std::vector<std::string_view> args(words.begin(), words.end());
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
-    const ExitCode code = runAnigif(args, out.get(), err.get());
-    return {code, drain(out.get()), drain(err.get())};
+    return captureRun([&](std::FILE* out, std::FILE* err) { return runAnigif(args, out, err); });
 }
 
 class AnigifInfo : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "anigif-info-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_dir.path().empty()); }
+    std::string write(const std::u8string& name, const Bytes& bytes) { return m_dir.write(name, bytes); }
 
-    std::string write(const std::u8string& name, const Bytes& bytes)
-    {
-        const auto path = m_dir / name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-        const std::u8string utf8 = path.u8string();
-        return {utf8.begin(), utf8.end()};
-    }
-
-    std::filesystem::path m_dir;
+    anigif::test::TempDir m_dir;
 };
 
 TEST_F(AnigifInfo, PrintsTheRecordsOfTheParse)
@@ -81,7 +47,7 @@ TEST_F(AnigifInfo, PrintsTheRecordsOfTheParse)
     const std::string file = write(u8"弹窗 动画.gif", w.trailer().bytes());
 
     const auto n = [](std::int32_t v) { return std::to_string(v); };
-    const ToolRun r = run({"info", file});
+    const CapturedRun r = run({"info", file});
     EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
     EXPECT_EQ(gce1, 801);
     EXPECT_EQ(r.out, "{\n"
@@ -113,14 +79,14 @@ TEST_F(AnigifInfo, FailsWithExitCodesForUsageAndUnloadableStreams)
         {"unknown command", {"show", "x.gif"}, ExitCode::Usage},
         {"no file", {"info"}, ExitCode::Usage},
         {"two files", {"info", "a.gif", "b.gif"}, ExitCode::Usage},
-        {"missing file", {"info", (m_dir / "none.gif").string()}, ExitCode::InputUnreadable},
+        {"missing file", {"info", (m_dir.path() / "none.gif").string()}, ExitCode::InputUnreadable},
         {"empty file", {"info", write(u8"empty.gif", {})}, ExitCode::InputUnreadable},
         {"not a GIF", {"info", write(u8"text.gif", Bytes{'h', 'e', 'l', 'l', 'o', '!', 0, 0, 0, 0, 0, 0, 0, 0})},
          ExitCode::InputUnreadable},
         {"image without any colour table", {"info", write(u8"bare.gif", noTable.bytes())}, ExitCode::InputUnreadable},
     };
     for (const Case& c : cases) {
-        const ToolRun r = run(c.args);
+        const CapturedRun r = run(c.args);
         EXPECT_EQ(r.code, c.code) << c.name;
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_NE(r.err, "") << c.name;

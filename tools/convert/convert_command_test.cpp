@@ -1,39 +1,21 @@
 #include "tools/convert/convert_command.h"
 
+#include "tools/captured_run.h"
+
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
 #include <string>
 
 namespace vexmoro {
 namespace {
 
-struct ToolRun {
-    ExitCode code;
-    std::string out;
-    std::string err;
-};
-
-std::string drain(std::FILE* f)
+CapturedRun run(const QStringList& args)
 {
-    std::rewind(f);
-    std::string s;
-    for (int c; (c = std::fgetc(f)) != EOF;)
-        s += static_cast<char>(c);
-    return s;
-}
-
-ToolRun run(const QStringList& args)
-{
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
-    const ExitCode code = runConvert(args, out.get(), err.get());
-    return {code, drain(out.get()), drain(err.get())};
+    return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(args, out, err); });
 }
 
 class ConvertCommand : public ::testing::Test {
@@ -57,12 +39,12 @@ TEST_F(ConvertCommand, ExportWritesTheSaveTextToStandardOutputOrAFile)
 {
     // Rows 0 and 2, columns 0..4; column 4 lies outside, and row 2 has no row below.
     const std::string expected = "&Mt  \r\n' T` \r\n";
-    const ToolRun toStdout = run({"export", m_picture});
+    const CapturedRun toStdout = run({"export", m_picture});
     EXPECT_EQ(toStdout.code, ExitCode::Ok);
     EXPECT_EQ(toStdout.out, expected);
 
     const QString file = m_dir.filePath("art.txt");
-    const ToolRun toFile = run({"export", m_picture, "-o", file});
+    const CapturedRun toFile = run({"export", m_picture, "-o", file});
     EXPECT_EQ(toFile.code, ExitCode::Ok);
     EXPECT_EQ(toFile.out, "");
     QFile f(file);
@@ -80,7 +62,7 @@ TEST_F(ConvertCommand, PreviewConvertsOneBox)
         {"empty box", {"--box", "0", "0"}, ""},
     };
     for (const Case& c : cases) {
-        const ToolRun r = run(QStringList{"preview", m_picture} + c.extra);
+        const CapturedRun r = run(QStringList{"preview", m_picture} + c.extra);
         EXPECT_EQ(r.code, ExitCode::Ok) << c.name << r.err;
         EXPECT_EQ(r.out, c.expected) << c.name;
     }
@@ -102,12 +84,12 @@ TEST_F(ConvertCommand, RefusesBadUsageAndNamesUnreadablePictures)
         {"unwritable output", {"export", m_picture, "-o", m_dir.filePath("no/dir/a.txt")}, ExitCode::WriteFailed},
     };
     for (const Case& c : cases) {
-        const ToolRun r = run(c.args);
+        const CapturedRun r = run(c.args);
         EXPECT_EQ(r.code, c.code) << c.name;
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_FALSE(r.err.empty()) << c.name;
     }
-    const ToolRun missing = run({"export", m_dir.filePath("absent.jpg")});
+    const CapturedRun missing = run({"export", m_dir.filePath("absent.jpg")});
     EXPECT_NE(missing.err.find("absent.jpg"), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find("file not found"), std::string::npos) << missing.err;
 }
