@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace anigif {
 namespace {
@@ -35,6 +36,16 @@ void transfer(Surface& target, const Rect& rect, const Surface& source, const Re
         BitBlt(target, rect, source, from.x, from.y, op);
 }
 
+// A SrcAnd transfer of cut followed by a SrcPaint transfer of paint, in one pass.
+void cutAndPaint(Surface& target, const Rect& rect, const Source& cut, const Source& paint, const Rect& from,
+                 bool stretch)
+{
+    if (stretch)
+        StretchBltAndPaint(target, rect, cut, paint, from);
+    else
+        BitBltAndPaint(target, rect, cut, paint, from.x, from.y);
+}
+
 } // namespace
 
 void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch, const Rect& rect,
@@ -56,26 +67,27 @@ void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch,
         const Rect from{0, 0, m.extentWidth, m.extentHeight};
         // The mask cuts the opaque parts out of the target as black, so the
         // composite can be painted over what the transparent parts show.
-        RasterOp op = RasterOp::SrcCopy;
-        if (s.mask) {
-            transfer(target, rect, *s.mask, from, stretch, RasterOp::SrcAnd);
-            op = RasterOp::SrcPaint;
-        }
-        transfer(target, rect, *s.composite, from, stretch, op);
+        if (s.mask)
+            cutAndPaint(target, rect, {*s.mask}, {*s.composite}, from, stretch);
+        else
+            transfer(target, rect, *s.composite, from, stretch, RasterOp::SrcCopy);
         return;
     }
 
     const FrameEntry& f = gif.frame(n);
     Surface& strip = *s.strip;
     const Rect from{f.offset, 0, f.width, f.height};
-    RasterOp op = RasterOp::SrcCopy;
-    if (f.hasTransparency) {
-        loadMaskColorTable(strip, gif.colorTables.entryCount(f.colorTable), f.transIndex);
-        transfer(target, rect, strip, from, stretch, RasterOp::SrcAnd);
-        op = RasterOp::SrcPaint;
+    if (!f.hasTransparency) {
+        applyFrameColours(strip, gif.colorTables, f);
+        transfer(target, rect, strip, from, stretch, RasterOp::SrcCopy);
+        return;
     }
+    // The strip's table goes through both loads as the two passes would leave
+    // it; the cut pass reads the table as it stood between them.
+    loadMaskColorTable(strip, gif.colorTables.entryCount(f.colorTable), f.transIndex);
+    const std::vector<Rgb> cut(strip.colorTable().begin(), strip.colorTable().end());
     applyFrameColours(strip, gif.colorTables, f);
-    transfer(target, rect, strip, from, stretch, op);
+    cutAndPaint(target, rect, {strip, cut}, {strip}, from, stretch);
 }
 
 bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOptions& options)

@@ -1,8 +1,10 @@
 #include "anigif/render/raster_ops.h"
 
 #include <algorithm>
-#include <cmath>
+#include <array>
 #include <cstring>
+#include <limits>
+#include <optional>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -31,20 +33,64 @@ Span1D intersect(Span1D a, Span1D b)
     return hi <= lo ? Span1D{} : Span1D{lo, hi - lo};
 }
 
-// Colours of n pixels of row y starting at column x.
-void readColours(const Surface& s, std::int32_t y, std::int64_t x, std::int64_t n, Rgb* out)
+// Every transfer is dst = (dst AND a) OR b per pixel: a single operation is
+// the pair it stands for, and the AND-then-OR sequences of the draw
+// pipeline become one pass. An operand is a surface's colours, or one colour.
+struct Operand {
+    const Surface* surface = nullptr; // null: every pixel is `constant`
+    std::span<const Rgb> table;       // the colours of a 1- or 8-bit surface's values
+    Rgb constant = kBlack;
+
+    bool is(Rgb c) const { return !surface && constant == c; }
+};
+
+Operand constantOperand(Rgb c) { return {nullptr, {}, c}; }
+
+// Empty when the caller's colours are not as many as the surface's own.
+std::optional<Operand> operandOf(const Source& s)
 {
-    const std::uint8_t* row = s.row(y);
-    const std::span<const Rgb> table = s.colorTable();
-    switch (s.bitsPerPixel()) {
+    const std::span<const Rgb> own = s.surface.colorTable();
+    if (!s.colours.empty() && s.colours.size() != own.size())
+        return std::nullopt;
+    return Operand{&s.surface, s.colours.empty() ? own : s.colours};
+}
+
+struct Operands {
+    Operand andWith;
+    Operand orWith;
+};
+
+Operands operandsOf(const Surface& source, RasterOp op)
+{
+    const Operand s = *operandOf({source});
+    switch (op) {
+    case RasterOp::SrcAnd:
+        return {s, constantOperand(kBlack)};
+    case RasterOp::SrcPaint:
+        return {constantOperand(kWhite), s};
+    case RasterOp::SrcCopy:
+        break;
+    }
+    return {constantOperand(kBlack), s};
+}
+
+// Colours of n pixels of row y starting at column x.
+void readColours(const Operand& o, std::int32_t y, std::int64_t x, std::int64_t n, Rgb* out)
+{
+    if (!o.surface) {
+        std::fill(out, out + n, o.constant);
+        return;
+    }
+    const std::uint8_t* row = o.surface->row(y);
+    switch (o.surface->bitsPerPixel()) {
     case 8:
         for (std::int64_t i = 0; i < n; ++i)
-            out[i] = table[row[x + i]];
+            out[i] = o.table[row[x + i]];
         break;
     case 1:
         for (std::int64_t i = 0; i < n; ++i) {
             const std::int64_t c = x + i;
-            out[i] = ((row[c >> 3] >> (7 - (c & 7))) & 1) ? table[1] : table[0];
+            out[i] = o.table[(row[c >> 3] >> (7 - (c & 7))) & 1];
         }
         break;
     default:
@@ -56,140 +102,238 @@ void readColours(const Surface& s, std::int32_t y, std::int64_t x, std::int64_t 
     }
 }
 
-template <RasterOp Op>
-Rgb combine(Rgb dst, Rgb src)
+// Eight 24-bit colours as the 24 bytes that store them, in three words;
+// inlined, so that constant colours fold away.
+[[gnu::always_inline]] inline std::array<std::uint64_t, 3> pack8(const Rgb* c)
 {
-    if constexpr (Op == RasterOp::SrcAnd)
-        return dst & src;
-    else if constexpr (Op == RasterOp::SrcPaint)
-        return dst | src;
-    else
-        return src;
+    std::uint64_t v[8];
+    for (int k = 0; k < 8; ++k)
+        v[k] = c[k] & kWhite;
+    return {v[0] | v[1] << 24 | v[2] << 48, v[2] >> 16 | v[3] << 8 | v[4] << 32 | v[5] << 56,
+            v[5] >> 8 | v[6] << 16 | v[7] << 40};
 }
 
-// The operation is a template argument so each row loop is free of it.
-template <RasterOp Op>
-void write24(std::uint8_t* row, std::int64_t x, std::int64_t n, const Rgb* colours)
+// dst = (dst & andAt(i)) | orAt(i) over n 24-bit pixels. Eight pixels go as
+// three whole words, so no load waits on an overlapping store; an AND with
+// a constant 0 drops the loads altogether.
+template <class AndAt, class OrAt>
+void andOr24(std::uint8_t* dst, std::int64_t n, AndAt andAt, OrAt orAt)
 {
-    std::uint8_t* p = row + 3 * x;
-    for (std::int64_t i = 0; i < n; ++i, p += 3) {
-        Rgb v = colours[i];
-        if constexpr (Op != RasterOp::SrcCopy)
-            v = combine<Op>(p[0] | (p[1] << 8) | (static_cast<Rgb>(p[2]) << 16), v);
-        p[0] = static_cast<std::uint8_t>(v);
-        p[1] = static_cast<std::uint8_t>(v >> 8);
-        p[2] = static_cast<std::uint8_t>(v >> 16);
+    std::int64_t i = 0;
+    for (; i + 8 <= n; i += 8, dst += 24) {
+        Rgb a[8];
+        Rgb b[8];
+        for (int k = 0; k < 8; ++k) {
+            a[k] = andAt(i + k);
+            b[k] = orAt(i + k);
+        }
+        const auto wa = pack8(a);
+        const auto wb = pack8(b);
+        for (std::size_t k = 0; k < 3; ++k) {
+            std::uint64_t w;
+            std::memcpy(&w, dst + 8 * k, 8);
+            w = (w & wa[k]) | wb[k];
+            std::memcpy(dst + 8 * k, &w, 8);
+        }
+    }
+    for (; i < n; ++i, dst += 3) {
+        const Rgb a = andAt(i);
+        const Rgb b = orAt(i);
+        for (int k = 0; k < 3; ++k)
+            dst[k] = static_cast<std::uint8_t>((dst[k] & (a >> (8 * k))) | (b >> (8 * k)));
     }
 }
 
-template <RasterOp Op>
-void write1(std::uint8_t* row, std::int64_t x, std::int64_t n, const Rgb* colours)
+// A 1-bit pixel after the two passes: each pass stores white or black.
+bool andOrBit(bool old, Rgb a, Rgb b)
+{
+    const bool anded = old && (a & kWhite) == kWhite;
+    return anded || (b & kWhite) == kWhite;
+}
+
+// Sets n bits of a 1-bit row from column x to newBit(i, old bit).
+template <class NewBit>
+void andOr1(std::uint8_t* row, std::int64_t x, std::int64_t n, NewBit newBit)
 {
     for (std::int64_t i = 0; i < n; ++i) {
         const std::int64_t c = x + i;
-        const std::uint8_t bit = static_cast<std::uint8_t>(0x80 >> (c & 7));
-        const Rgb old = (row[c >> 3] & bit) ? kWhite : kBlack;
-        const Rgb v = combine<Op>(old, colours[i]) & kWhite;
-        row[c >> 3] = v == kWhite ? (row[c >> 3] | bit) : (row[c >> 3] & ~bit);
+        const auto bit = static_cast<std::uint8_t>(0x80 >> (c & 7));
+        row[c >> 3] = newBit(i, (row[c >> 3] & bit) != 0) ? (row[c >> 3] | bit) : (row[c >> 3] & ~bit);
     }
 }
 
-template <RasterOp Op>
-void writeRow(Surface& s, std::int32_t y, std::int64_t x, std::int64_t n, const Rgb* colours)
+// The combination of n colours from column x of row y, for any target depth.
+void andOrColours(Surface& s, std::int32_t y, std::int64_t x, std::int64_t n, const Rgb* a, const Rgb* b)
 {
     if (s.bitsPerPixel() == 24)
-        write24<Op>(s.row(y), x, n, colours);
+        andOr24(s.row(y) + 3 * x, n, [a](std::int64_t i) { return a[i]; }, [b](std::int64_t i) { return b[i]; });
     else if (s.bitsPerPixel() == 1)
-        write1<Op>(s.row(y), x, n, colours);
+        andOr1(s.row(y), x, n, [a, b](std::int64_t i, bool old) { return andOrBit(old, a[i], b[i]); });
     // 8-bit targets receive colour indices only through the frame decoder.
 }
 
-// Writes n colours into row y from column x, combined with what is there.
-void writeColours(Surface& s, std::int32_t y, std::int64_t x, std::int64_t n, const Rgb* colours, RasterOp op)
+// The operand's colour for each value of an 8-bit source.
+std::array<Rgb, 256> indexTable(const Operand& o)
 {
-    switch (op) {
-    case RasterOp::SrcAnd:
-        return writeRow<RasterOp::SrcAnd>(s, y, x, n, colours);
-    case RasterOp::SrcPaint:
-        return writeRow<RasterOp::SrcPaint>(s, y, x, n, colours);
-    case RasterOp::SrcCopy:
-        return writeRow<RasterOp::SrcCopy>(s, y, x, n, colours);
-    }
+    std::array<Rgb, 256> t;
+    if (o.surface)
+        std::copy_n(o.table.begin(), 256, t.begin());
+    else
+        t.fill(o.constant);
+    return t;
 }
 
-// 24-bit onto 24-bit combines byte by byte, as the colours do bit by bit.
-void combineBytes(std::uint8_t* dst, const std::uint8_t* src, std::size_t n, RasterOp op)
-{
-    switch (op) {
-    case RasterOp::SrcCopy:
-        std::memcpy(dst, src, n);
-        break;
-    case RasterOp::SrcAnd:
-        for (std::size_t i = 0; i < n; ++i)
-            dst[i] &= src[i];
-        break;
-    case RasterOp::SrcPaint:
-        for (std::size_t i = 0; i < n; ++i)
-            dst[i] |= src[i];
-        break;
+// Rows of an 8-bit source through both operands' tables onto a 24- or
+// 1-bit target, the tables prepared once per transfer.
+class IndexedKernel {
+public:
+    IndexedKernel(const Operands& ops, int dstBits)
+        : m_and(indexTable(ops.andWith)), m_or(indexTable(ops.orWith)), m_copy(ops.andWith.is(kBlack)),
+          m_dstBits(dstBits)
+    {
+        // On a 1-bit target each index has one outcome per old bit.
+        if (dstBits == 1)
+            for (std::size_t v = 0; v < 256; ++v)
+                for (const bool old : {false, true})
+                    m_after[old][v] = andOrBit(old, m_and[v], m_or[v]);
     }
-}
 
-// n pixels of an 8-bit row onto a 24-bit row through the colour table. A
-// copy stores each pixel but the last as 4 bytes, the fourth overwritten by
-// the next pixel; AND and OR go byte by byte, since a 4-byte read of what
-// was just stored 3 bytes earlier stalls.
-template <RasterOp Op>
-void indexedRow(std::uint8_t* dst, const std::uint8_t* src, std::int64_t n, std::span<const Rgb> table)
-{
-    if constexpr (Op == RasterOp::SrcCopy) {
-        for (std::int64_t i = 0; i + 1 < n; ++i, dst += 3)
-            std::memcpy(dst, &table[src[i]], 4);
-        if (n > 0)
-            write24<Op>(dst, 0, 1, &table[src[n - 1]]);
-    } else {
-        for (std::int64_t i = 0; i < n; ++i, dst += 3) {
-            const Rgb c = table[src[i]];
-            for (int b = 0; b < 3; ++b)
-                dst[b] = static_cast<std::uint8_t>(combine<Op>(dst[b], (c >> (8 * b)) & 0xFF));
+    // n pixels of src onto row dst from column x.
+    void row(std::uint8_t* dst, std::int64_t x, const std::uint8_t* src, std::int64_t n) const
+    {
+        if (m_dstBits == 1) {
+            andOr1(dst, x, n, [&](std::int64_t i, bool old) { return m_after[old][src[i]]; });
+            return;
         }
+        const auto orAt = [&](std::int64_t i) { return m_or[src[i]]; };
+        if (m_copy)
+            andOr24(dst + 3 * x, n, [](std::int64_t) { return kBlack; }, orAt);
+        else
+            andOr24(dst + 3 * x, n, [&](std::int64_t i) { return m_and[src[i]]; }, orAt);
     }
-}
 
-void indexedRow(std::uint8_t* dst, const std::uint8_t* src, std::int64_t n, std::span<const Rgb> table, RasterOp op)
-{
-    switch (op) {
-    case RasterOp::SrcAnd:
-        return indexedRow<RasterOp::SrcAnd>(dst, src, n, table);
-    case RasterOp::SrcPaint:
-        return indexedRow<RasterOp::SrcPaint>(dst, src, n, table);
-    case RasterOp::SrcCopy:
-        return indexedRow<RasterOp::SrcCopy>(dst, src, n, table);
-    }
-}
+private:
+    std::array<Rgb, 256> m_and;
+    std::array<Rgb, 256> m_or;
+    std::array<std::array<bool, 256>, 2> m_after{};
+    bool m_copy;
+    int m_dstBits;
+};
 
-// A black-and-white mask ANDed onto a 24-bit row from column x of the mask:
-// white keeps the target, black clears it, a whole byte at a time where it can.
-void maskAndRow(std::uint8_t* dst, const std::uint8_t* mask, std::int64_t x, std::int64_t n)
+// A black-and-white mask onto a 24-bit row from column x of the mask, then
+// the 24-bit paint row (or nothing) ORed in: where the mask is black the
+// paint is copied, where white it is ORed, whole runs of bytes at a time.
+void maskedRow(std::uint8_t* dst, const std::uint8_t* mask, std::int64_t x, std::int64_t n, const std::uint8_t* paint)
 {
+    const auto apply = [&](std::int64_t i, std::int64_t count, bool keep) {
+        const auto bytes = static_cast<std::size_t>(3 * count);
+        if (!keep && paint)
+            std::memcpy(dst + 3 * i, paint + 3 * i, bytes);
+        else if (!keep)
+            std::memset(dst + 3 * i, 0, bytes);
+        else if (paint)
+            for (std::size_t k = 0; k < bytes; ++k)
+                dst[3 * i + k] |= paint[3 * i + k];
+    };
     std::int64_t i = 0;
     while (i < n) {
         const std::int64_t c = x + i;
-        if ((c & 7) == 0 && n - i >= 8 && (mask[c >> 3] == 0xFF || mask[c >> 3] == 0)) {
-            // A run of whole bytes of one value: cleared at once, or skipped.
-            const std::uint8_t value = mask[c >> 3];
+        const std::uint8_t byte = mask[c >> 3];
+        if ((c & 7) == 0 && n - i >= 8 && (byte == 0xFF || byte == 0)) {
             std::int64_t run = 8;
-            while (n - i - run >= 8 && mask[(c + run) >> 3] == value)
+            while (n - i - run >= 8 && mask[(c + run) >> 3] == byte)
                 run += 8;
-            if (value == 0)
-                std::memset(dst + 3 * i, 0, static_cast<std::size_t>(3 * run));
+            apply(i, run, byte != 0);
             i += run;
             continue;
         }
-        if (!((mask[c >> 3] >> (7 - (c & 7))) & 1))
-            std::memset(dst + 3 * i, 0, 3);
+        apply(i, 1, (byte >> (7 - (c & 7))) & 1);
         ++i;
     }
+}
+
+bool isMask(const Operand& o)
+{
+    return o.surface && o.surface->bitsPerPixel() == 1 && o.table[0] == kBlack && o.table[1] == kWhite;
+}
+
+bool is24(const Operand& o) { return o.surface && o.surface->bitsPerPixel() == 24; }
+
+// Both operands read the same 8-bit surface, or one of them is a constant.
+const Surface* sharedIndexedSource(const Operands& ops)
+{
+    const Surface* a = ops.andWith.surface;
+    const Surface* b = ops.orWith.surface;
+    const Surface* s = a ? a : b;
+    return s && s->bitsPerPixel() == 8 && (!a || !b || a == b) ? s : nullptr;
+}
+
+// Column x of row y of a 24-bit operand's surface.
+const std::uint8_t* bytesAt(const Operand& o, std::int32_t y, std::int64_t x) { return o.surface->row(y) + 3 * x; }
+
+// One row of an unstretched transfer from any other sources: n pixels from
+// (sx, sy) onto (dx, dy), by the fastest kernel that gives the combined result.
+void bltRow(Surface& dst, std::int32_t dy, std::int64_t dx, const Operands& ops, std::int32_t sy, std::int64_t sx,
+            std::int64_t n, std::vector<Rgb>& a, std::vector<Rgb>& b)
+{
+    const Operand& A = ops.andWith;
+    const Operand& B = ops.orWith;
+    if (dst.bitsPerPixel() == 24) {
+        std::uint8_t* to = dst.row(dy) + 3 * dx;
+        const auto bytes = static_cast<std::size_t>(3 * n);
+        if (A.is(kBlack) && is24(B)) {
+            std::memcpy(to, bytesAt(B, sy, sx), bytes);
+            return;
+        }
+        if (A.is(kWhite) && is24(B)) {
+            const std::uint8_t* from = bytesAt(B, sy, sx);
+            for (std::size_t i = 0; i < bytes; ++i)
+                to[i] |= from[i];
+            return;
+        }
+        if (is24(A) && B.is(kBlack)) {
+            const std::uint8_t* from = bytesAt(A, sy, sx);
+            for (std::size_t i = 0; i < bytes; ++i)
+                to[i] &= from[i];
+            return;
+        }
+        if (isMask(A) && (B.is(kBlack) || is24(B))) {
+            maskedRow(to, A.surface->row(sy), sx, n, B.surface ? bytesAt(B, sy, sx) : nullptr);
+            return;
+        }
+    }
+    readColours(A, sy, sx, n, a.data());
+    readColours(B, sy, sx, n, b.data());
+    andOrColours(dst, dy, dx, n, a.data(), b.data());
+}
+
+Span1D clipToSources(Span1D span, std::int64_t first, std::int64_t count, const Operands& ops, bool columns)
+{
+    for (const Operand* o : {&ops.andWith, &ops.orWith})
+        if (o->surface)
+            span = intersect(span, clipRange(first, count, columns ? o->surface->width() : o->surface->height()));
+    return span;
+}
+
+void blt(Surface& dst, const Rect& target, const Operands& ops, std::int32_t sourceX, std::int32_t sourceY)
+{
+    const Span1D cols = clipToSources(clipRange(target.x, target.width, dst.width()), sourceX, target.width, ops, true);
+    const Span1D rows =
+        clipToSources(clipRange(target.y, target.height, dst.height()), sourceY, target.height, ops, false);
+    if (cols.count == 0 || rows.count == 0)
+        return;
+    if (const Surface* indexed = sharedIndexedSource(ops); indexed && dst.bitsPerPixel() != 8) {
+        const IndexedKernel kernel(ops, dst.bitsPerPixel());
+        for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r)
+            kernel.row(dst.row(static_cast<std::int32_t>(target.y + r)), target.x + cols.skip,
+                       indexed->row(static_cast<std::int32_t>(sourceY + r)) + sourceX + cols.skip, cols.count);
+        return;
+    }
+    std::vector<Rgb> a(static_cast<std::size_t>(cols.count));
+    std::vector<Rgb> b(static_cast<std::size_t>(cols.count));
+    for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r)
+        bltRow(dst, static_cast<std::int32_t>(target.y + r), target.x + cols.skip, ops,
+               static_cast<std::int32_t>(sourceY + r), sourceX + cols.skip, cols.count, a, b);
 }
 
 // Source columns [first, last) that target column j of a stretch covers, in
@@ -214,43 +358,161 @@ std::vector<Footprint> footprints(std::int64_t targetCount, std::int64_t sourceC
     return result;
 }
 
-} // namespace
+// Exact floor(x / n) for x < 2^32 by one multiplication: with
+// m = ceil(2^63 / n) and n <= 2^31 the error of x * m / 2^63 stays below
+// 1 / n. Sums of larger footprints, which only a crafted shrink makes,
+// divide the slow way.
+class Divider {
+public:
+    static constexpr std::uint64_t kFastLimit = std::uint64_t{1} << 24; // 255 * n + n / 2 < 2^32
 
-void BitBlt(Surface& dst, const Rect& target, const Surface& source, std::int32_t sourceX, std::int32_t sourceY,
-            RasterOp op)
+    explicit Divider(std::uint64_t n) : m_n(n), m_magic((std::numeric_limits<std::uint64_t>::max() >> 1) / n + 1) {}
+
+    // The rounded mean of n values summing to sum.
+    std::uint64_t mean(std::uint64_t sum) const
+    {
+        const std::uint64_t x = sum + m_n / 2;
+        if (m_n >= kFastLimit)
+            return x / m_n;
+        __extension__ using Wide = unsigned __int128;
+        return static_cast<std::uint64_t>((static_cast<Wide>(x) * m_magic) >> 63);
+    }
+
+private:
+    std::uint64_t m_n;
+    std::uint64_t m_magic;
+};
+
+// 0 or 1 when bits [x0, x1) of row y all have that value, otherwise -1.
+int uniformBits(const Surface& s, std::int32_t y, std::int64_t x0, std::int64_t x1)
 {
-    const Span1D cols = intersect(clipRange(target.x, target.width, dst.width()),
-                                  clipRange(sourceX, target.width, source.width()));
-    const Span1D rows = intersect(clipRange(target.y, target.height, dst.height()),
-                                  clipRange(sourceY, target.height, source.height()));
-    if (cols.count == 0 || rows.count == 0)
-        return;
-    const bool bytewise = dst.bitsPerPixel() == 24 && source.bitsPerPixel() == 24;
-    const bool indexedTo24 = dst.bitsPerPixel() == 24 && source.bitsPerPixel() == 8;
-    const bool maskTo24 = dst.bitsPerPixel() == 24 && source.bitsPerPixel() == 1 && op == RasterOp::SrcAnd
-                          && source.colorTable()[0] == kBlack && source.colorTable()[1] == kWhite;
-    std::vector<Rgb> line(bytewise ? 0 : static_cast<std::size_t>(cols.count));
-    for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r) {
-        const auto dy = static_cast<std::int32_t>(target.y + r);
-        const auto sy = static_cast<std::int32_t>(sourceY + r);
-        if (bytewise) {
-            combineBytes(dst.row(dy) + 3 * (target.x + cols.skip), source.row(sy) + 3 * (sourceX + cols.skip),
-                         static_cast<std::size_t>(3 * cols.count), op);
-            continue;
-        }
-        std::uint8_t* to = dst.row(dy) + (dst.bitsPerPixel() == 24 ? 3 * (target.x + cols.skip) : 0);
-        if (indexedTo24) {
-            indexedRow(to, source.row(sy) + sourceX + cols.skip, cols.count, source.colorTable(), op);
-        } else if (maskTo24) {
-            maskAndRow(to, source.row(sy), sourceX + cols.skip, cols.count);
+    const std::uint8_t* row = s.row(y);
+    const int first = (row[x0 >> 3] >> (7 - (x0 & 7))) & 1;
+    const std::uint8_t whole = first ? 0xFF : 0;
+    for (std::int64_t c = x0; c < x1;) {
+        if ((c & 7) == 0 && x1 - c >= 8) {
+            if (row[c >> 3] != whole)
+                return -1;
+            c += 8;
         } else {
-            readColours(source, sy, sourceX + cols.skip, cols.count, line.data());
-            writeColours(dst, dy, target.x + cols.skip, cols.count, line.data(), op);
+            if (((row[c >> 3] >> (7 - (c & 7))) & 1) != first)
+                return -1;
+            ++c;
         }
     }
+    return first;
 }
 
-void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const Rect& from, RasterOp op)
+// The columns of a stretch: each target column's footprint clipped to the
+// source columns read, and a divider for each footprint size met.
+struct StretchColumns {
+    std::int64_t readFirst = 0; // source columns read: [readFirst, readFirst + readCount)
+    std::int64_t readCount = 0;
+    std::vector<Footprint> prints; // relative to readFirst, one per target column drawn
+    std::vector<std::pair<std::int64_t, std::vector<Divider>>> dividers; // by row count
+
+    // One divider per column for footprints rowCount rows high.
+    const std::vector<Divider>& dividersFor(std::int64_t rowCount)
+    {
+        for (const auto& [rows, list] : dividers)
+            if (rows == rowCount)
+                return list;
+        std::vector<Divider> list;
+        list.reserve(prints.size());
+        for (const Footprint& p : prints)
+            list.emplace_back(static_cast<std::uint64_t>((p.last - p.first) * rowCount));
+        return dividers.emplace_back(rowCount, std::move(list)).second;
+    }
+};
+
+// The stretched rows of one surface operand. Per target column the source
+// row is first summed across the footprint; consecutive target rows share
+// their boundary source row, so the last summed row is kept.
+class StretchedOperand {
+public:
+    StretchedOperand(const Operand& o, const StretchColumns& cols)
+        : m_o(o), m_cols(cols), m_line(static_cast<std::size_t>(cols.readCount)), m_row(3 * cols.prints.size()),
+          m_sums(m_row.size())
+    {
+    }
+
+    // The means of source rows y0..y1-1, walked in the given direction.
+    void meanRow(std::int64_t y0, std::int64_t y1, bool upwards, const std::vector<Divider>& dividers, Rgb* out)
+    {
+        const std::size_t n = m_cols.prints.size();
+        if (const int bit = uniformRows(y0, y1); bit >= 0) {
+            std::fill(out, out + n, m_o.table[static_cast<std::size_t>(bit)]);
+            return;
+        }
+        const std::int64_t step = upwards ? -1 : 1;
+        std::int64_t y = upwards ? y1 - 1 : y0;
+        const std::uint64_t* sums = summedRow(y);
+        if (y1 - y0 > 1) {
+            std::copy(sums, sums + 3 * n, m_sums.begin());
+            for (y += step; y >= y0 && y < y1; y += step) {
+                const std::uint64_t* more = summedRow(y);
+                for (std::size_t i = 0; i < 3 * n; ++i)
+                    m_sums[i] += more[i];
+            }
+            sums = m_sums.data();
+        }
+        for (std::size_t c = 0; c < n; ++c) {
+            const Divider& d = dividers[c];
+            const std::uint64_t* s = sums + 3 * c;
+            out[c] = static_cast<Rgb>(d.mean(s[0]) | d.mean(s[1]) << 8 | d.mean(s[2]) << 16);
+        }
+    }
+
+private:
+    // A mask is mostly all opaque or all transparent: a row span of one bit
+    // averages to that bit's colour without any sums.
+    int uniformRows(std::int64_t y0, std::int64_t y1) const
+    {
+        if (m_o.surface->bitsPerPixel() != 1)
+            return -1;
+        const std::int64_t x0 = m_cols.readFirst;
+        const std::int64_t x1 = x0 + m_cols.readCount;
+        const int bit = uniformBits(*m_o.surface, static_cast<std::int32_t>(y0), x0, x1);
+        for (std::int64_t y = y0 + 1; y < y1 && bit >= 0; ++y)
+            if (uniformBits(*m_o.surface, static_cast<std::int32_t>(y), x0, x1) != bit)
+                return -1;
+        return bit;
+    }
+
+    const std::uint64_t* summedRow(std::int64_t y)
+    {
+        if (y == m_rowY)
+            return m_row.data();
+        readColours(m_o, static_cast<std::int32_t>(y), m_cols.readFirst, m_cols.readCount, m_line.data());
+        std::uint64_t* sum = m_row.data();
+        for (const Footprint& p : m_cols.prints) {
+            std::uint64_t s0 = 0;
+            std::uint64_t s1 = 0;
+            std::uint64_t s2 = 0;
+            for (std::int64_t x = p.first; x < p.last; ++x) {
+                const Rgb v = m_line[static_cast<std::size_t>(x)];
+                s0 += v & 0xFF;
+                s1 += (v >> 8) & 0xFF;
+                s2 += (v >> 16) & 0xFF;
+            }
+            sum[0] = s0;
+            sum[1] = s1;
+            sum[2] = s2;
+            sum += 3;
+        }
+        m_rowY = y;
+        return m_row.data();
+    }
+
+    const Operand& m_o;
+    const StretchColumns& m_cols;
+    std::vector<Rgb> m_line;
+    std::vector<std::uint64_t> m_row; // per column, three channel sums of row m_rowY
+    std::int64_t m_rowY = -1;
+    std::vector<std::uint64_t> m_sums;
+};
+
+void stretch(Surface& dst, const Rect& target, const Operands& ops, const Rect& from)
 {
     if (target.width <= 0 || target.height <= 0 || from.width == 0 || from.height == 0)
         return;
@@ -264,65 +526,97 @@ void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const R
 
     const Span1D cols = clipRange(target.x, target.width, dst.width());
     const Span1D rows = clipRange(target.y, target.height, dst.height());
-    if (cols.count == 0 || rows.count == 0)
+    const Surface& source = ops.andWith.surface ? *ops.andWith.surface : *ops.orWith.surface;
+    StretchColumns columns;
+    columns.readFirst = std::max<std::int64_t>(left, 0);
+    columns.readCount = std::min<std::int64_t>(left + sw, source.width()) - columns.readFirst;
+    if (cols.count == 0 || rows.count == 0 || columns.readCount <= 0)
         return;
+    // Footprints move monotonically, so the columns that read any source
+    // pixel are one run; the others keep the target as it is.
     const std::vector<Footprint> colPrints = footprints(target.width, sw, mirrorX, left);
+    std::int64_t firstDrawn = 0;
+    for (std::int64_t c = cols.skip; c < cols.skip + cols.count; ++c) {
+        const Footprint p = colPrints[static_cast<std::size_t>(c)];
+        const std::int64_t x0 = std::max(p.first, columns.readFirst) - columns.readFirst;
+        const std::int64_t x1 = std::min(p.last, columns.readFirst + columns.readCount) - columns.readFirst;
+        if (x1 > x0) {
+            firstDrawn = columns.prints.empty() ? c : firstDrawn;
+            columns.prints.push_back({x0, x1});
+        }
+    }
+    const auto drawn = static_cast<std::int64_t>(columns.prints.size());
+    if (drawn == 0)
+        return;
     const std::vector<Footprint> rowPrints = footprints(target.height, sh, mirrorY, top);
 
-    // The source columns any target column reads, clipped to the source.
-    const std::int64_t readFirst = std::max<std::int64_t>(left, 0);
-    const std::int64_t readLast = std::min<std::int64_t>(left + sw, source.width());
-    if (readLast <= readFirst)
-        return;
-    std::vector<Rgb> sourceLine(static_cast<std::size_t>(readLast - readFirst));
-    // 64-bit: a crafted shrink can average more than 2^24 pixels into one.
-    std::vector<std::uint64_t> sums(static_cast<std::size_t>(cols.count) * 4);
-    std::vector<Rgb> out(static_cast<std::size_t>(cols.count));
-    std::vector<std::uint8_t> written(static_cast<std::size_t>(cols.count));
-
+    std::vector<Rgb> a(static_cast<std::size_t>(drawn), ops.andWith.constant);
+    std::vector<Rgb> b(static_cast<std::size_t>(drawn), ops.orWith.constant);
+    std::optional<StretchedOperand> stretchedA;
+    std::optional<StretchedOperand> stretchedB;
+    if (ops.andWith.surface)
+        stretchedA.emplace(ops.andWith, columns);
+    if (ops.orWith.surface)
+        stretchedB.emplace(ops.orWith, columns);
     for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r) {
         const Footprint rp = rowPrints[static_cast<std::size_t>(r)];
         const std::int64_t y0 = std::max<std::int64_t>(rp.first, 0);
         const std::int64_t y1 = std::min<std::int64_t>(rp.last, source.height());
         if (y1 <= y0)
             continue;
-        std::fill(sums.begin(), sums.end(), 0);
-        for (std::int64_t sy = y0; sy < y1; ++sy) {
-            readColours(source, static_cast<std::int32_t>(sy), readFirst, readLast - readFirst, sourceLine.data());
-            for (std::int64_t c = 0; c < cols.count; ++c) {
-                const Footprint cp = colPrints[static_cast<std::size_t>(cols.skip + c)];
-                const std::int64_t x0 = std::max(cp.first, readFirst);
-                const std::int64_t x1 = std::min(cp.last, readLast);
-                std::uint64_t* sum = &sums[static_cast<std::size_t>(4 * c)];
-                for (std::int64_t sx = x0; sx < x1; ++sx) {
-                    const Rgb v = sourceLine[static_cast<std::size_t>(sx - readFirst)];
-                    sum[0] += v & 0xFF;
-                    sum[1] += (v >> 8) & 0xFF;
-                    sum[2] += (v >> 16) & 0xFF;
-                    sum[3] += 1;
-                }
-            }
-        }
-        // Columns without any source pixel keep the target as it is.
-        std::int64_t c = 0;
-        while (c < cols.count) {
-            if (sums[static_cast<std::size_t>(4 * c + 3)] == 0) {
-                ++c;
-                continue;
-            }
-            const std::int64_t runStart = c;
-            for (; c < cols.count && sums[static_cast<std::size_t>(4 * c + 3)] != 0; ++c) {
-                const std::uint64_t* sum = &sums[static_cast<std::size_t>(4 * c)];
-                // Rounded means; a double division of integers below 2^53 is
-                // exact enough to floor, and far cheaper than a 64-bit one.
-                const auto n = static_cast<double>(sum[3]);
-                const auto mean = [&](int i) { return static_cast<Rgb>((static_cast<double>(sum[i]) + std::floor(n / 2)) / n); };
-                out[static_cast<std::size_t>(c - runStart)] = mean(0) | mean(1) << 8 | mean(2) << 16;
-            }
-            writeColours(dst, static_cast<std::int32_t>(target.y + r), target.x + cols.skip + runStart, c - runStart,
-                         out.data(), op);
-        }
+        const std::vector<Divider>& dividers = columns.dividersFor(y1 - y0);
+        if (stretchedA)
+            stretchedA->meanRow(y0, y1, mirrorY, dividers, a.data());
+        if (stretchedB)
+            stretchedB->meanRow(y0, y1, mirrorY, dividers, b.data());
+        andOrColours(dst, static_cast<std::int32_t>(target.y + r), target.x + firstDrawn, drawn, a.data(), b.data());
     }
+}
+
+bool sameSize(const Surface& a, const Surface& b) { return a.width() == b.width() && a.height() == b.height(); }
+
+} // namespace
+
+void BitBlt(Surface& dst, const Rect& target, const Surface& source, std::int32_t sourceX, std::int32_t sourceY,
+            RasterOp op)
+{
+    blt(dst, target, operandsOf(source, op), sourceX, sourceY);
+}
+
+void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const Rect& from, RasterOp op)
+{
+    stretch(dst, target, operandsOf(source, op), from);
+}
+
+void BitBltAndPaint(Surface& dst, const Rect& target, const Source& andSource, const Source& paintSource,
+                    std::int32_t sourceX, std::int32_t sourceY)
+{
+    const std::optional<Operand> a = operandOf(andSource);
+    const std::optional<Operand> b = operandOf(paintSource);
+    if (!a || !b)
+        return;
+    // Sources of different sizes clip differently: two passes then.
+    if (!sameSize(andSource.surface, paintSource.surface)) {
+        blt(dst, target, {*a, constantOperand(kBlack)}, sourceX, sourceY);
+        blt(dst, target, {constantOperand(kWhite), *b}, sourceX, sourceY);
+        return;
+    }
+    blt(dst, target, {*a, *b}, sourceX, sourceY);
+}
+
+void StretchBltAndPaint(Surface& dst, const Rect& target, const Source& andSource, const Source& paintSource,
+                        const Rect& from)
+{
+    const std::optional<Operand> a = operandOf(andSource);
+    const std::optional<Operand> b = operandOf(paintSource);
+    if (!a || !b)
+        return;
+    if (!sameSize(andSource.surface, paintSource.surface)) {
+        stretch(dst, target, {*a, constantOperand(kBlack)}, from);
+        stretch(dst, target, {constantOperand(kWhite), *b}, from);
+        return;
+    }
+    stretch(dst, target, {*a, *b}, from);
 }
 
 void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Rgb colour)
@@ -331,16 +625,18 @@ void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t ri
     const Span1D rows = clipRange(top, std::int64_t{bottom} - top, dst.height());
     if (cols.count == 0 || rows.count == 0)
         return;
-    const std::vector<Rgb> line(static_cast<std::size_t>(cols.count), colour);
-    if (dst.bitsPerPixel() != 24) {
+    if (dst.bitsPerPixel() == 1) {
+        const bool white = (colour & kWhite) == kWhite;
         for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r)
-            writeColours(dst, static_cast<std::int32_t>(top + r), left + cols.skip, cols.count, line.data(),
-                         RasterOp::SrcCopy);
+            andOr1(dst.row(static_cast<std::int32_t>(top + r)), left + cols.skip, cols.count,
+                   [white](std::int64_t, bool) { return white; });
         return;
     }
+    if (dst.bitsPerPixel() != 24)
+        return;
     // One row of the colour's bytes, copied into every row.
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(3 * cols.count));
-    write24<RasterOp::SrcCopy>(bytes.data(), 0, cols.count, line.data());
+    andOr24(bytes.data(), cols.count, [](std::int64_t) { return kBlack; }, [colour](std::int64_t) { return colour; });
     for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r)
         std::memcpy(dst.row(static_cast<std::int32_t>(top + r)) + 3 * (left + cols.skip), bytes.data(), bytes.size());
 }

@@ -10,6 +10,7 @@
 #include "anigif/render/surface.h"
 
 #include <cstdint>
+#include <span>
 
 namespace anigif {
 
@@ -30,6 +31,23 @@ void BitBlt(Surface& dst, const Rect& target, const Surface& source, std::int32_
 // onto target, averaging the source pixels each target pixel covers. A negative
 // source extent mirrors that axis: the block runs backwards from the given corner.
 void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const Rect& from, RasterOp op);
+
+// A source read through colours of the caller's instead of its own colour
+// table (1- and 8-bit surfaces; as many entries as its own). Empty: its own.
+struct Source {
+    const Surface& surface;
+    std::span<const Rgb> colours = {};
+};
+
+// dst = (dst AND andSource) OR paintSource, both read from the same block:
+// in one pass, what a SrcAnd transfer of andSource followed by a SrcPaint
+// transfer of paintSource leaves.
+void BitBltAndPaint(Surface& dst, const Rect& target, const Source& andSource, const Source& paintSource,
+                    std::int32_t sourceX, std::int32_t sourceY);
+
+// The same for the stretched transfer.
+void StretchBltAndPaint(Surface& dst, const Rect& target, const Source& andSource, const Source& paintSource,
+                        const Rect& from);
 
 // Fills left..right-1, top..bottom-1 of a 24- or 1-bit surface with colour.
 void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Rgb colour);

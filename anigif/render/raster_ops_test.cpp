@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
+#include <optional>
+#include <tuple>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace anigif {
 namespace {
@@ -152,6 +157,201 @@ TEST(FlipArea, MirrorsInPlaceInEveryDepth)
     FlipArea(s1, {1, 0, 9, 2}, Flip::Both);
     EXPECT_EQ(s1.valueAt(2, 0), 0u);
     EXPECT_EQ(s1.valueAt(8, 1), 1u);
+}
+
+// Surfaces of pseudo-random content for comparing a fused transfer with the
+// two passes it replaces. Colours come from a few whose bits overlap in part,
+// so that a 1-bit target meets white reached only by AND and OR together.
+struct Sources {
+    static constexpr std::array<Rgb, 5> kColours{0x000000, 0xFF0000, 0x00FFFF, 0xFFFFFF, 0x0F0F0F};
+
+    Sources(std::int32_t w, std::int32_t h)
+    {
+        std::mt19937 random(7);
+        std::vector<Rgb> table(256);
+        for (Rgb& c : table)
+            c = kColours[random() % kColours.size()];
+        strip = *Surface::create(8, w, h, table);
+        // The cut table: the first 5 entries loaded, the rest left from before.
+        cut = table;
+        for (std::size_t i = 0; i < 5; ++i)
+            cut[i] = i == 3 ? kWhite : kBlack;
+        stripWithCut = *Surface::create(8, w, h, cut);
+        const std::array<Rgb, 2> maskTable{kBlack, kWhite};
+        mask = *Surface::create(1, w, h, maskTable);
+        colours = *Surface::create(24, w, h);
+        for (std::int32_t y = 0; y < h; ++y)
+            for (std::int32_t x = 0; x < w; ++x) {
+                // Indices 0..4 mostly, some beyond the loaded entries.
+                const auto index = static_cast<std::uint8_t>(random() % 4 ? random() % 5 : random() % 256);
+                strip->row(y)[x] = stripWithCut->row(y)[x] = index;
+                if (random() % 3 == 0)
+                    mask->row(y)[x >> 3] |= static_cast<std::uint8_t>(0x80 >> (x & 7));
+                FillRect(*colours, x, y, x + 1, y + 1, kColours[random() % kColours.size()]);
+            }
+        // Whole bytes of one value, as real masks mostly are.
+        std::fill_n(mask->row(1), mask->stride(), 0x00);
+        std::fill_n(mask->row(2), mask->stride(), 0xFF);
+    }
+
+    std::optional<Surface> strip;
+    std::optional<Surface> stripWithCut; // the strip through the cut table
+    std::optional<Surface> mask;
+    std::optional<Surface> colours;
+    std::vector<Rgb> cut;
+};
+
+enum class Pair { MaskThenColours, CutThenStrip, ColoursThenColours, MaskThenStrip };
+
+struct FusedCase {
+    const char* name;
+    Pair pair;
+    int targetBits;
+    Rect target;
+    Rect from; // x, y: the source position; stretched: the source block
+};
+
+// The target before a transfer: pseudo-random as well.
+Surface startingTarget(int bits, const Sources& s)
+{
+    Surface t = *Surface::create(bits, 37, 23, std::array<Rgb, 2>{kBlack, kWhite});
+    std::mt19937 random(11);
+    for (std::int32_t y = 0; y < t.height(); ++y)
+        for (std::int32_t x = 0; x < t.width(); ++x)
+            FillRect(t, x, y, x + 1, y + 1, s.kColours[random() % s.kColours.size()]);
+    return t;
+}
+
+void expectSamePixels(const Surface& a, const Surface& b, const char* name)
+{
+    for (std::int32_t y = 0; y < a.height(); ++y)
+        for (std::int32_t x = 0; x < a.width(); ++x)
+            ASSERT_EQ(a.colorAt(x, y), b.colorAt(x, y)) << name << " at " << x << ", " << y;
+}
+
+// The fused operands of a pair, and the surfaces its two passes read.
+struct PairSources {
+    Source andSource;
+    Source paintSource;
+    const Surface& firstPass;
+    const Surface& secondPass;
+};
+
+PairSources sourcesOf(Pair pair, const Sources& s)
+{
+    switch (pair) {
+    case Pair::MaskThenColours:
+        return {{*s.mask}, {*s.colours}, *s.mask, *s.colours};
+    case Pair::CutThenStrip:
+        return {{*s.strip, s.cut}, {*s.strip}, *s.stripWithCut, *s.strip};
+    case Pair::ColoursThenColours:
+        return {{*s.colours}, {*s.colours}, *s.colours, *s.colours};
+    case Pair::MaskThenStrip:
+        break;
+    }
+    return {{*s.mask}, {*s.strip}, *s.mask, *s.strip};
+}
+
+TEST(BitBltAndPaint, MatchesAnAndPassThenAPaintPass)
+{
+    const Sources s(29, 19);
+    const FusedCase cases[] = {
+        {"mask, colours", Pair::MaskThenColours, 24, {0, 0, 29, 19}, {0, 0, 0, 0}},
+        {"mask, colours, unaligned", Pair::MaskThenColours, 24, {2, 1, 25, 17}, {3, 1, 0, 0}},
+        {"mask, colours, clipped", Pair::MaskThenColours, 24, {-4, 9, 40, 30}, {-2, -3, 0, 0}},
+        {"cut table, strip", Pair::CutThenStrip, 24, {1, 2, 29, 19}, {0, 0, 0, 0}},
+        {"cut table, strip, clipped", Pair::CutThenStrip, 24, {30, -1, 20, 20}, {5, 2, 0, 0}},
+        {"cut table, strip, onto 1 bit", Pair::CutThenStrip, 1, {0, 0, 29, 19}, {0, 0, 0, 0}},
+        {"colours, colours, onto 1 bit", Pair::ColoursThenColours, 1, {3, 0, 29, 19}, {1, 0, 0, 0}},
+        {"colours, colours", Pair::ColoursThenColours, 24, {0, 3, 29, 19}, {0, 0, 0, 0}},
+        {"mask, strip, onto 1 bit", Pair::MaskThenStrip, 1, {0, 0, 29, 19}, {9, 0, 0, 0}},
+    };
+    for (const FusedCase& c : cases) {
+        const PairSources p = sourcesOf(c.pair, s);
+        Surface fused = startingTarget(c.targetBits, s);
+        Surface twoPasses = fused;
+        BitBltAndPaint(fused, c.target, p.andSource, p.paintSource, c.from.x, c.from.y);
+        BitBlt(twoPasses, c.target, p.firstPass, c.from.x, c.from.y, RasterOp::SrcAnd);
+        BitBlt(twoPasses, c.target, p.secondPass, c.from.x, c.from.y, RasterOp::SrcPaint);
+        expectSamePixels(fused, twoPasses, c.name);
+    }
+}
+
+TEST(StretchBltAndPaint, MatchesAnAndPassThenAPaintPass)
+{
+    const Sources s(29, 19);
+    const FusedCase cases[] = {
+        {"mask, colours, grown by 1.5", Pair::MaskThenColours, 24, {0, 0, 36, 23}, {0, 0, 24, 15}},
+        {"mask, colours, shrunk", Pair::MaskThenColours, 24, {1, 1, 11, 7}, {0, 0, 29, 19}},
+        {"mask, colours, mirrored", Pair::MaskThenColours, 24, {0, 0, 37, 23}, {28, 18, -29, -19}},
+        {"mask, colours, clipped", Pair::MaskThenColours, 24, {-5, 4, 50, 30}, {-3, 2, 35, 19}},
+        {"cut table, strip, grown", Pair::CutThenStrip, 24, {0, 0, 37, 23}, {0, 0, 29, 19}},
+        {"cut table, strip, mirrored across", Pair::CutThenStrip, 24, {2, 0, 30, 23}, {28, 0, -29, 19}},
+        {"cut table, strip, onto 1 bit", Pair::CutThenStrip, 1, {0, 0, 37, 23}, {0, 18, 29, -19}},
+        {"colours, colours, onto 1 bit", Pair::ColoursThenColours, 1, {0, 0, 20, 23}, {0, 0, 29, 19}},
+    };
+    for (const FusedCase& c : cases) {
+        const PairSources p = sourcesOf(c.pair, s);
+        Surface fused = startingTarget(c.targetBits, s);
+        Surface twoPasses = fused;
+        StretchBltAndPaint(fused, c.target, p.andSource, p.paintSource, c.from);
+        StretchBlt(twoPasses, c.target, p.firstPass, c.from, RasterOp::SrcAnd);
+        StretchBlt(twoPasses, c.target, p.secondPass, c.from, RasterOp::SrcPaint);
+        expectSamePixels(fused, twoPasses, c.name);
+    }
+}
+
+// Each target pixel is the rounded mean of every source pixel its footprint
+// touches, channel by channel, clipped to the source, whatever the ratio.
+TEST(StretchBlt, EachPixelIsTheRoundedMeanOfItsFootprint)
+{
+    const Sources s(29, 19);
+    const Surface& src = *s.colours;
+    struct Case { const char* name; Rect target; Rect from; };
+    const Case cases[] = {
+        {"grown by 1.5", {0, 0, 36, 23}, {2, 1, 24, 15}},
+        {"shrunk by 2.9", {0, 0, 10, 6}, {0, 0, 29, 19}},
+        {"shrunk to one pixel", {3, 3, 1, 1}, {0, 0, 29, 19}},
+        {"mirrored, uneven", {0, 0, 17, 23}, {28, 18, -29, -13}},
+        {"partly outside the source", {0, 0, 37, 23}, {-6, -4, 40, 30}},
+    };
+    // Footprint of target index j of count, over a block of size from first.
+    const auto footprint = [](std::int64_t j, std::int64_t count, std::int64_t size) {
+        const std::int64_t a = j * size / count;
+        return std::pair{a, std::max(a + 1, ((j + 1) * size + count - 1) / count)};
+    };
+    for (const Case& c : cases) {
+        Surface dst = *Surface::create(24, c.target.x + c.target.width, c.target.y + c.target.height);
+        StretchBlt(dst, c.target, src, c.from, RasterOp::SrcCopy);
+        const std::int64_t sw = std::abs(c.from.width);
+        const std::int64_t sh = std::abs(c.from.height);
+        for (std::int32_t ty = 0; ty < c.target.height; ++ty)
+            for (std::int32_t tx = 0; tx < c.target.width; ++tx) {
+                auto [x0, x1] = footprint(tx, c.target.width, sw);
+                auto [y0, y1] = footprint(ty, c.target.height, sh);
+                if (c.from.width < 0)
+                    std::tie(x0, x1) = std::pair{c.from.x - x1 + 1, c.from.x - x0 + 1};
+                else
+                    std::tie(x0, x1) = std::pair{c.from.x + x0, c.from.x + x1};
+                if (c.from.height < 0)
+                    std::tie(y0, y1) = std::pair{c.from.y - y1 + 1, c.from.y - y0 + 1};
+                else
+                    std::tie(y0, y1) = std::pair{c.from.y + y0, c.from.y + y1};
+                std::array<std::uint64_t, 3> sum{};
+                std::uint64_t n = 0;
+                for (std::int64_t y = std::max<std::int64_t>(y0, 0); y < std::min<std::int64_t>(y1, src.height()); ++y)
+                    for (std::int64_t x = std::max<std::int64_t>(x0, 0); x < std::min<std::int64_t>(x1, src.width());
+                         ++x, ++n)
+                        for (unsigned k = 0; k < 3; ++k)
+                            sum[k] += (src.colorAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
+                                       >> (8 * k)) & 0xFF;
+                Rgb expected = 0;
+                for (unsigned k = 0; k < 3; ++k)
+                    expected |= static_cast<Rgb>(n ? (sum[k] + n / 2) / n : 0) << (8 * k);
+                ASSERT_EQ(dst.colorAt(c.target.x + tx, c.target.y + ty), expected)
+                    << c.name << " at " << tx << ", " << ty;
+            }
+    }
 }
 
 } // namespace
