@@ -207,12 +207,27 @@ public:
         }
         const auto orAt = [&](std::int64_t i) { return m_or[src[i]]; };
         if (m_copy)
-            andOr24(dst + 3 * x, n, [](std::int64_t) { return kBlack; }, orAt);
+            copy24(dst + 3 * x, src, n);
         else
             andOr24(dst + 3 * x, n, [&](std::int64_t i) { return m_and[src[i]]; }, orAt);
     }
 
 private:
+    // A plain copy stores each pixel as 4 bytes whose fourth the next pixel
+    // overwrites: one table read and one store a pixel. Nothing reads the
+    // target, so no load waits on the overlapping stores.
+    void copy24(std::uint8_t* dst, const std::uint8_t* src, std::int64_t n) const
+    {
+        if (n <= 0)
+            return;
+        for (std::int64_t i = 0; i + 1 < n; ++i, dst += 3)
+            std::memcpy(dst, &m_or[src[i]], 4);
+        const Rgb last = m_or[src[n - 1]];
+        dst[0] = static_cast<std::uint8_t>(last);
+        dst[1] = static_cast<std::uint8_t>(last >> 8);
+        dst[2] = static_cast<std::uint8_t>(last >> 16);
+    }
+
     std::array<Rgb, 256> m_and;
     std::array<Rgb, 256> m_or;
     std::array<std::array<bool, 256>, 2> m_after{};
