@@ -155,11 +155,25 @@ bool andOrBit(bool old, Rgb a, Rgb b)
 template <class NewBit>
 void andOr1(std::uint8_t* row, std::int64_t x, std::int64_t n, NewBit newBit)
 {
-    for (std::int64_t i = 0; i < n; ++i) {
+    std::int64_t i = 0;
+    const auto oneBit = [&] {
         const std::int64_t c = x + i;
         const auto bit = static_cast<std::uint8_t>(0x80 >> (c & 7));
         row[c >> 3] = newBit(i, (row[c >> 3] & bit) != 0) ? (row[c >> 3] | bit) : (row[c >> 3] & ~bit);
+        ++i;
+    };
+    while (i < n && ((x + i) & 7) != 0)
+        oneBit();
+    // Whole bytes are built in a register and stored once.
+    for (; i + 8 <= n; i += 8) {
+        std::uint8_t& byte = row[(x + i) >> 3];
+        std::uint8_t value = 0;
+        for (int k = 0; k < 8; ++k)
+            value = static_cast<std::uint8_t>(value << 1 | (newBit(i + k, ((byte >> (7 - k)) & 1) != 0) ? 1 : 0));
+        byte = value;
     }
+    while (i < n)
+        oneBit();
 }
 
 // The combination of n colours from column x of row y, for any target depth.
