@@ -3,14 +3,13 @@
 // in the same run. Pixels per second are reported as items.
 
 #include "anigif/decode/frame_stream.h"
+#include "anigif/decode/giflib_memory.h"
 #include "anigif/decode/image_decoder.h"
 #include "anigif/decode/parse_gif.h"
 
 #include <benchmark/benchmark.h>
-#include <gif_lib.h>
 
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -60,22 +59,11 @@ void ours(benchmark::State& state, const Bytes& bytes)
 
 void giflib(benchmark::State& state, const Bytes& bytes)
 {
-    struct Source {
-        const Bytes* bytes;
-        std::size_t at;
-    };
-    const auto read = [](GifFileType* file, GifByteType* into, int n) -> int {
-        auto* s = static_cast<Source*>(file->UserData);
-        const std::size_t k = std::min(static_cast<std::size_t>(n), s->bytes->size() - s->at);
-        std::memcpy(into, s->bytes->data() + s->at, k);
-        s->at += k;
-        return static_cast<int>(k);
-    };
     std::int64_t pixels = 0;
     for (auto _ : state) {
-        Source source{&bytes, 0};
+        anigif::test::GiflibMemorySource source{bytes};
         int error = 0;
-        GifFileType* file = DGifOpen(&source, read, &error);
+        GifFileType* file = anigif::test::openWithGiflib(source, &error);
         if (!file || DGifSlurp(file) != GIF_OK) {
             state.SkipWithError("giflib fails");
             DGifCloseFile(file, &error);

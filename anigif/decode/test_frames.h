@@ -5,12 +5,10 @@
 
 #include "anigif/decode/frame_stream.h"
 #include "anigif/decode/gif_picture.h"
+#include "anigif/decode/giflib_memory.h"
 #include "anigif/decode/image_decoder.h"
 #include "anigif/decode/parse_gif.h"
 
-#include <gif_lib.h>
-
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -82,19 +80,9 @@ inline std::vector<FrameIndices> framesThroughPictures(std::span<const std::uint
 // giflib's frames (DGifSlurp, rows in normal order); empty when it fails.
 inline std::vector<FrameIndices> framesByGiflib(std::span<const std::uint8_t> bytes)
 {
-    struct Source {
-        std::span<const std::uint8_t> bytes;
-        std::size_t at = 0;
-    } source{bytes};
-    const auto read = [](GifFileType* file, GifByteType* into, int n) -> int {
-        auto* s = static_cast<Source*>(file->UserData);
-        const std::size_t k = std::min(static_cast<std::size_t>(n), s->bytes.size() - s->at);
-        std::memcpy(into, s->bytes.data() + s->at, k);
-        s->at += k;
-        return static_cast<int>(k);
-    };
+    GiflibMemorySource source{bytes};
     int error = 0;
-    GifFileType* file = DGifOpen(&source, read, &error);
+    GifFileType* file = openWithGiflib(source, &error);
     std::vector<FrameIndices> frames;
     if (!file)
         return frames;

@@ -1,9 +1,9 @@
 #include "anigif/render/draw_frame.h"
 
+#include "anigif/decode/giflib_memory.h"
 #include "anigif/decode/test_frames.h"
 #include "anigif/render/test_gifs.h"
 
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -28,19 +28,9 @@ struct Composition {
 // disposal counts as 0, and restoring frame 1 to the previous state as 0.
 Composition composeWithGiflib(const test::Bytes& bytes)
 {
-    struct Source {
-        const test::Bytes* bytes;
-        std::size_t at = 0;
-    } source{&bytes};
-    const auto read = [](GifFileType* file, GifByteType* into, int n) -> int {
-        auto* s = static_cast<Source*>(file->UserData);
-        const std::size_t k = std::min(static_cast<std::size_t>(n), s->bytes->size() - s->at);
-        std::memcpy(into, s->bytes->data() + s->at, k);
-        s->at += k;
-        return static_cast<int>(k);
-    };
+    test::GiflibMemorySource source{bytes};
     int error = 0;
-    GifFileType* file = DGifOpen(&source, read, &error);
+    GifFileType* file = test::openWithGiflib(source, &error);
     Composition result;
     if (!file || DGifSlurp(file) != GIF_OK)
         return result;
