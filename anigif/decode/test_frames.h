@@ -32,8 +32,10 @@ inline std::filesystem::path sharedGifData()
 // Frames wider or taller than this are left out, to keep hostile files quick.
 inline constexpr std::size_t kTestPixelBudget = std::size_t{1} << 24;
 
-// Every frame decoded straight from the stream; nothing when the parse fails.
-inline std::vector<FrameIndices> framesDirect(std::span<const std::uint8_t> bytes)
+// Every frame of the stream, each filled by decode(stream, gif, k, indices)
+// from a buffer of initial values; nothing when the parse fails.
+template <class Decode>
+std::vector<FrameIndices> framesDecodedBy(std::span<const std::uint8_t> bytes, std::uint8_t initial, Decode decode)
 {
     StreamBuffer stream;
     ParsedGif gif;
@@ -45,36 +47,36 @@ inline std::vector<FrameIndices> framesDirect(std::span<const std::uint8_t> byte
         FrameIndices out{f.width, f.height, {}};
         const std::size_t pixels = static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height);
         if (pixels <= kTestPixelBudget) {
-            out.indices.assign(pixels, 0xEE);
-            decodeImageBlock(frameImageBlock(stream, gif, k), {out.indices, 0, f.width, f.width, f.height});
+            out.indices.assign(pixels, initial);
+            decode(stream, gif, k, out.indices);
         }
         frames.push_back(std::move(out));
     }
     return frames;
 }
 
+// Every frame decoded straight from the stream.
+inline std::vector<FrameIndices> framesDirect(std::span<const std::uint8_t> bytes)
+{
+    return framesDecodedBy(bytes, 0xEE, [](const StreamBuffer& stream, const ParsedGif& gif, std::int32_t k,
+                                           std::vector<std::uint8_t>& indices) {
+        const FrameEntry& f = gif.frame(k);
+        decodeImageBlock(frameImageBlock(stream, gif, k), {indices, 0, f.width, f.width, f.height});
+    });
+}
+
 // Every frame through its wrapped stream; a frame without a picture is all 0.
 inline std::vector<FrameIndices> framesThroughPictures(std::span<const std::uint8_t> bytes)
 {
-    StreamBuffer stream;
-    ParsedGif gif;
-    std::vector<FrameIndices> frames;
-    if (!stream.assign(bytes) || ParseGif(stream, gif) == 0)
-        return frames;
-    WorkStream work = PrepareWorkStream(stream, largestBlockLength(gif));
-    for (std::int32_t k = 1; k <= gif.frameCount(); ++k) {
-        const FrameEntry& f = gif.frame(k);
-        FrameIndices out{f.width, f.height, {}};
-        const std::size_t pixels = static_cast<std::size_t>(f.width) * static_cast<std::size_t>(f.height);
-        if (pixels <= kTestPixelBudget) {
-            out.indices.assign(pixels, 0);
-            const std::int32_t length = BuildFrameStream(work, stream, gif, k);
-            if (const auto picture = PictureFromBytes(std::span(work).first(static_cast<std::size_t>(length))))
-                out.indices.assign(picture->indices().begin(), picture->indices().end());
-        }
-        frames.push_back(std::move(out));
-    }
-    return frames;
+    WorkStream work;
+    return framesDecodedBy(bytes, 0, [&work](const StreamBuffer& stream, const ParsedGif& gif, std::int32_t k,
+                                             std::vector<std::uint8_t>& indices) {
+        if (work.empty())
+            work = PrepareWorkStream(stream, largestBlockLength(gif));
+        const std::int32_t length = BuildFrameStream(work, stream, gif, k);
+        if (const auto picture = PictureFromBytes(std::span(work).first(static_cast<std::size_t>(length))))
+            indices.assign(picture->indices().begin(), picture->indices().end());
+    });
 }
 
 // giflib's frames (DGifSlurp, rows in normal order); empty when it fails.
