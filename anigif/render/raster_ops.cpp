@@ -353,9 +353,17 @@ void blt(Surface& dst, const Rect& target, const Operands& ops, std::int32_t sou
         return;
     if (const Surface* indexed = sharedIndexedSource(ops); indexed && dst.bitsPerPixel() != 8) {
         const IndexedKernel kernel(ops, dst.bitsPerPixel());
-        for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r)
+        for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r) {
+            // A frame's rows lie a whole strip apart, too far for the hardware
+            // to fetch ahead: ask for the next row while this one is drawn.
+            if (r + 1 < rows.skip + rows.count) {
+                const std::uint8_t* next = indexed->row(static_cast<std::int32_t>(sourceY + r + 1)) + sourceX + cols.skip;
+                for (std::int64_t i = 0; i < cols.count; i += 64)
+                    __builtin_prefetch(next + i);
+            }
             kernel.row(dst.row(static_cast<std::int32_t>(target.y + r)), target.x + cols.skip,
                        indexed->row(static_cast<std::int32_t>(sourceY + r)) + sourceX + cols.skip, cols.count);
+        }
         return;
     }
     std::vector<Rgb> a(static_cast<std::size_t>(cols.count));
