@@ -301,12 +301,54 @@ TEST(StretchBltAndPaint, MatchesAnAndPassThenAPaintPass)
     }
 }
 
+// Footprint of target index j of count, over a block of size from first.
+std::pair<std::int64_t, std::int64_t> footprintOf(std::int64_t j, std::int64_t count, std::int64_t size)
+{
+    const std::int64_t a = j * size / count;
+    return std::pair{a, std::max(a + 1, ((j + 1) * size + count - 1) / count)};
+}
+
+// Stretches src by SrcCopy and checks every target pixel against the
+// rounded mean of the source pixels its footprint touches, clipped to the
+// source.
+void expectRoundedMeans(const Surface& src, const char* name, Rect target, Rect from)
+{
+    Surface dst = *Surface::create(24, target.x + target.width, target.y + target.height);
+    StretchBlt(dst, target, src, from, RasterOp::SrcCopy);
+    const std::int64_t sw = std::abs(from.width);
+    const std::int64_t sh = std::abs(from.height);
+    for (std::int32_t ty = 0; ty < target.height; ++ty)
+        for (std::int32_t tx = 0; tx < target.width; ++tx) {
+            auto [x0, x1] = footprintOf(tx, target.width, sw);
+            auto [y0, y1] = footprintOf(ty, target.height, sh);
+            if (from.width < 0)
+                std::tie(x0, x1) = std::pair{from.x - x1 + 1, from.x - x0 + 1};
+            else
+                std::tie(x0, x1) = std::pair{from.x + x0, from.x + x1};
+            if (from.height < 0)
+                std::tie(y0, y1) = std::pair{from.y - y1 + 1, from.y - y0 + 1};
+            else
+                std::tie(y0, y1) = std::pair{from.y + y0, from.y + y1};
+            std::array<std::uint64_t, 3> sum{};
+            std::uint64_t n = 0;
+            for (std::int64_t y = std::max<std::int64_t>(y0, 0); y < std::min<std::int64_t>(y1, src.height()); ++y)
+                for (std::int64_t x = std::max<std::int64_t>(x0, 0); x < std::min<std::int64_t>(x1, src.width());
+                     ++x, ++n)
+                    for (unsigned k = 0; k < 3; ++k)
+                        sum[k] += (src.colorAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
+                                   >> (8 * k)) & 0xFF;
+            Rgb expected = 0;
+            for (unsigned k = 0; k < 3; ++k)
+                expected |= static_cast<Rgb>(n ? (sum[k] + n / 2) / n : 0) << (8 * k);
+            ASSERT_EQ(dst.colorAt(target.x + tx, target.y + ty), expected) << name << " at " << tx << ", " << ty;
+        }
+}
+
 // Each target pixel is the rounded mean of every source pixel its footprint
 // touches, channel by channel, clipped to the source, whatever the ratio.
 TEST(StretchBlt, EachPixelIsTheRoundedMeanOfItsFootprint)
 {
     const Sources s(29, 19);
-    const Surface& src = *s.colours;
     struct Case { const char* name; Rect target; Rect from; };
     const Case cases[] = {
         {"grown by 1.5", {0, 0, 36, 23}, {2, 1, 24, 15}},
@@ -315,43 +357,23 @@ TEST(StretchBlt, EachPixelIsTheRoundedMeanOfItsFootprint)
         {"mirrored, uneven", {0, 0, 17, 23}, {28, 18, -29, -13}},
         {"partly outside the source", {0, 0, 37, 23}, {-6, -4, 40, 30}},
     };
-    // Footprint of target index j of count, over a block of size from first.
-    const auto footprint = [](std::int64_t j, std::int64_t count, std::int64_t size) {
-        const std::int64_t a = j * size / count;
-        return std::pair{a, std::max(a + 1, ((j + 1) * size + count - 1) / count)};
+    for (const Case& c : cases)
+        expectRoundedMeans(*s.colours, c.name, c.target, c.from);
+}
+
+// Footprints of thousands of pixels, which only a strong shrink makes, are
+// exact too.
+TEST(StretchBlt, LargeFootprintsAreRoundedMeansToo)
+{
+    const Sources s(97, 83);
+    struct Case { const char* name; Rect target; Rect from; };
+    const Case cases[] = {
+        {"shrunk to one pixel", {0, 0, 1, 1}, {0, 0, 97, 83}},
+        {"shrunk to 2 by 1, mirrored", {1, 0, 2, 1}, {96, 0, -97, 83}},
+        {"shrunk to 2 by 1, partly outside", {0, 0, 2, 1}, {-20, -10, 120, 100}},
     };
-    for (const Case& c : cases) {
-        Surface dst = *Surface::create(24, c.target.x + c.target.width, c.target.y + c.target.height);
-        StretchBlt(dst, c.target, src, c.from, RasterOp::SrcCopy);
-        const std::int64_t sw = std::abs(c.from.width);
-        const std::int64_t sh = std::abs(c.from.height);
-        for (std::int32_t ty = 0; ty < c.target.height; ++ty)
-            for (std::int32_t tx = 0; tx < c.target.width; ++tx) {
-                auto [x0, x1] = footprint(tx, c.target.width, sw);
-                auto [y0, y1] = footprint(ty, c.target.height, sh);
-                if (c.from.width < 0)
-                    std::tie(x0, x1) = std::pair{c.from.x - x1 + 1, c.from.x - x0 + 1};
-                else
-                    std::tie(x0, x1) = std::pair{c.from.x + x0, c.from.x + x1};
-                if (c.from.height < 0)
-                    std::tie(y0, y1) = std::pair{c.from.y - y1 + 1, c.from.y - y0 + 1};
-                else
-                    std::tie(y0, y1) = std::pair{c.from.y + y0, c.from.y + y1};
-                std::array<std::uint64_t, 3> sum{};
-                std::uint64_t n = 0;
-                for (std::int64_t y = std::max<std::int64_t>(y0, 0); y < std::min<std::int64_t>(y1, src.height()); ++y)
-                    for (std::int64_t x = std::max<std::int64_t>(x0, 0); x < std::min<std::int64_t>(x1, src.width());
-                         ++x, ++n)
-                        for (unsigned k = 0; k < 3; ++k)
-                            sum[k] += (src.colorAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
-                                       >> (8 * k)) & 0xFF;
-                Rgb expected = 0;
-                for (unsigned k = 0; k < 3; ++k)
-                    expected |= static_cast<Rgb>(n ? (sum[k] + n / 2) / n : 0) << (8 * k);
-                ASSERT_EQ(dst.colorAt(c.target.x + tx, c.target.y + ty), expected)
-                    << c.name << " at " << tx << ", " << ty;
-            }
-    }
+    for (const Case& c : cases)
+        expectRoundedMeans(*s.colours, c.name, c.target, c.from);
 }
 
 } // namespace
