@@ -22,7 +22,8 @@ inline GifFileType* openWithGiflib(GiflibMemorySource& source, int* error)
     const auto read = [](GifFileType* file, GifByteType* into, int n) -> int {
         auto* s = static_cast<GiflibMemorySource*>(file->UserData);
         const std::size_t k = std::min(static_cast<std::size_t>(n), s->bytes.size() - s->at);
-        std::memcpy(into, s->bytes.data() + s->at, k);
+        if (k > 0) // an empty source has no data pointer at all
+            std::memcpy(into, s->bytes.data() + s->at, k);
         s->at += k;
         return static_cast<int>(k);
     };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -107,6 +108,8 @@ test::Bytes readShared(const char* relative)
 // small transparent frames over a transparent first frame.
 TEST(Composition, MatchesAnIndependentCompositionOfRealAnimations)
 {
+    if (!std::filesystem::exists(test::sharedGifData()))
+        GTEST_SKIP() << "no shared test data at " << test::sharedGifData();
     expectSameComposition(readShared("wuffs/data/muybridge.gif"), "muybridge");
     expectSameComposition(readShared("wuffs/data/animated-red-blue.gif"), "animated-red-blue");
     expectSameComposition(readShared("wuffs/data/gifplayer-muybridge.gif"), "gifplayer-muybridge", 60);
