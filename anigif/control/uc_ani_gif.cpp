@@ -44,19 +44,21 @@ bool ucAniGIF::LoadAnimatedGIF_File(std::string_view utf8FileName)
     // A missing or empty file takes no bytes: the load then works on whatever
     // the stream still holds, which at run time after a load is nothing.
     TakeFileBytes(utf8FileName, m_stream);
-    if (LoadGifStream() == 0)
-        return false;
-    if (m_stretch == 1 || m_stretch == 3 || m_stretch == 4)
-        Resize();
-    return true;
+    return loadAndFit();
 }
 
 bool ucAniGIF::LoadAnimatedGIF_Array(const ByteArrayView& bytes)
 {
     if (TakeArrayBytes(bytes, m_stream) == SourceResult::Refused)
         return false;
+    return loadAndFit();
+}
+
+bool ucAniGIF::loadAndFit()
+{
     if (LoadGifStream() == 0)
         return false;
+    // The sizing modes that size the control to the picture refit it.
     if (m_stretch == 1 || m_stretch == 3 || m_stretch == 4)
         Resize();
     return true;

@@ -68,6 +68,8 @@ public:
 
 private:
     std::int32_t LoadGifStream();
+    // LoadGifStream over the bytes just taken, then the refit of a successful load.
+    bool loadAndFit();
     void finishLoad(HostMode mode);
     void ReleaseGif() noexcept;
     HostMode hostMode() const { return m_host.userMode() ? HostMode::Run : HostMode::Design; }

@@ -176,8 +176,9 @@ TEST(Paint, DesignModeDrawsTheDottedOutline)
     for (const bool withGif : {false, true}) {
         Hosted h(false, {8, 4});
         h.control.setStretch(0);
-        if (withGif)
+        if (withGif) {
             ASSERT_TRUE(h.load(animation(1)));
+        }
         h.control.Refresh();
         const Surface& s = *h.host.surface();
         const Rgb inside = withGif ? 0x01FE07 : kBackground; // table entry 1 where the frame lies
