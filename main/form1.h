@@ -28,6 +28,9 @@ namespace vexmoro {
 
 class PictureBox;
 
+// Every character the preview can hold: the space and the ramps' characters.
+QString previewCharacters();
+
 // What the window is given by the program (or by a test).
 struct Form1Services {
     platform::Scheduler& scheduler;

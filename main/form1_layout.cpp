@@ -2,14 +2,15 @@
 // help texts. Places are designed in twips and become pixels with the screen's
 // twips per pixel.
 
+#include "charart/msubs.h"
 #include "main/client_area.h"
 #include "main/command_button.h"
 #include "main/form1.h"
 #include "main/hover_help.h"
 #include "main/picture_box.h"
+#include "platform/preview_font.h"
 #include "platform/screen_twips.h"
 
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QIcon>
 #include <QImage>
@@ -83,6 +84,14 @@ QGroupBox* frame(const QString& caption, QWidget* parent)
 
 } // namespace
 
+QString previewCharacters()
+{
+    QString characters(QLatin1Char(' '));
+    for (const std::string_view ramp : charart::kRamps)
+        characters += QLatin1String(ramp.data(), static_cast<qsizetype>(ramp.size()));
+    return characters;
+}
+
 void Form1::buildLayout()
 {
     const Placer at(*this);
@@ -146,7 +155,7 @@ void Form1::buildLayout()
     m_Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Every character must be one column wide, or the art does not line up.
-    m_Text1->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_Text1->setFont(platform::previewFont(previewCharacters()));
     hoverTexts.emplace_back(m_Text1->viewport(), QStringLiteral("转化后的图片将以字符的形式在这里出现。"));
 
     auto* label10 = at.place(new QLabel(QStringLiteral("VexmoroV2.0"), client), "Label10", {9480, 8475, 2535, 255});

@@ -17,7 +17,7 @@
 
 #include <QAction>
 #include <QFile>
-#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -521,12 +521,17 @@ TEST_F(Form1Test, LayoutPlacesTheControlsAsDesigned)
     EXPECT_EQ(control<QWidget>("Command2")->toolTip(), QStringLiteral("如果载入新图片后没有显示,刷新使更改过的设置生效"));
 }
 
-// The art lines up only in a font whose characters are all one width; the
-// other controls keep the user-interface font.
-TEST_F(Form1Test, PreviewUsesAFixedPitchFont)
+// The art lines up only when every character it can hold has one advance in
+// the preview's font (a font may call itself proportional and still qualify);
+// the other controls keep the user-interface font.
+TEST_F(Form1Test, PreviewCharactersLineUp)
 {
     startWithoutPicture();
-    EXPECT_TRUE(QFontInfo(control<QWidget>("Text1")->font()).fixedPitch());
+    const QFontMetricsF metrics(control<QWidget>("Text1")->font());
+    const QString characters = previewCharacters();
+    ASSERT_EQ(characters.size(), 65);
+    for (const QChar c : characters)
+        EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char(' '))) << QString(c).toStdString();
     EXPECT_EQ(control<QWidget>("Command1")->font(), QApplication::font());
     EXPECT_EQ(control<QWidget>("Text3")->font(), QApplication::font());
 }
