@@ -13,6 +13,8 @@ public:
     // A frame was drawn: after a load (frame 1), by a playback command, or by
     // the animation timer (viaTimer, with the frame that was shown until then).
     virtual void FrameChanged(std::int32_t /*frameIndex*/, bool /*viaTimer*/) {}
+    // Playback ended by itself after the last loop.
+    virtual void LoopsEnded() {}
 };
 
 } // namespace anigif

@@ -4,6 +4,8 @@
 // tests and the command-line tools.
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace anigif {
 
@@ -14,6 +16,15 @@ struct ClientSize {
     std::int32_t height = 0;
 };
 
+// The container window a control's timer belongs to; 0 = none.
+using WindowHandle = std::uintptr_t;
+// Identifies one control's timer on its window; never reused by another control.
+using TimerKey = std::uintptr_t;
+// What a one-shot timer calls when it falls due: the window and key it was
+// armed with, the timer message and the host's clock in milliseconds.
+using TimerProc = std::int32_t (*)(WindowHandle window, std::uint32_t message, TimerKey key, std::uint32_t time);
+inline constexpr std::uint32_t kTimerMessage = 0x0113;
+
 class ControlHost {
 public:
     virtual ~ControlHost() = default;
@@ -21,6 +32,8 @@ public:
     // True while the host program runs, false while the host is being edited.
     // Asked every time; the answer may change.
     virtual bool userMode() const = 0;
+    // A setting that the host saves with the control has changed.
+    virtual void propertyChanged(std::string_view name) = 0;
     // Repaints the control now: clears its client area to the background
     // colour and calls the control's Paint before returning.
     virtual void refresh() = 0;
@@ -30,6 +43,18 @@ public:
     virtual void resizeClient(ClientSize size) = 0;
     // A system colour by its index, as 0x00BBGGRR.
     virtual std::int32_t systemColor(std::int32_t index) const = 0;
+
+    // The container's window handle; nothing when it cannot be read.
+    virtual std::optional<WindowHandle> containerWindow() const = 0;
+    // Arms a one-shot timer that calls proc once after intervalMs, from the
+    // host's message loop; an armed timer with the same (window, key) is
+    // replaced. False when the host cannot arm it.
+    virtual bool setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc) = 0;
+    // Disarms the timer; nothing happens when none is armed.
+    virtual void killTimer(WindowHandle window, TimerKey key) = 0;
+    // A message box with the critical-error icon and an OK button; returns
+    // when the user has closed it.
+    virtual void showCriticalMessage(std::string_view title, std::string_view text) = 0;
 };
 
 } // namespace anigif

@@ -6,6 +6,8 @@
 #include "anigif/render/design_outline.h"
 #include "anigif/render/draw_frame.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace anigif {
@@ -26,12 +28,32 @@ Rgb fromColorRef(std::int32_t colorRef)
 
 constexpr std::int32_t kWindowFrameColor = 6; // the outline's pen: the system window-frame colour
 
+// A key per control for its whole life, never handed to another one, so a
+// timer of a destroyed control cannot reach a new control at the same address.
+TimerKey newTimerKey() noexcept
+{
+    static TimerKey last = 0;
+    return ++last;
+}
+
 } // namespace
 
-ucAniGIF::ucAniGIF(ControlHost& host) noexcept
+ucAniGIF::ucAniGIF(ControlHost& host)
     : m_host(host)
     , m_events(&ignoredEvents())
+    , m_timerKey(newTimerKey())
 {
+}
+
+ucAniGIF::~ucAniGIF()
+{
+    Terminate();
+}
+
+void ucAniGIF::Terminate() noexcept
+{
+    ReleaseGif();
+    FreeCallbackStub();
 }
 
 void ucAniGIF::setEventListener(ControlEvents* listener) noexcept
@@ -56,8 +78,12 @@ bool ucAniGIF::LoadAnimatedGIF_Array(const ByteArrayView& bytes)
 
 bool ucAniGIF::loadAndFit()
 {
+    const std::weak_ptr<const bool> life = m_life;
     if (LoadGifStream() == 0)
         return false;
+    // A FrameChanged handler during the load may have destroyed the control.
+    if (life.expired())
+        return true;
     // The sizing modes that size the control to the picture refit it.
     if (m_stretch == 1 || m_stretch == 3 || m_stretch == 4)
         Resize();
@@ -79,12 +105,15 @@ std::int32_t ucAniGIF::LoadGifStream()
             n = 0;
         } else {
             m_currentFrame = 1;
-            // A deferred decoding is armed by the frame timer; until it runs, frame 1 stays shown.
-            if (outcome == BuildOutcome::Finished)
-                finishLoad(mode);
+            // Until the deferred decoding runs, frame 1 stays shown.
+            if (outcome == BuildOutcome::DecodingDeferred)
+                SwitchAnimation(SwitchMode::DeferredDecode);
+            else if (!finishLoad(mode))
+                return n;
             if (mode == HostMode::Run && n == 1) {
                 Refresh();
-                raiseFrameChanged(1, false);
+                if (!raise(&ControlEvents::FrameChanged, 1, false))
+                    return n;
             }
         }
     }
@@ -95,27 +124,32 @@ std::int32_t ucAniGIF::LoadGifStream()
     return n;
 }
 
-void ucAniGIF::finishLoad(HostMode mode)
+bool ucAniGIF::finishLoad(HostMode mode)
 {
     if (mode == HostMode::Design)
-        return; // the saved settings need the GIF bytes
+        return true; // the saved settings need the GIF bytes
     m_stream.release();
     if (m_delayAnimation == 2 || m_delayAnimation == 3)
-        raiseFrameChanged(1, false);
-    else
-        resetLoopsRemaining();
+        return raise(&ControlEvents::FrameChanged, 1, false);
+    resetLoopsRemaining();
+    SwitchAnimation(SwitchMode::Play);
+    return true;
 }
 
 void ucAniGIF::ReleaseGif() noexcept
 {
-    m_action = 0;
+    SwitchAnimation(SwitchMode::Stop);
+    ++m_releases;
+    m_action = PlayState::Stopped;
     m_currentFrame = 0;
+    m_callbackEntry = nullptr;
     ParsedGif& gif = m_loaded.gif;
     gif.frames = {};
     gif.frameBlocks = {};
     gif.colorTables.currentTable = 0;
     gif.colorTables.entries.assign(kColorTableSlots, 0);
     m_loaded.surfaces = {};
+    FreeCallbackStub();
 }
 
 void ucAniGIF::Paint(Surface& target)
@@ -151,57 +185,18 @@ void ucAniGIF::Refresh()
     m_host.refresh();
 }
 
-std::int32_t ucAniGIF::LoopsRemaining() const noexcept
-{
-    if (m_currentFrame == 0)
-        return 0;
-    return Loops() == 0 ? std::numeric_limits<std::int32_t>::max() : m_loopsRemaining;
-}
-
-void ucAniGIF::resetLoopsRemaining() noexcept
-{
-    if (Loops() <= std::numeric_limits<std::int16_t>::max())
-        m_loopsRemaining = static_cast<std::int16_t>(Loops());
-}
-
-void ucAniGIF::setAction(std::int32_t command)
-{
-    if (m_currentFrame == 0 || !m_host.userMode())
-        return;
-    switch (command) {
-    case 0:
-        m_action = 0;
-        resetLoopsRemaining();
-        m_currentFrame = 1;
-        Refresh();
-        raiseFrameChanged(1, false);
-        break;
-    case 2:
-        if (m_action != 0)
-            m_action = 2;
-        break;
-    case 3:
-        m_currentFrame = m_currentFrame % FrameCount() + 1;
-        m_action = 2;
-        Refresh();
-        raiseFrameChanged(m_currentFrame, false);
-        break;
-    default:
-        break; // play (1) and restart (4) need the frame timer
-    }
-}
-
 void ucAniGIF::setStretch(std::int32_t mode)
 {
     if (mode < 0 || mode > 4 || mode == m_stretch)
         return;
     m_stretch = mode;
-    const std::int32_t remembered = m_action;
-    setAction(2);
+    const auto remembered = static_cast<std::int32_t>(m_action);
+    setAction(static_cast<std::int32_t>(ActionCommand::Pause));
     Resize();
     setAction(remembered);
-    if (remembered != 1)
+    if (remembered != static_cast<std::int32_t>(PlayState::Playing))
         Refresh();
+    sendPropertyChanged("Stretch");
 }
 
 void ucAniGIF::setMirrored(std::int32_t style)
@@ -210,40 +205,69 @@ void ucAniGIF::setMirrored(std::int32_t style)
         return;
     if (m_currentFrame == 0) {
         m_mirrored = style;
+        sendPropertyChanged("Mirrored");
         return;
     }
     if (style == m_mirrored)
         return;
-    const std::int32_t remembered = m_action;
-    setAction(2);
+    const PlayState remembered = m_action;
+    setAction(static_cast<std::int32_t>(ActionCommand::Pause));
     const bool design = hostMode() == HostMode::Design;
     ApplyMirror(m_loaded, m_mirrored, style, design ? MirrorScope::FirstFrame : MirrorScope::AllFrames,
                 design ? MirrorComposite::No : MirrorComposite::Yes);
     m_mirrored = style;
-    if (remembered == 1)
-        setAction(1);
+    if (remembered == PlayState::Playing)
+        setAction(static_cast<std::int32_t>(ActionCommand::Play));
     else
         Refresh();
+    sendPropertyChanged("Mirrored");
 }
 
-void ucAniGIF::setDelayAnimation(std::int32_t mode) noexcept
+void ucAniGIF::setDelayAnimation(std::int32_t mode)
 {
-    if (mode >= 0 && mode <= 3)
-        m_delayAnimation = mode;
+    if (mode < 0 || mode > 3 || mode == m_delayAnimation)
+        return;
+    m_delayAnimation = mode;
+    sendPropertyChanged("DelayAnimation");
+}
+
+void ucAniGIF::setLoops(std::int32_t count)
+{
+    if (count == Loops())
+        return;
+    // The most negative count has no positive twin; it counts as the largest.
+    m_loaded.gif.metrics.loops = count == std::numeric_limits<std::int32_t>::min()
+                                     ? std::numeric_limits<std::int32_t>::max()
+                                     : std::abs(count);
+    sendPropertyChanged("Loops");
+}
+
+void ucAniGIF::setMinFrameDelay(std::int32_t ms)
+{
+    const auto clamped = static_cast<std::int16_t>(std::clamp(ms, 10, 32700));
+    if (clamped == m_minFrameDelay)
+        return;
+    m_minFrameDelay = clamped;
+    sendPropertyChanged("Delay");
+}
+
+void ucAniGIF::setSteppedDelay(std::int32_t ms) noexcept
+{
+    m_steppedDelay = ms < 1 ? 0 : ms;
 }
 
 void ucAniGIF::setOffsetX(std::int32_t pixels)
 {
     m_offsetX = pixels;
     // While it plays, the next frame shows the new offset.
-    if (!(m_action == 1 && m_host.userMode()))
+    if (!(m_action == PlayState::Playing && m_host.userMode()))
         Refresh();
 }
 
 void ucAniGIF::setOffsetY(std::int32_t pixels)
 {
     m_offsetY = pixels;
-    if (!(m_action == 1 && m_host.userMode()))
+    if (!(m_action == PlayState::Playing && m_host.userMode()))
         Refresh();
 }
 
@@ -259,11 +283,6 @@ void ucAniGIF::setSolidBkgColorUsed(bool used)
     m_solidBkgColorUsed = used;
     if (!m_host.userMode())
         Refresh();
-}
-
-void ucAniGIF::raiseFrameChanged(std::int32_t frameIndex, bool viaTimer)
-{
-    m_events->FrameChanged(frameIndex, viaTimer);
 }
 
 } // namespace anigif
