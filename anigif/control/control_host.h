@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace anigif {
 
@@ -25,6 +26,17 @@ using TimerKey = std::uintptr_t;
 using TimerProc = std::int32_t (*)(WindowHandle window, std::uint32_t message, TimerKey key, std::uint32_t time);
 inline constexpr std::uint32_t kTimerMessage = 0x0113;
 
+// A picture the host keeps for the control (the custom mouse pointer): the
+// encoded file it was loaded from.
+struct Picture {
+    std::vector<std::uint8_t> encoded;
+    bool operator==(const Picture&) const = default;
+};
+
+// The host's units: sizes (the control's width and height, as its container
+// sets them) and positions (mouse coordinates, in the container's scale).
+enum class HostUnits { Size, Position };
+
 class ControlHost {
 public:
     virtual ~ControlHost() = default;
@@ -43,6 +55,20 @@ public:
     virtual void resizeClient(ClientSize size) = 0;
     // A system colour by its index, as 0x00BBGGRR.
     virtual std::int32_t systemColor(std::int32_t index) const = 0;
+    // Pixels of the control's area in the host's units (15 per pixel where
+    // the host measures in twips at 96 dots per inch).
+    virtual double scaleX(double pixels, HostUnits units) const = 0;
+    virtual double scaleY(double pixels, HostUnits units) const = 0;
+
+    // The host's own settings for the control's area: whether it takes user
+    // input, the pointer shape shown over it (0 = default) and the custom
+    // pointer picture. The setters return false when the host refuses.
+    virtual bool enabled() const = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual std::int16_t mousePointer() const = 0;
+    virtual bool setMousePointer(std::int16_t pointer) = 0;
+    virtual std::optional<Picture> mouseIcon() const = 0;
+    virtual bool setMouseIcon(const std::optional<Picture>& icon) = 0;
 
     // The container's window handle; nothing when it cannot be read.
     virtual std::optional<WindowHandle> containerWindow() const = 0;

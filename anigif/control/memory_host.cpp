@@ -99,6 +99,21 @@ void MemoryHost::advance(std::uint32_t ms)
     m_now = until;
 }
 
+bool MemoryHost::setMousePointer(std::int16_t pointer)
+{
+    // Pointer codes run from 0 (default) to 15, and 99 for the custom picture.
+    if ((pointer < 0 || pointer > 15) && pointer != 99)
+        return false;
+    m_mousePointer = pointer;
+    return true;
+}
+
+bool MemoryHost::setMouseIcon(const std::optional<Picture>& icon)
+{
+    m_mouseIcon = icon;
+    return true;
+}
+
 void MemoryHost::showCriticalMessage(std::string_view title, std::string_view text)
 {
     m_messages.push_back({std::string(title), std::string(text)});

@@ -43,6 +43,8 @@ public:
     void setContainerWindow(std::optional<WindowHandle> window) noexcept { m_window = window; }
     // From now on setTimer fails (or works again).
     void refuseTimers(bool refuse) noexcept { m_refuseTimers = refuse; }
+    // Host units per pixel, for sizes and positions alike (15: twips at 96 dpi).
+    void setUnitsPerPixel(double x, double y) noexcept { m_unitsPerPixel = {x, y}; }
 
     struct Message {
         std::string title;
@@ -59,6 +61,14 @@ public:
     // A new size: the control's Resize, then a repaint; the same size: nothing.
     void resizeClient(ClientSize size) override;
     std::int32_t systemColor(std::int32_t index) const override;
+    double scaleX(double pixels, HostUnits) const override { return pixels * m_unitsPerPixel.first; }
+    double scaleY(double pixels, HostUnits) const override { return pixels * m_unitsPerPixel.second; }
+    bool enabled() const override { return m_enabled; }
+    void setEnabled(bool enabled) override { m_enabled = enabled; }
+    std::int16_t mousePointer() const override { return m_mousePointer; }
+    bool setMousePointer(std::int16_t pointer) override;
+    std::optional<Picture> mouseIcon() const override { return m_mouseIcon; }
+    bool setMouseIcon(const std::optional<Picture>& icon) override;
     std::optional<WindowHandle> containerWindow() const override { return m_window; }
     bool setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc) override;
     void killTimer(WindowHandle window, TimerKey key) override;
@@ -86,6 +96,10 @@ private:
     bool m_refuseTimers = false;
     std::vector<Message> m_messages;
     std::vector<std::string> m_propertyChanges;
+    std::pair<double, double> m_unitsPerPixel{15, 15};
+    bool m_enabled = true;
+    std::int16_t m_mousePointer = 0;
+    std::optional<Picture> m_mouseIcon;
 };
 
 } // namespace anigif

@@ -1,14 +1,11 @@
+// ucAniGIF's life, loads, painting and sizing.
+
 #include "anigif/control/uc_ani_gif.h"
 
 #include "anigif/decode/parse_gif.h"
-#include "anigif/render/apply_mirror.h"
 #include "anigif/render/build_frame_surfaces.h"
 #include "anigif/render/design_outline.h"
 #include "anigif/render/draw_frame.h"
-
-#include <algorithm>
-#include <cstdlib>
-#include <limits>
 
 namespace anigif {
 namespace {
@@ -183,106 +180,6 @@ void ucAniGIF::Resize()
 void ucAniGIF::Refresh()
 {
     m_host.refresh();
-}
-
-void ucAniGIF::setStretch(std::int32_t mode)
-{
-    if (mode < 0 || mode > 4 || mode == m_stretch)
-        return;
-    m_stretch = mode;
-    const auto remembered = static_cast<std::int32_t>(m_action);
-    setAction(static_cast<std::int32_t>(ActionCommand::Pause));
-    Resize();
-    setAction(remembered);
-    if (remembered != static_cast<std::int32_t>(PlayState::Playing))
-        Refresh();
-    sendPropertyChanged("Stretch");
-}
-
-void ucAniGIF::setMirrored(std::int32_t style)
-{
-    if (style < 0 || style > 3)
-        return;
-    if (m_currentFrame == 0) {
-        m_mirrored = style;
-        sendPropertyChanged("Mirrored");
-        return;
-    }
-    if (style == m_mirrored)
-        return;
-    const PlayState remembered = m_action;
-    setAction(static_cast<std::int32_t>(ActionCommand::Pause));
-    const bool design = hostMode() == HostMode::Design;
-    ApplyMirror(m_loaded, m_mirrored, style, design ? MirrorScope::FirstFrame : MirrorScope::AllFrames,
-                design ? MirrorComposite::No : MirrorComposite::Yes);
-    m_mirrored = style;
-    if (remembered == PlayState::Playing)
-        setAction(static_cast<std::int32_t>(ActionCommand::Play));
-    else
-        Refresh();
-    sendPropertyChanged("Mirrored");
-}
-
-void ucAniGIF::setDelayAnimation(std::int32_t mode)
-{
-    if (mode < 0 || mode > 3 || mode == m_delayAnimation)
-        return;
-    m_delayAnimation = mode;
-    sendPropertyChanged("DelayAnimation");
-}
-
-void ucAniGIF::setLoops(std::int32_t count)
-{
-    if (count == Loops())
-        return;
-    // The most negative count has no positive twin; it counts as the largest.
-    m_loaded.gif.metrics.loops = count == std::numeric_limits<std::int32_t>::min()
-                                     ? std::numeric_limits<std::int32_t>::max()
-                                     : std::abs(count);
-    sendPropertyChanged("Loops");
-}
-
-void ucAniGIF::setMinFrameDelay(std::int32_t ms)
-{
-    const auto clamped = static_cast<std::int16_t>(std::clamp(ms, 10, 32700));
-    if (clamped == m_minFrameDelay)
-        return;
-    m_minFrameDelay = clamped;
-    sendPropertyChanged("Delay");
-}
-
-void ucAniGIF::setSteppedDelay(std::int32_t ms) noexcept
-{
-    m_steppedDelay = ms < 1 ? 0 : ms;
-}
-
-void ucAniGIF::setOffsetX(std::int32_t pixels)
-{
-    m_offsetX = pixels;
-    // While it plays, the next frame shows the new offset.
-    if (!(m_action == PlayState::Playing && m_host.userMode()))
-        Refresh();
-}
-
-void ucAniGIF::setOffsetY(std::int32_t pixels)
-{
-    m_offsetY = pixels;
-    if (!(m_action == PlayState::Playing && m_host.userMode()))
-        Refresh();
-}
-
-void ucAniGIF::setSolidBkgColor(std::int32_t color)
-{
-    m_solidBkgColor = color;
-    if (!m_host.userMode() && m_solidBkgColorUsed)
-        Refresh();
-}
-
-void ucAniGIF::setSolidBkgColorUsed(bool used)
-{
-    m_solidBkgColorUsed = used;
-    if (!m_host.userMode())
-        Refresh();
 }
 
 } // namespace anigif

@@ -6,12 +6,14 @@
 
 #include "anigif/control/control_events.h"
 #include "anigif/control/control_host.h"
+#include "anigif/control/property_bag.h"
 #include "anigif/decode/byte_sources.h"
 #include "anigif/decode/stream_buffer.h"
 #include "anigif/render/frame_surfaces.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace anigif {
@@ -45,11 +47,30 @@ public:
     void Hide();
     void Terminate() noexcept;
 
+    // Mouse input from the host, in pixels of the control's area.
+    void Click();
+    void MouseDown(std::int16_t button, std::int16_t shift, float x, float y);
+    void MouseUp(std::int16_t button, std::int16_t shift, float x, float y);
+    void MouseMove(std::int16_t button, std::int16_t shift, float x, float y);
+    // Every point of the rectangle takes the mouse, transparent parts included.
+    static constexpr std::int32_t kHit = 3;
+    static constexpr std::int32_t HitTest(float /*x*/, float /*y*/) noexcept { return kHit; }
+
+    // Saved settings: written in the order a host expects, restored without
+    // the checks of the setters, then the saved GIF is loaded.
+    void WriteProperties(PropertyBag& bag) const;
+    void ReadProperties(const PropertyBag& bag);
+
     // Asks the host to repaint the control at once.
     void Refresh();
 
     std::int32_t CurrentFrame() const noexcept { return m_currentFrame; }
     std::int32_t FrameCount() const noexcept { return m_loaded.gif.frameCount(); }
+    // Accepted and ignored: the GIF decides.
+    void setFrameCount(std::int32_t) noexcept {}
+    // The GIF's extent in the host's size units, rounded down.
+    std::int32_t ActualWidth() const;
+    std::int32_t ActualHeight() const;
     // Passes through all frames; 0 = endless. Every load takes the file's count.
     std::int32_t Loops() const noexcept { return m_loaded.gif.metrics.loops; }
     void setLoops(std::int32_t count);
@@ -84,6 +105,15 @@ public:
     bool SolidBkgColorUsed() const noexcept { return m_solidBkgColorUsed; }
     void setSolidBkgColorUsed(bool used);
 
+    // The host's settings for the control's area.
+    bool Enabled() const { return m_host.enabled(); }
+    void setEnabled(bool enabled);
+    std::int32_t MousePointer() const { return m_host.mousePointer(); }
+    void setMousePointer(std::int32_t pointer);
+    std::optional<Picture> MouseIcon() const { return m_host.mouseIcon(); }
+    // Nothing also puts the default pointer back.
+    void setMouseIcon(const std::optional<Picture>& icon);
+
     // What the load built, for the tools and the tests.
     const LoadedGif& loadedGif() const noexcept { return m_loaded; }
     const StreamBuffer& streamBuffer() const noexcept { return m_stream; }
@@ -110,6 +140,8 @@ private:
     bool finishLoad(HostMode mode);
     void ReleaseGif() noexcept;
     HostMode hostMode() const { return m_host.userMode() ? HostMode::Run : HostMode::Design; }
+    template <void (ControlEvents::*Event)(std::int16_t, std::int16_t, float, float)>
+    void raiseMouse(std::int16_t button, std::int16_t shift, float x, float y);
 
     // Returns true when a timer was armed.
     bool SwitchAnimation(SwitchMode mode);
