@@ -145,6 +145,7 @@ void ucAniGIF::ReleaseGif() noexcept
     gif.frameBlocks = {};
     gif.colorTables.currentTable = 0;
     gif.colorTables.entries.assign(kColorTableSlots, 0);
+    m_colorTableCache.reset();
     m_loaded.surfaces = {};
     FreeCallbackStub();
 }

@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 #include <string_view>
 
 namespace anigif {
@@ -63,6 +65,17 @@ public:
 
     // Asks the host to repaint the control at once.
     void Refresh();
+
+    // Palette access: frame 0 names the global table, 1..FrameCount a frame's
+    // local table; colours as 0x00RRGGBB. A playing animation is paused around
+    // each call and resumed afterwards. GetPalette replaces the array's contents;
+    // SetPalette takes the first entries of the array, as many as the table has.
+    bool GetPalette(std::int32_t frameIndex, std::vector<std::int32_t>& paletteEntries);
+    bool SetPalette(std::int32_t frameIndex, std::span<const std::int32_t> paletteEntries);
+    // A copy of every table to restore later; false while a copy is held.
+    bool CacheColorTables();
+    // Puts the copy back; false without one. releaseCache drops the copy.
+    bool RestoreColorTables(bool releaseCache);
 
     std::int32_t CurrentFrame() const noexcept { return m_currentFrame; }
     std::int32_t FrameCount() const noexcept { return m_loaded.gif.frameCount(); }
@@ -138,6 +151,8 @@ private:
     // The end of the last decoding phase; false when a FrameChanged handler
     // destroyed the control.
     bool finishLoad(HostMode mode);
+    // The colour table a palette call names, or -1 when there is none.
+    std::int32_t paletteTable(std::int32_t frameIndex) const noexcept;
     void ReleaseGif() noexcept;
     HostMode hostMode() const { return m_host.userMode() ? HostMode::Run : HostMode::Design; }
     template <void (ControlEvents::*Event)(std::int16_t, std::int16_t, float, float)>
@@ -166,6 +181,7 @@ private:
     ControlEvents* m_events;
     StreamBuffer m_stream;
     LoadedGif m_loaded;
+    std::optional<ColorTables> m_colorTableCache;
     std::int32_t m_currentFrame = 0;
     PlayState m_action = PlayState::Stopped;
     // Wider than the 16 bits it was designed with, so that every Loops value
