@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,6 +33,16 @@ struct Picture {
     std::vector<std::uint8_t> encoded;
     bool operator==(const Picture&) const = default;
 };
+
+// A background read's notice: its status (kAsyncReadFailed or another),
+// its name and, on completion, the data read.
+struct AsyncProperty {
+    std::int32_t statusCode = 0;
+    std::string propertyName;
+    std::vector<std::uint8_t> value;
+    std::size_t bytesMax() const noexcept { return value.size(); }
+};
+inline constexpr std::int32_t kAsyncReadFailed = 0;
 
 // The host's units: sizes (the control's width and height, as its container
 // sets them) and positions (mouse coordinates, in the container's scale).
@@ -78,6 +89,13 @@ public:
     virtual bool setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc) = 0;
     // Disarms the timer; nothing happens when none is armed.
     virtual void killTimer(WindowHandle window, TimerKey key) = 0;
+    // Starts reading target (an http(s) address, a file: URL or a path) in
+    // the background under name, cancelling a read running under that name;
+    // the outcome reaches the control's AsyncReadProgress (a failure) or
+    // AsyncReadComplete. False when the host refuses to start it.
+    virtual bool asyncRead(std::string_view target, std::string_view name) = 0;
+    // Stops the read; nothing more of it reaches the control.
+    virtual void cancelAsyncRead(std::string_view name) = 0;
     // A message box with the critical-error icon and an OK button; returns
     // when the user has closed it.
     virtual void showCriticalMessage(std::string_view title, std::string_view text) = 0;

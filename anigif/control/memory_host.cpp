@@ -114,6 +114,14 @@ bool MemoryHost::setMouseIcon(const std::optional<Picture>& icon)
     return true;
 }
 
+bool MemoryHost::asyncRead(std::string_view target, std::string_view name)
+{
+    if (m_refuseReads)
+        return false;
+    m_readsStarted.push_back(std::string(target) + " as " + std::string(name));
+    return true;
+}
+
 void MemoryHost::showCriticalMessage(std::string_view title, std::string_view text)
 {
     m_messages.push_back({std::string(title), std::string(text)});

@@ -53,6 +53,11 @@ public:
     };
     const std::vector<Message>& messages() const noexcept { return m_messages; }
     const std::vector<std::string>& propertyChanges() const noexcept { return m_propertyChanges; }
+    // Background reads asked for ("target as name") and cancelled (names); the
+    // caller plays the reader's part by calling the control's notices.
+    const std::vector<std::string>& readsStarted() const noexcept { return m_readsStarted; }
+    const std::vector<std::string>& readsCancelled() const noexcept { return m_readsCancelled; }
+    void refuseReads(bool refuse) noexcept { m_refuseReads = refuse; }
 
     bool userMode() const override { return m_userMode; }
     void propertyChanged(std::string_view name) override { m_propertyChanges.emplace_back(name); }
@@ -73,6 +78,8 @@ public:
     bool setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc) override;
     void killTimer(WindowHandle window, TimerKey key) override;
     void showCriticalMessage(std::string_view title, std::string_view text) override;
+    bool asyncRead(std::string_view target, std::string_view name) override;
+    void cancelAsyncRead(std::string_view name) override { m_readsCancelled.emplace_back(name); }
 
 private:
     struct Timer {
@@ -96,6 +103,9 @@ private:
     bool m_refuseTimers = false;
     std::vector<Message> m_messages;
     std::vector<std::string> m_propertyChanges;
+    std::vector<std::string> m_readsStarted;
+    std::vector<std::string> m_readsCancelled;
+    bool m_refuseReads = false;
     std::pair<double, double> m_unitsPerPixel{15, 15};
     bool m_enabled = true;
     std::int16_t m_mousePointer = 0;

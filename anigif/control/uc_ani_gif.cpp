@@ -49,6 +49,8 @@ ucAniGIF::~ucAniGIF()
 
 void ucAniGIF::Terminate() noexcept
 {
+    // Nothing read for this control may reach it any more.
+    m_host.cancelAsyncRead(kRemoteReadName);
     ReleaseGif();
     FreeCallbackStub();
 }

@@ -39,6 +39,15 @@ public:
     // Loads a GIF; false, with the control left empty, when it does not load.
     bool LoadAnimatedGIF_File(std::string_view utf8FileName);
     bool LoadAnimatedGIF_Array(const ByteArrayView& bytes);
+    // The name of the control's background read.
+    static constexpr std::string_view kRemoteReadName = "remoteGIF";
+    // Starts a background read of an address or a path through the host; the
+    // outcome arrives as RemoteLoadComplete or RemoteLoadFailure. The GIF shown
+    // plays on meanwhile.
+    void LoadAnimatedGIF_Remote(std::string_view remotePath);
+    // The host's notices of that read.
+    void AsyncReadProgress(const AsyncProperty& property);
+    void AsyncReadComplete(const AsyncProperty& property);
 
     // Host notifications: Paint draws into the cleared client area; Hide
     // pauses and Show resumes a paused animation; Terminate releases
