@@ -8,7 +8,6 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <chrono>
@@ -49,7 +48,7 @@ private:
 
     RemoteReadLimits m_limits;
     QNetworkAccessManager* m_network;
-    QPointer<QNetworkReply> m_reply;
+    QNetworkReply* m_reply = nullptr; // the running network read, a child of m_network
     QByteArray m_data;
     Finished m_finished;
     Failed m_failed;

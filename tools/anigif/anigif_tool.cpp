@@ -20,7 +20,7 @@ constexpr std::array kCommands = {
                 runRender},
     ToolCommand{"pack", "FILE OUT", runPack},
     ToolCommand{"unpack", "FILE", runUnpack},
-    ToolCommand{"play", "FILE [--seconds S] [--min-delay N] [--stepped-delay N] [--delay-animation N]", runPlay},
+    ToolCommand{"play", "FILE|URL [--seconds S] [--min-delay N] [--stepped-delay N] [--delay-animation N]", runPlay},
 };
 
 void printUsage(std::FILE* err)

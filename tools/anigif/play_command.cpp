@@ -2,7 +2,11 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
+#include "platform/remote_reader.h"
 #include "tools/anigif/command_arguments.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
 
 #include <charconv>
 #include <cmath>
@@ -76,11 +80,55 @@ public:
         std::fprintf(m_out, "%u FrameChanged %d %s\n", m_clock.now(), frameIndex, viaTimer ? "true" : "false");
     }
     void LoopsEnded() override { std::fprintf(m_out, "%u LoopsEnded\n", m_clock.now()); }
+    void RemoteLoadComplete(float gifWidth, float gifHeight, bool&) override
+    {
+        std::fprintf(m_out, "%u RemoteLoadComplete %.0f %.0f\n", m_clock.now(), gifWidth, gifHeight);
+    }
+    void RemoteLoadFailure() override { std::fprintf(m_out, "%u RemoteLoadFailure\n", m_clock.now()); }
 
 private:
     const anigif::MemoryHost& m_clock;
     std::FILE* m_out;
 };
+
+bool isAddress(std::string_view target)
+{
+    return target.find("://") != std::string_view::npos;
+}
+
+// Reads the address with the program's own reader, waiting for it, and
+// hands the outcome to the control as its host's reader would.
+void loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url)
+{
+    int argc = 1;
+    char name[] = "anigif";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    anigif::AsyncProperty outcome{anigif::kAsyncReadFailed, std::string(anigif::ucAniGIF::kRemoteReadName), {}};
+    bool completed = false;
+    QEventLoop loop;
+    platform::RemoteReader reader;
+    const bool started = reader.start(
+        QString::fromStdString(url),
+        [&](const QByteArray& data) {
+            outcome.statusCode = 1;
+            outcome.value.assign(data.begin(), data.end());
+            completed = true;
+            loop.quit();
+        },
+        [&](const QString&) { loop.quit(); });
+    host.refuseReads(!started);
+    control.LoadAnimatedGIF_Remote(url);
+    if (!started)
+        return;
+    loop.exec();
+    if (completed)
+        control.AsyncReadComplete(outcome);
+    else
+        control.AsyncReadProgress(outcome);
+}
 
 } // namespace
 
@@ -89,9 +137,10 @@ ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FI
     const std::optional<PlayOptions> o = parse(args);
     if (!o)
         return ExitCode::Usage;
-    const std::optional<anigif::ClientSize> client = extentOf(o->file);
-    anigif::MemoryHost host(true, client.value_or(anigif::ClientSize{}), anigif::kWhite);
+    // The control takes the GIF's extent when it loads.
+    anigif::MemoryHost host(true, {0, 0}, anigif::kWhite);
     anigif::ucAniGIF control(host);
+    control.setStretch(4);
     host.attach(&control);
     EventPrinter printer(host, out);
     control.setEventListener(&printer);
@@ -101,7 +150,13 @@ ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FI
         control.setSteppedDelay(*o->steppedDelay);
     if (o->delayAnimation)
         control.setDelayAnimation(*o->delayAnimation);
-    if (!client || !control.LoadAnimatedGIF_File(o->file)) {
+    if (isAddress(o->file)) {
+        loadRemote(host, control, o->file);
+        if (control.CurrentFrame() == 0) {
+            std::fprintf(err, "anigif: %s: no GIF was loaded from the address\n", o->file.c_str());
+            return ExitCode::InputUnreadable;
+        }
+    } else if (!control.LoadAnimatedGIF_File(o->file)) {
         std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
         return ExitCode::InputUnreadable;
     }
