@@ -1,5 +1,6 @@
 #include "tools/anigif/anigif_tool.h"
 
+#include "tools/anigif/export_command.h"
 #include "tools/anigif/info_command.h"
 #include "tools/anigif/render_command.h"
 #include "tools/anigif/strip_command.h"
@@ -15,6 +16,7 @@ constexpr std::array kCommands = {
     ToolCommand{"render", "FILE OUTDIR [--client WxH] [--stretch N] [--mirror N] [--offset X Y] [--solid 0xBBGGRR] "
                           "[--background 0xRRGGBB] [--format png|ppm]",
                 runRender},
+    ToolCommand{"export", "FILE K OUT.gif", runExport},
 };
 
 void printUsage(std::FILE* err)
