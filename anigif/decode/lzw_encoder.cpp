@@ -1,11 +1,14 @@
 #include "anigif/decode/lzw_encoder.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace anigif {
 
+static_assert(std::endian::native == std::endian::little, "the packer stores its bit buffer as a little-endian word");
+
 CodePacker::CodePacker(std::vector<std::uint8_t>& out, std::size_t blockSize)
-    : m_out(&out), m_data(out.data()), m_at(out.size()), m_blockSize(blockSize)
+    : m_out(&out), m_data(out.data()), m_at(out.size()), m_blockEnd(m_at), m_blockSize(blockSize)
 {
 }
 
@@ -16,7 +19,9 @@ void CodePacker::startBlock()
     if (m_out->size() < needed)
         m_out->resize(std::max(needed, 2 * m_out->size()));
     m_data = m_out->data();
-    m_sizeAt = m_at++;
+    m_sizeAt = m_at;
+    m_data[m_at++] = static_cast<std::uint8_t>(m_blockSize);
+    m_blockEnd = m_at + m_blockSize;
 }
 
 void CodePacker::flush()
@@ -25,10 +30,11 @@ void CodePacker::flush()
         putByte(static_cast<std::uint8_t>(m_bits));
     m_bits = 0;
     m_pending = 0;
-    if (m_blockBytes > 0)
-        m_data[m_sizeAt] = static_cast<std::uint8_t>(m_blockBytes);
-    m_blockBytes = 0;
+    if (m_sizeAt != SIZE_MAX)
+        m_data[m_sizeAt] = static_cast<std::uint8_t>(m_at - m_sizeAt - 1);
     m_out->resize(m_at);
+    m_blockEnd = m_at;
+    m_sizeAt = SIZE_MAX;
 }
 
 LzwEncoder::LzwEncoder(std::vector<std::uint8_t>& out, const LzwEncoderOptions& options)

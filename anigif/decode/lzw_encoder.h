@@ -7,14 +7,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
 namespace anigif {
 
-// Codes of any width up to 12 bits into sub-blocks of blockSize data bytes
-// (the last one shorter), each after its size byte. While codes come, `out`
-// may hold spare bytes at its end; flush() trims them.
+// Codes of up to 16 bits each into sub-blocks of blockSize data bytes (the
+// last one shorter), each after its size byte. While codes come, `out` may
+// hold spare bytes at its end; flush() trims them.
 class CodePacker {
 public:
     explicit CodePacker(std::vector<std::uint8_t>& out, std::size_t blockSize = 254);
@@ -22,7 +23,20 @@ public:
     void PutCode(unsigned code, unsigned width)
     {
         m_bits |= std::uint64_t{code} << m_pending;
-        for (m_pending += width; m_pending >= 8; m_pending -= 8, m_bits >>= 8)
+        m_pending += width;
+        if (m_pending < 8)
+            return;
+        if (m_blockEnd - m_at >= 8) {
+            // The whole bytes at once, as one little-endian word; the bytes
+            // after them are overwritten later.
+            std::memcpy(m_data + m_at, &m_bits, 8);
+            const unsigned bytes = m_pending / 8;
+            m_at += bytes;
+            m_bits >>= 8 * bytes;
+            m_pending %= 8;
+            return;
+        }
+        for (; m_pending >= 8; m_pending -= 8, m_bits >>= 8)
             putByte(static_cast<std::uint8_t>(m_bits));
     }
     // The pending bits as one more byte, then the last, shorter sub-block.
@@ -31,21 +45,18 @@ public:
 private:
     void putByte(std::uint8_t b)
     {
-        if (m_blockBytes == 0)
+        if (m_at == m_blockEnd)
             startBlock();
         m_data[m_at++] = b;
-        if (++m_blockBytes == m_blockSize) {
-            m_data[m_sizeAt] = static_cast<std::uint8_t>(m_blockSize);
-            m_blockBytes = 0;
-        }
     }
+    // Sized as full; flush() corrects the last one.
     void startBlock();
 
     std::vector<std::uint8_t>* m_out;
-    std::uint8_t* m_data;     // m_out's bytes, valid until it grows
-    std::size_t m_at;         // where the next byte goes
-    std::size_t m_sizeAt = 0; // the size byte of the block being filled
-    std::size_t m_blockBytes = 0;
+    std::uint8_t* m_data; // m_out's bytes, valid until it grows
+    std::size_t m_at;     // where the next byte goes
+    std::size_t m_blockEnd;
+    std::size_t m_sizeAt = SIZE_MAX; // the size byte of the last block started
     std::size_t m_blockSize;
     std::uint64_t m_bits = 0;
     unsigned m_pending = 0;
