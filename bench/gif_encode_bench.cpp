@@ -16,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,14 @@ struct Frame {
     int width = 0;
     int height = 0;
     Bytes indices; // top row first
+
+    // giflib's EGifPutLine masks the row it is given in place, so it needs it writable.
+    std::uint8_t* row(int y) { return indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width); }
+    std::span<const std::uint8_t> row(int y) const
+    {
+        return std::span(indices).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                                          static_cast<std::size_t>(width));
+    }
 };
 
 // Every frame's indices, decoded once before timing.
@@ -64,8 +73,7 @@ void ours(benchmark::State& state, const std::vector<Frame>& frames)
             out.clear();
             anigif::LzwEncoder lzw(out);
             for (int y = 0; y < f.height; ++y)
-                lzw.encode(std::span(f.indices).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width),
-                                                        static_cast<std::size_t>(f.width)));
+                lzw.encode(f.row(y));
             lzw.finish();
             benchmark::DoNotOptimize(out.data());
         }
@@ -92,9 +100,7 @@ void giflib(benchmark::State& state, std::vector<Frame> frames)
             bool ok = file && map && EGifPutScreenDesc(file, f.width, f.height, 8, 0, map) == GIF_OK
                    && EGifPutImageDesc(file, 0, 0, f.width, f.height, false, nullptr) == GIF_OK;
             for (int y = 0; ok && y < f.height; ++y)
-                ok = EGifPutLine(file, f.indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(f.width),
-                                 f.width)
-                  == GIF_OK;
+                ok = EGifPutLine(file, f.row(y), f.width) == GIF_OK;
             GifFreeMapObject(map);
             if (!file || EGifCloseFile(file, &error) != GIF_OK || !ok) {
                 state.SkipWithError("giflib fails");
@@ -120,8 +126,10 @@ int main(int argc, char** argv)
         }
         const std::vector<Frame>& frames = *sets.emplace_back(std::make_unique<std::vector<Frame>>(
             decodeFrames(Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()))));
-        benchmark::RegisterBenchmark((std::string("ours/") + name).c_str(), ours, std::cref(frames))->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("giflib/") + name).c_str(), giflib, frames)->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("ours/") + name).c_str(), ours, std::cref(frames))
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("giflib/") + name).c_str(), giflib, frames)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -27,8 +27,8 @@ struct FrameEntry {
                                  // graphic control extension, else its separator)
     std::uint8_t transIndex = 0;
     std::uint8_t hasTransparency = 0;
-    std::uint8_t disposal = 0;       // 0..3
-    std::int32_t stripColumn = -1;   // the frame's first column on the frame strip; -1 until it is there
+    std::uint8_t disposal = 0; // 0..3
+    std::int32_t stripColumn = -1; // first column of the frame on the frame strip; -1 until it is there
     friend bool operator==(const FrameEntry&, const FrameEntry&) = default;
 };
 

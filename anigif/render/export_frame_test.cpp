@@ -45,7 +45,8 @@ Bytes exported(unsigned w, unsigned h, const std::vector<Rgb>& colours, std::opt
     }
     if (transparent)
         s.insert(s.end(), {0x21, 0xF9, 0x04, 0x01, 0x00, 0x00, *transparent, 0x00});
-    s.insert(s.end(), {0x2C, 0, 0, 0, 0, std::uint8_t(w), std::uint8_t(w >> 8), std::uint8_t(h), std::uint8_t(h >> 8), 0, 8});
+    s.insert(s.end(),
+             {0x2C, 0, 0, 0, 0, std::uint8_t(w), std::uint8_t(w >> 8), std::uint8_t(h), std::uint8_t(h >> 8), 0, 8});
     s.insert(s.end(), blocks.begin(), blocks.end());
     s.insert(s.end(), {0x00, 0x3B});
     return s;
@@ -133,7 +134,8 @@ TEST(ExportFrame, WritesTheLayoutAndCodesExactly)
         {"transparent index 255", oneFrame(1, 1, 256, {3}, 255),
          exported(1, 1, tableColours(256), 255, {4, 0x00, 0x07, 0x04, 0x04})},
         // 225 codes of 9 bits: 2,025 bits, exactly 254 bytes.
-        {"one full sub-block", oneFrame(223, 1, 256, ramp(223)), exported(223, 1, tableColours(256), {}, dataBlocks(rampCodes(223)))},
+        {"one full sub-block", oneFrame(223, 1, 256, ramp(223)),
+         exported(223, 1, tableColours(256), {}, dataBlocks(rampCodes(223)))},
         {"one byte into a second sub-block", oneFrame(224, 1, 256, ramp(224)),
          exported(224, 1, tableColours(256), {}, dataBlocks(rampCodes(224)))},
         {"clear code when the table is full", oneFrame(60, 65, 256, pairs),

@@ -38,8 +38,8 @@ ExitCode runExport(std::span<const std::string_view> args, std::FILE*, std::FILE
         return ExitCode::InputUnreadable;
     const std::int32_t frames = gif.control().FrameCount();
     if (*k > frames) {
-        std::fprintf(err, "anigif: %s has %d frame%s; K must be 1 to %d\n", name.c_str(), frames, frames == 1 ? "" : "s",
-                     frames);
+        std::fprintf(err, "anigif: %s has %d frame%s; K must be 1 to %d\n", name.c_str(), frames,
+                     frames == 1 ? "" : "s", frames);
         return ExitCode::Usage;
     }
     const std::optional<anigif::GifPicture> picture = anigif::ExportFrame(gif.control().loadedGif(), *k);
