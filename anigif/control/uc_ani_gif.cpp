@@ -145,7 +145,7 @@ void ucAniGIF::ReleaseGif() noexcept
     ParsedGif& gif = m_loaded.gif;
     gif.frames = {};
     gif.frameBlocks = {};
-    gif.colorTables.currentTable = 0;
+    gif.colorTables.currentTable = -1;
     gif.colorTables.entries.assign(kColorTableSlots, 0);
     m_colorTableCache.reset();
     m_loaded.surfaces = {};

@@ -8,6 +8,7 @@
 #include "anigif/control/control_host.h"
 #include "anigif/control/property_bag.h"
 #include "anigif/decode/byte_sources.h"
+#include "anigif/decode/gif_picture.h"
 #include "anigif/decode/stream_buffer.h"
 #include "anigif/render/frame_surfaces.h"
 
@@ -39,6 +40,14 @@ public:
     // Loads a GIF; false, with the control left empty, when it does not load.
     bool LoadAnimatedGIF_File(std::string_view utf8FileName);
     bool LoadAnimatedGIF_Array(const ByteArrayView& bytes);
+    // A new picture of the frame shown, re-encoded as a one-frame GIF;
+    // nothing without a GIF.
+    std::optional<GifPicture> AnimatedGIF() const;
+    // At design time: loads the GIF file the picture was made from (nothing
+    // empties the control), sizes the control to the GIF's extent, repaints
+    // and notifies. Ignored at run time.
+    void setAnimatedGIF(const std::optional<GifPicture>& picture);
+
     // The name of the control's background read.
     static constexpr std::string_view kRemoteReadName = "remoteGIF";
     // Starts a background read of an address or a path through the host; the
