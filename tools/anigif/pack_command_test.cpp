@@ -2,7 +2,7 @@
 
 #include "anigif/decode/test_gif_writer.h"
 #include "anigif/decode/test_temp_dir.h"
-#include "tools/captured_run.h"
+#include "tools/anigif/test_anigif_run.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,7 @@ namespace vexmoro {
 namespace {
 
 using anigif::test::GifWriter;
-
-CapturedRun run(const std::vector<std::string>& words)
-{
-    const std::vector<std::string_view> args(words.begin(), words.end());
-    return captureRun([&](std::FILE* out, std::FILE* err) { return runAnigif(args, out, err); });
-}
+using test::run;
 
 // pack keeps the GIF's bytes and nothing else; unpack shows them.
 TEST(AnigifPack, PacksTheGifAloneAndUnpacksIt)

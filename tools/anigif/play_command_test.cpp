@@ -2,7 +2,7 @@
 
 #include "anigif/decode/test_gif_writer.h"
 #include "anigif/decode/test_temp_dir.h"
-#include "tools/captured_run.h"
+#include "tools/anigif/test_anigif_run.h"
 
 #include <QCoreApplication>
 #include <QTcpServer>
@@ -17,12 +17,7 @@ namespace vexmoro {
 namespace {
 
 using anigif::test::GifWriter;
-
-CapturedRun run(const std::vector<std::string>& words)
-{
-    const std::vector<std::string_view> args(words.begin(), words.end());
-    return captureRun([&](std::FILE* out, std::FILE* err) { return runAnigif(args, out, err); });
-}
+using test::run;
 
 // Two passes over frames of 40 and 60 ms, after the deferred decoding's
 // 20 ms; the stepped delay and the play-only-once mode reach the control.
