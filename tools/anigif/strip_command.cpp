@@ -2,8 +2,9 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
+#include "tools/anigif/frame_image.h"
+#include "tools/anigif/gif_file.h"
 
-#include <fstream>
 #include <string>
 
 namespace vexmoro {
@@ -14,6 +15,9 @@ ExitCode runStrip(std::span<const std::string_view> args, std::FILE*, std::FILE*
         return ExitCode::Usage;
     const std::string name(args[0]);
     const std::string outName(args[1]);
+    const std::optional<anigif::ParsedGif> gif = parseGifFile(name, err);
+    if (!gif || !fitsSurfaceBudget(name, *gif, 0, err))
+        return ExitCode::InputUnreadable;
     // A run-time load that decodes every frame at once; the strip needs no client area.
     anigif::MemoryHost host(true, {0, 0}, anigif::kWhite);
     anigif::ucAniGIF control(host);
@@ -23,14 +27,8 @@ ExitCode runStrip(std::span<const std::string_view> args, std::FILE*, std::FILE*
         std::fprintf(err, "anigif: %s: the GIF does not load\n", name.c_str());
         return ExitCode::InputUnreadable;
     }
-    const anigif::Surface& strip = *control.loadedGif().surfaces.strip;
-    std::ofstream file(outName, std::ios::binary);
-    file << "P5\n" << strip.width() << ' ' << strip.height() << "\n255\n";
-    for (std::int32_t y = 0; y < strip.height(); ++y)
-        file.write(reinterpret_cast<const char*>(strip.row(y)), strip.width());
-    file.close();
-    if (!file) {
-        std::fprintf(err, "anigif: %s: cannot write the file\n", outName.c_str());
+    if (const auto failure = writeIndexImage(*control.loadedGif().surfaces.strip, outName)) {
+        std::fprintf(err, "anigif: %s: cannot write the file: %s\n", outName.c_str(), qPrintable(*failure));
         return ExitCode::WriteFailed;
     }
     return ExitCode::Ok;
