@@ -11,11 +11,15 @@
 namespace platform {
 namespace {
 
-// Why a decode stopped early, filled in before the jump out of libjpeg.
+// Why a decode stopped early, filled in before the jump out of libjpeg, and
+// how far the scans have got.
 struct Escape {
     std::jmp_buf target;
     PictureError error = PictureError::NotAPicture;
     char reason[JMSG_LENGTH_MAX] = {};
+    int scan = 0;
+    JDIMENSION row = 0;
+    qint64 pixelsScanned = 0;
 };
 
 Escape& escapeOf(j_common_ptr info)
@@ -41,14 +45,25 @@ void refuseSize(Escape& escape, const jpeg_decompress_struct& info)
     std::longjmp(escape.target, 1);
 }
 
-// Runs once per row of blocks of every scan, so it stops a file of
-// thousands of empty scans after the first few.
+// libjpeg calls it at least once for each row of blocks of every scan, so
+// it stops a file of empty scans before they add up to seconds.
 void limitScans(j_common_ptr info)
 {
-    if (reinterpret_cast<j_decompress_ptr>(info)->input_scan_number <= kMaxJpegScans)
+    const jpeg_decompress_struct& d = *reinterpret_cast<j_decompress_ptr>(info);
+    Escape& escape = escapeOf(info);
+    if (d.input_scan_number == escape.scan && d.input_iMCU_row == escape.row)
         return;
-    std::snprintf(escapeOf(info).reason, JMSG_LENGTH_MAX, "a JPEG of more than %d scans", kMaxJpegScans);
-    std::longjmp(escapeOf(info).target, 1);
+    escape.scan = d.input_scan_number;
+    escape.row = d.input_iMCU_row;
+    escape.pixelsScanned += qint64{d.image_width} * DCTSIZE * d.max_v_samp_factor;
+    if (d.input_scan_number > kMaxJpegScans)
+        std::snprintf(escape.reason, JMSG_LENGTH_MAX, "a JPEG of more than %d scans", kMaxJpegScans);
+    else if (escape.pixelsScanned > kMaxJpegScanPixels)
+        std::snprintf(escape.reason, JMSG_LENGTH_MAX, "a JPEG of %d scans of %u x %u pixels is too much work",
+                      d.input_scan_number, d.image_width, d.image_height);
+    else
+        return;
+    std::longjmp(escape.target, 1);
 }
 
 // A cut file decodes as far as it goes, the rest grey, as Qt's reader does.

@@ -13,9 +13,13 @@
 
 namespace platform {
 
-// More scans than any encoder writes (a progressive file has about ten): past
-// this many a file of empty scans would cost seconds for each thousand.
+// Bounds on the scans of a progressive file, where a few bytes of empty scan
+// make libjpeg pass over every block of the picture once more (3,000 of them
+// took 48 s): more scans than any encoder writes (a progressive file has
+// about ten), or scans that together pass over more pixels than 32 passes
+// over the largest picture allowed.
 inline constexpr int kMaxJpegScans = 100;
+inline constexpr qint64 kMaxJpegScanPixels = 32 * kMaxPicturePixels;
 
 // The picture or the reason there is none when the bytes start as a JPEG;
 // nothing when they do not, so that another reader may try.

@@ -167,6 +167,7 @@ TEST(ReadJpeg, BoundsTheWorkAHeaderAsksFor)
         {"one scan too many", headerOnlyJpeg(64, 64, kMaxJpegScans + 1), PictureError::NotAPicture, "scans"},
         {"three thousand empty scans", headerOnlyJpeg(64, 64, 3000), PictureError::NotAPicture, "scans"},
         {"as many scans as allowed", headerOnlyJpeg(64, 64, kMaxJpegScans), PictureError::None, ""},
+        {"fewer scans, but over a large picture", headerOnlyJpeg(8192, 4096, 70), PictureError::NotAPicture, "work"},
     };
     for (const Case& c : cases) {
         const std::optional<PictureLoad> load = readJpeg(c.bytes);
