@@ -95,10 +95,8 @@ std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
         const std::uint8_t screenFlags = reader.ReadByte();
         reader.ReadPos = 14;
         const bool hasGlobalTable = screenFlags & 0x80;
-        if (hasGlobalTable) {
-            gif.colorTables.currentTable = 0;
+        if (hasGlobalTable)
             reader.ReadColorTable(gif.colorTables, 0, (screenFlags & 7) + 1);
-        }
 
         FrameEntry pending;
         for (;;) {
@@ -132,10 +130,9 @@ std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
             pending.height = reader.ReadWord();
             const std::uint8_t imageFlags = reader.ReadByte();
             if (imageFlags & 0x80) {
-                const std::int32_t t = gif.colorTables.currentTable + 1;
-                pending.colorTable = t;
-                reader.ReadColorTable(gif.colorTables, t, (imageFlags & 7) + 1);
-                gif.colorTables.currentTable = t;
+                // Table 0 always exists, so local tables number on from the count.
+                pending.colorTable = gif.colorTables.tableCount();
+                reader.ReadColorTable(gif.colorTables, pending.colorTable, (imageFlags & 7) + 1);
             } else if (!hasGlobalTable) {
                 return 0; // an image without any colour table fails the whole load
             }

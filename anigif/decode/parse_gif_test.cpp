@@ -188,7 +188,6 @@ TEST(ParseGif, LocalTablesAreNumberedInStreamOrder)
     EXPECT_EQ(p.gif.frame(3).colorTable, 3);
     const ColorTables& t = p.gif.colorTables;
     ASSERT_EQ(t.tableCount(), 4);
-    EXPECT_EQ(t.currentTable, 3);
     for (std::size_t slot = 0; slot < kColorTableSlots; ++slot)
         EXPECT_EQ(t.table(0)[slot], 0) << "no global table: table 0 stays zero";
     EXPECT_EQ(t.entryCount(1), 2);

@@ -94,18 +94,18 @@ void putFrameOnStrip(LoadedGif& loaded, const StreamBuffer& stream, std::int32_t
     Surface& strip = *loaded.surfaces.strip;
     const std::span<const std::uint8_t> block = frameImageBlock(stream, gif, k);
     FrameEntry& frame = gif.frame(k);
-    frame.offset = k == 1 ? 0 : gif.frame(k - 1).offset + gif.frame(k - 1).width;
+    frame.stripColumn = k == 1 ? 0 : gif.frame(k - 1).stripColumn + gif.frame(k - 1).width;
 
     // The plan sized the strip for every frame; a frame that still does not
     // fit (design mode holds frame 1 only) is not decoded at all.
-    if (frame.width <= 0 || frame.height <= 0 || std::int64_t{frame.offset} + frame.width > strip.width()
+    if (frame.width <= 0 || frame.height <= 0 || std::int64_t{frame.stripColumn} + frame.width > strip.width()
         || frame.height > strip.height())
         return;
     // Row 0 of the frame is the strip's top row, stored last: bottom-up rows
     // are decoded with a negative stride.
     const IndexTarget target{strip.pixels(),
                              static_cast<std::size_t>(strip.height() - 1) * strip.stride()
-                                 + static_cast<std::size_t>(frame.offset),
+                                 + static_cast<std::size_t>(frame.stripColumn),
                              -static_cast<std::ptrdiff_t>(strip.stride()), frame.width, frame.height};
     decodeImageBlock(block, target);
 }

@@ -63,7 +63,7 @@ bool CreateCompositeSurfaces(FrameSurfaces& surfaces, const GifMetrics& metrics,
 bool CreateFrameStrip(FrameSurfaces& surfaces, const SurfacePlan& plan);
 
 // Decodes frame k's indices onto the strip at its column, which becomes its
-// Offset: 0 for frame 1, the previous frame's Offset + Width after. A frame
+// stripColumn: 0 for frame 1, the previous frame's column + width after. A frame
 // whose data does not decode keeps index 0 wherever the data does not reach.
 // Needs the stream and the block index, so it runs before they are released.
 void putFrameOnStrip(LoadedGif& loaded, const StreamBuffer& stream, std::int32_t k) noexcept;

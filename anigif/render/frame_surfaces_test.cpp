@@ -85,9 +85,9 @@ TEST(FrameStrip, HoldsEachFrameAtItsColumn)
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = 0; x < 7; ++x)
             EXPECT_EQ(strip.valueAt(x, y), expected[static_cast<std::size_t>(y * 7 + x)]) << x << "," << y;
-    EXPECT_EQ(l.gif.gif.frame(1).offset, 0);
-    EXPECT_EQ(l.gif.gif.frame(2).offset, 4);
-    EXPECT_EQ(l.gif.gif.frame(3).offset, 5);
+    EXPECT_EQ(l.gif.gif.frame(1).stripColumn, 0);
+    EXPECT_EQ(l.gif.gif.frame(2).stripColumn, 4);
+    EXPECT_EQ(l.gif.gif.frame(3).stripColumn, 5);
     EXPECT_TRUE(l.gif.gif.frameBlocks.empty()) << "released once every frame is on the strip";
 }
 

@@ -3,7 +3,7 @@
 #include "anigif/decode/parse_gif.h"
 #include "anigif/decode/test_gif_writer.h"
 #include "anigif/decode/test_temp_dir.h"
-#include "tools/captured_run.h"
+#include "tools/anigif/test_anigif_run.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +15,7 @@ namespace {
 
 using anigif::test::Bytes;
 using anigif::test::GifWriter;
-
-CapturedRun run(const std::vector<std::string>& words)
-{
-    const std::vector<std::string_view> args(words.begin(), words.end());
-    return captureRun([&](std::FILE* out, std::FILE* err) { return runAnigif(args, out, err); });
-}
+using test::run;
 
 class AnigifInfo : public ::testing::Test {
 protected:

@@ -3,10 +3,10 @@
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/draw_scale.h"
+#include "tools/anigif/command_arguments.h"
 #include "tools/anigif/frame_image.h"
 #include "tools/anigif/gif_file.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,25 +26,6 @@ struct RenderOptions {
     anigif::Rgb background = anigif::kWhite;
     ImageFormat format = ImageFormat::Png;
 };
-
-// A whole word as a number: decimal, or hexadecimal after 0x. Values up to
-// 0xFFFFFFFF wrap into the signed range, so 0x8000000F names a system colour.
-std::optional<std::int32_t> number(std::string_view word)
-{
-    int base = 10;
-    if (word.starts_with("0x") || word.starts_with("0X")) {
-        word.remove_prefix(2);
-        base = 16;
-    }
-    const bool negative = base == 10 && word.starts_with('-');
-    if (negative)
-        word.remove_prefix(1);
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    if (word.empty() || error != std::errc{} || end != word.data() + word.size())
-        return std::nullopt;
-    return static_cast<std::int32_t>(negative ? 0u - value : value);
-}
 
 std::optional<RenderOptions> parse(std::span<const std::string_view> args)
 {

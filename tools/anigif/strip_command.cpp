@@ -1,9 +1,7 @@
 #include "tools/anigif/strip_command.h"
 
-#include "anigif/control/memory_host.h"
-#include "anigif/control/uc_ani_gif.h"
 #include "tools/anigif/frame_image.h"
-#include "tools/anigif/gif_file.h"
+#include "tools/anigif/run_time_gif.h"
 
 #include <string>
 
@@ -15,19 +13,10 @@ ExitCode runStrip(std::span<const std::string_view> args, std::FILE*, std::FILE*
         return ExitCode::Usage;
     const std::string name(args[0]);
     const std::string outName(args[1]);
-    const std::optional<anigif::ParsedGif> gif = parseGifFile(name, err);
-    if (!gif || !fitsSurfaceBudget(name, *gif, 0, err))
+    RunTimeGif gif;
+    if (!gif.load(name, err))
         return ExitCode::InputUnreadable;
-    // A run-time load that decodes every frame at once; the strip needs no client area.
-    anigif::MemoryHost host(true, {0, 0}, anigif::kWhite);
-    anigif::ucAniGIF control(host);
-    host.attach(&control);
-    control.setDelayAnimation(0);
-    if (!control.LoadAnimatedGIF_File(name)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", name.c_str());
-        return ExitCode::InputUnreadable;
-    }
-    if (const auto failure = writeIndexImage(*control.loadedGif().surfaces.strip, outName)) {
+    if (const auto failure = writeIndexImage(*gif.control().loadedGif().surfaces.strip, outName)) {
         std::fprintf(err, "anigif: %s: cannot write the file: %s\n", outName.c_str(), qPrintable(*failure));
         return ExitCode::WriteFailed;
     }
