@@ -118,6 +118,21 @@ TEST(DecodePicture, TakesEveryPictureUpToThePixelLimit)
     EXPECT_EQ(load.picture.size(), mono.size());
 }
 
+// A GIF's logical screen is the picture Qt's reader makes, though it reports
+// the first frame's size; past the limits it must be refused from the header
+// (16384 x 8193 passed our check and was then refused by Qt as "not a picture").
+TEST(DecodePicture, ChecksTheScreenOfAGif)
+{
+    const QByteArray gif("GIF89a\x00\x40\x01\x20\x80\x00\x00" // screen 16384 x 8193, a 2-colour table
+                         "\x00\x00\x00\xFF\xFF\xFF"
+                         "\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00" // a 1 x 1 image at (0, 0)
+                         "\x02\x02\x4C\x01\x00\x3B",
+                         35);
+    const PictureLoad load = decodePicture(gif);
+    EXPECT_EQ(load.error, PictureError::TooLarge) << load.reason.toStdString();
+    EXPECT_TRUE(load.reason.contains(QLatin1String("16384 x 8193"))) << load.reason.toStdString();
+}
+
 // Qt's readers speak through its log (its refusal of an allocation, libpng's
 // warnings); those lines must not reach the user's terminal beside our own.
 TEST(DecodePicture, KeepsQtsLogLinesOffTheTerminal)

@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <QStringList>
 
+#include <optional>
+
 namespace platform {
 namespace {
 
@@ -44,6 +46,21 @@ PictureLoad failure(PictureError error, const QString& reason)
     return {QImage(), error, reason};
 }
 
+// Qt's GIF reader gives the size of the first frame, but makes a picture of
+// the logical screen's, which the header's bytes 6 to 9 hold.
+std::optional<QSize> gifScreenSize(const QByteArray& bytes)
+{
+    if (bytes.size() < 10 || !bytes.startsWith("GIF8"))
+        return std::nullopt;
+    const auto word = [&](int at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
+    return QSize(word(6), word(8));
+}
+
+bool withinLimits(QSize size)
+{
+    return withinPictureLimits(size.width(), size.height());
+}
+
 PictureLoad tooLarge(QSize size)
 {
     return failure(PictureError::TooLarge,
@@ -64,10 +81,12 @@ PictureLoad readWithQt(const QByteArray& bytes)
     if (!reader.canRead())
         return failure(PictureError::NotAPicture, QStringLiteral("not a picture format that can be read"));
 
-    // The header's size is checked before anything is allocated for it.
+    // The header's sizes are checked before anything is allocated for them.
     const QSize size = reader.size();
-    if (size.isValid() && !withinPictureLimits(size.width(), size.height()))
+    if (size.isValid() && !withinLimits(size))
         return tooLarge(size);
+    if (const std::optional<QSize> screen = gifScreenSize(bytes); screen && !withinLimits(*screen))
+        return tooLarge(*screen);
 
     QImage image;
     if (!reader.read(&image)) {
@@ -75,7 +94,7 @@ PictureLoad readWithQt(const QByteArray& bytes)
         return failure(PictureError::NotAPicture,
                        detail.isEmpty() ? reader.errorString() : reader.errorString() + QStringLiteral(": ") + detail);
     }
-    if (!withinPictureLimits(image.width(), image.height()))
+    if (!withinLimits(image.size()))
         return tooLarge(image.size());
     if (image.format() != QImage::Format_RGB32)
         image = image.convertToFormat(QImage::Format_RGB32);
