@@ -72,6 +72,7 @@ struct ParsedGif {
     std::vector<BlockSpan> frameBlocks;
     ColorTables colorTables;
     GifMetrics metrics;
+    std::int32_t framesDropped = 0; // images after the frame limit: counted, never read
 
     std::int32_t frameCount() const noexcept { return static_cast<std::int32_t>(frames.size()); }
     // Precondition for both: 1 <= k <= frameCount().

@@ -275,14 +275,19 @@ TEST(ParseGif, BlockIndexGrowsByFiveAndStaysAheadOfTheFrames)
 
 TEST(ParseGif, StreamIsCutAfterTheLastFrameTheCounterCanHold)
 {
-    // Without the cut the 16-bit frame counter would overflow.
+    // Without the cut the 16-bit frame counter would overflow. The images
+    // after it are counted, so the cut can be reported, and change nothing.
     GifWriter w = smallGif();
     const Bytes frame = GifWriter().image(0, 0, 1, 1).bytes();
-    for (int i = 0; i < kMaxFrames + 3; ++i)
+    for (int i = 0; i < kMaxFrames + 1; ++i)
         w.raw(frame);
+    w.loops(7).graphicControl(2, 5).descriptor(0, 0, 1, 1, 0x81).table(4).raw(test::imageData(Bytes{3}, 2));
+    w.comment("after the cut").image(0, 0, 1, 1);
     const Parse p = parse(w.trailer().bytes());
     EXPECT_EQ(p.count, kMaxFrames);
     EXPECT_EQ(p.gif.frameCount(), kMaxFrames);
+    EXPECT_EQ(p.gif.framesDropped, 3);
+    EXPECT_EQ(p.gif.metrics.loops, 0) << "a block after the cut is not read";
 }
 
 } // namespace

@@ -36,6 +36,25 @@ SurfacePlan planSurfaces(const ParsedGif& gif, HostMode mode) noexcept
     return plan;
 }
 
+std::int64_t surfaceBytes(const SurfacePlan& plan, const ParsedGif& gif) noexcept
+{
+    // Sides come from 16-bit fields, so every product below fits in 64 bits.
+    const std::int64_t width = gif.metrics.extentWidth;
+    const std::int64_t height = gif.metrics.extentHeight;
+    std::int64_t bytes = RowStride(8, plan.stripWidth) * plan.stripHeight;
+    if (plan.composite) {
+        bytes += RowStride(24, width) * height;
+        std::int64_t savedUnder = 0;
+        for (const FrameEntry& f : gif.frames)
+            if (f.disposal == 3)
+                savedUnder = std::max(savedUnder, (3 * std::int64_t{f.width} + f.width / 8 + 2) * f.height);
+        bytes += savedUnder;
+    }
+    if (plan.mask)
+        bytes += RowStride(1, width) * height;
+    return bytes;
+}
+
 const std::array<Rgb, 256>& IdentityColorTable() noexcept
 {
     static const std::array<Rgb, 256> table = [] {

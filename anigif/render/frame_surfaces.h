@@ -36,11 +36,21 @@ struct SurfacePlan {
     bool mask = false;
 };
 
+// Largest memory the surfaces of one loaded GIF may take together: the strip,
+// the composite, the mask and the save-under of a frame that restores the
+// previous state. Each may fit on its own while together they take gigabytes
+// (three frames of 16384 x 10880 in 204 KB); a GIF that needs more than this
+// fails to load, as a failed surface allocation makes it fail.
+inline constexpr std::int64_t kGifSurfaceBudget = std::int64_t{512} * 1024 * 1024;
+
 // Design mode or one frame: frame 1 alone. Every frame restoring to the
 // background: no composite, frames go straight to the control. Otherwise a
 // composite, with a mask when a disposal can uncover the background or
 // transparent pixels can show through it.
 SurfacePlan planSurfaces(const ParsedGif& gif, HostMode mode) noexcept;
+
+// The bytes the plan's surfaces take for gif, counted against kGifSurfaceBudget.
+std::int64_t surfaceBytes(const SurfacePlan& plan, const ParsedGif& gif) noexcept;
 
 // Entry i is red 0, green 0, blue i: a strip pixel's colour is its index.
 const std::array<Rgb, 256>& IdentityColorTable() noexcept;

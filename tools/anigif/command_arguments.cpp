@@ -1,8 +1,5 @@
 #include "tools/anigif/command_arguments.h"
 
-#include "anigif/decode/byte_sources.h"
-#include "anigif/decode/parse_gif.h"
-
 #include <charconv>
 
 namespace vexmoro {
@@ -22,15 +19,6 @@ std::optional<std::int32_t> number(std::string_view word)
     if (word.empty() || error != std::errc{} || end != word.data() + word.size())
         return std::nullopt;
     return static_cast<std::int32_t>(negative ? 0u - value : value);
-}
-
-std::optional<anigif::ClientSize> extentOf(const std::string& file)
-{
-    anigif::StreamBuffer stream;
-    anigif::ParsedGif gif;
-    if (anigif::TakeFileBytes(file, stream) != anigif::SourceResult::Taken || anigif::ParseGif(stream, gif) == 0)
-        return std::nullopt;
-    return anigif::ClientSize{gif.metrics.extentWidth, gif.metrics.extentHeight};
 }
 
 } // namespace vexmoro

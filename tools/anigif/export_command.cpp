@@ -49,7 +49,7 @@ ExitCode runExport(std::span<const std::string_view> args, std::FILE*, std::FILE
     }
     const auto bytes = picture->encoded();
     const QByteArray content(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    if (const auto failure = platform::writeFileAtomically(QString::fromLocal8Bit(outName.c_str()), content)) {
+    if (const auto failure = platform::writeFileAtomically(QByteArray::fromStdString(outName), content)) {
         std::fprintf(err, "anigif: cannot write %s: %s\n", outName.c_str(), failure->toLocal8Bit().constData());
         return ExitCode::WriteFailed;
     }

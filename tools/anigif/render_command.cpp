@@ -2,8 +2,10 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
+#include "anigif/render/draw_scale.h"
 #include "tools/anigif/command_arguments.h"
 #include "tools/anigif/frame_image.h"
+#include "tools/anigif/gif_file.h"
 
 #include <filesystem>
 #include <optional>
@@ -68,6 +70,19 @@ std::optional<RenderOptions> parse(std::span<const std::string_view> args)
     return o;
 }
 
+// The bytes of the client areas the drawing makes: the one asked for and,
+// where Stretch sizes the control to the picture, the one it is refitted to.
+std::int64_t clientBytes(anigif::ClientSize client, std::int32_t stretch, const anigif::GifMetrics& extent)
+{
+    const auto bytes = [](std::int32_t width, std::int32_t height) { return anigif::RowStride(24, width) * height; };
+    if (stretch != 1 && stretch != 3 && stretch != 4)
+        return bytes(client.width, client.height);
+    const anigif::DrawScale fitted = anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(stretch), client.width,
+                                                              client.height, extent.extentWidth, extent.extentHeight);
+    const bool refitted = fitted.width != client.width || fitted.height != client.height;
+    return bytes(client.width, client.height) + (refitted ? bytes(fitted.width, fitted.height) : 0);
+}
+
 } // namespace
 
 ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE* err)
@@ -75,8 +90,14 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
     const std::optional<RenderOptions> o = parse(args);
     if (!o)
         return ExitCode::Usage;
-    const std::optional<anigif::ClientSize> client = o->client ? o->client : extentOf(o->file);
-    anigif::MemoryHost host(true, client.value_or(anigif::ClientSize{}), o->background);
+    const std::optional<anigif::ParsedGif> gif = parseGifFile(o->file, err);
+    if (!gif)
+        return ExitCode::InputUnreadable;
+    const anigif::ClientSize client =
+        o->client.value_or(anigif::ClientSize{gif->metrics.extentWidth, gif->metrics.extentHeight});
+    if (!fitsSurfaceBudget(o->file, *gif, clientBytes(client, o->stretch, gif->metrics), err))
+        return ExitCode::InputUnreadable;
+    anigif::MemoryHost host(true, client, o->background);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     control.setDelayAnimation(0);
@@ -88,7 +109,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         control.setSolidBkgColor(*o->solid);
         control.setSolidBkgColorUsed(true);
     }
-    if (!client || !control.LoadAnimatedGIF_File(o->file)) {
+    if (!control.LoadAnimatedGIF_File(o->file)) {
         std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
         return ExitCode::InputUnreadable;
     }
@@ -103,11 +124,16 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         else
             control.setAction(3);
         const std::optional<anigif::Surface>& drawn = host.surface();
+        if (!drawn) {
+            std::fprintf(err, "anigif: %s: no picture of %d x %d pixels can be made\n", o->file.c_str(), client.width,
+                         client.height);
+            return ExitCode::InputUnreadable;
+        }
         char name[32];
         std::snprintf(name, sizeof name, "frame-%03d.%s", k, extension);
         const std::string path = (std::filesystem::path(o->outDir) / name).string();
-        if (!drawn || !writeFrameImage(*drawn, path, o->format)) {
-            std::fprintf(err, "anigif: %s: cannot write the image\n", path.c_str());
+        if (const auto failure = writeFrameImage(*drawn, path, o->format)) {
+            std::fprintf(err, "anigif: %s: cannot write the image: %s\n", path.c_str(), qPrintable(*failure));
             return ExitCode::WriteFailed;
         }
     }
