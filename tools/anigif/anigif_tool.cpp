@@ -4,6 +4,7 @@
 #include "tools/anigif/play_command.h"
 #include "tools/anigif/render_command.h"
 #include "tools/anigif/strip_command.h"
+#include "tools/anigif/view_command.h"
 
 #include <array>
 
@@ -17,6 +18,7 @@ constexpr std::array kCommands = {
                           "[--background 0xRRGGBB] [--format png|ppm]",
                 runRender},
     ToolCommand{"play", "FILE [--seconds S] [--min-delay N] [--stepped-delay N] [--delay-animation N]", runPlay},
+    ToolCommand{"view", "FILE", runView},
 };
 
 void printUsage(std::FILE* err)

@@ -1,0 +1,48 @@
+#pragma once
+// The window of `anigif view`: a GIF playing in the control's widget, a
+// status line with CurrentFrame, Action and LoopsRemaining, and keys for the
+// playback commands and the Stretch and Mirrored modes. The widget sits on a
+// stage that follows the window's size and fits itself into it. The window
+// owns its widgets; the scheduler and the message boxes are the caller's.
+
+#include <QWidget>
+
+#include <string>
+
+class QLabel;
+
+namespace platform {
+class AniGifWidget;
+class MessageBoxes;
+class Scheduler;
+} // namespace platform
+
+namespace vexmoro {
+
+class ViewWindow final : public QWidget {
+public:
+    ViewWindow(platform::Scheduler& scheduler, platform::MessageBoxes& messages);
+
+    // Loads the GIF at its own size, playing; false when it does not load.
+    bool open(const std::string& utf8File);
+    platform::AniGifWidget& gif() noexcept { return *m_gif; }
+    QString statusText() const;
+
+    // The keys, as the window's help line lists them.
+    static const char* const kKeyHelp;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Offers the control the whole stage; it keeps what its Stretch mode draws.
+    void fitToStage();
+    void updateStatus();
+
+    QWidget* m_stage;
+    platform::AniGifWidget* m_gif;
+    QLabel* m_status;
+};
+
+} // namespace vexmoro
