@@ -61,7 +61,7 @@ double cpuSeconds()
 void runEventLoop(std::chrono::milliseconds duration)
 {
     QEventLoop loop;
-    QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 

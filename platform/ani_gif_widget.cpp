@@ -4,6 +4,7 @@
 #include "anigif/render/raster_ops.h"
 #include "platform/message_boxes.h"
 #include "platform/screen_twips.h"
+#include "platform/show_surface.h"
 
 #include <QMouseEvent>
 #include <QtMath>
@@ -248,7 +249,7 @@ bool AniGifWidget::fitSurface()
     m_shown = QImage();
     if (!m_surface)
         return false;
-    // Read-only over the surface's memory: showing it copies nothing first.
+    // Read-only over the surface's memory, for painters that need an image.
     const std::span<const std::uint8_t> pixels = std::as_const(*m_surface).pixels();
     m_shown = QImage(pixels.data(), width(), height(), static_cast<qsizetype>(m_surface->stride()),
                      QImage::Format_BGR888);
@@ -262,10 +263,8 @@ void AniGifWidget::paintEvent(QPaintEvent*)
     const QColor background = palette().color(backgroundRole());
     anigif::FillRect(*m_surface, 0, 0, width(), height(), background.rgb() & anigif::kWhite);
     m_control->Paint(*m_surface);
-    // The surface stores its rows bottom-up: the one copy onto the screen turns them over.
     QPainter painter(this);
-    painter.setTransform(QTransform(1, 0, 0, -1, 0, height()));
-    painter.drawImage(0, 0, m_shown);
+    showSurface(painter, *m_surface, m_shown);
 }
 
 void AniGifWidget::resizeEvent(QResizeEvent*)
