@@ -49,30 +49,12 @@ public:
         }
         const auto orAt = [&](std::int64_t i) { return m_or[src[i]]; };
         if (m_copy)
-            copy24(dst + 3 * x, src, n);
+            copyIndexed24(dst + 3 * x, src, n, m_or.data());
         else
             andOr24(dst + 3 * x, n, [&](std::int64_t i) { return m_and[src[i]]; }, orAt);
     }
 
 private:
-    // A plain copy: nothing reads the target.
-    void copy24(std::uint8_t* dst, const std::uint8_t* src, std::int64_t n) const
-    {
-        byFours(
-            dst, n,
-            [&](std::uint8_t* p, std::int64_t i) {
-                const Packed4 c = pack4(m_or[src[i]], m_or[src[i + 1]], m_or[src[i + 2]], m_or[src[i + 3]]);
-                std::memcpy(p, &c.low, 8);
-                std::memcpy(p + 8, &c.high, 4);
-            },
-            [&](std::uint8_t* p, std::int64_t i) {
-                const Rgb c = m_or[src[i]];
-                p[0] = static_cast<std::uint8_t>(c);
-                p[1] = static_cast<std::uint8_t>(c >> 8);
-                p[2] = static_cast<std::uint8_t>(c >> 16);
-            });
-    }
-
     std::array<Rgb, 256> m_and;
     std::array<Rgb, 256> m_or;
     std::array<std::array<bool, 256>, 2> m_after{};

@@ -161,6 +161,24 @@ void andOr24(std::uint8_t* dst, std::int64_t n, AndAt andAt, OrAt orAt)
         });
 }
 
+// n 8-bit values as the 24-bit colours table gives them; nothing reads the target.
+inline void copyIndexed24(std::uint8_t* dst, const std::uint8_t* src, std::int64_t n, const Rgb* table)
+{
+    byFours(
+        dst, n,
+        [&](std::uint8_t* p, std::int64_t i) {
+            const Packed4 c = pack4(table[src[i]], table[src[i + 1]], table[src[i + 2]], table[src[i + 3]]);
+            std::memcpy(p, &c.low, 8);
+            std::memcpy(p + 8, &c.high, 4);
+        },
+        [&](std::uint8_t* p, std::int64_t i) {
+            const Rgb c = table[src[i]];
+            p[0] = static_cast<std::uint8_t>(c);
+            p[1] = static_cast<std::uint8_t>(c >> 8);
+            p[2] = static_cast<std::uint8_t>(c >> 16);
+        });
+}
+
 // A 1-bit pixel after the two passes: each pass stores white or black.
 inline bool andOrBit(bool old, Rgb a, Rgb b)
 {
