@@ -8,6 +8,8 @@
 //            that it keeps them, like QMovie)
 //   photo    1000 x 800, full opaque frames, stretched 1.5x to 1500 x 1200
 //            (QMovie through its scaled size)
+// A third player gives the floor: an empty widget repainted at the GIF's
+// frame rate by a Qt timer, what any Qt widget pays for its repaints.
 // Each case plays 2 s unmeasured (decoding, QMovie's cache), then 10 s
 // measured. Counters: cpu_pct (percent of one core), fps (frames advanced per
 // second) and paints_per_s (paint events that reached the widget).
@@ -42,7 +44,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kWarmUp = 2s;
 constexpr auto kPlayback = 10s;
 
-enum class Player { Widget, MovieUncached, MovieCached };
+enum class Player { Widget, MovieUncached, MovieCached, EmptyRepaint };
 
 struct Case {
     std::string file;
@@ -78,30 +80,56 @@ protected:
     }
 };
 
+// Paints nothing, so only Qt's own repaint remains.
+class EmptyWidget final : public QWidget {
+public:
+    EmptyWidget() { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {}
+};
+
 // The player shown and started; frames counts every frame advance.
 std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& scheduler, platform::MessageBoxes& messages,
                                      int& frames)
 {
-    if (c.player == Player::Widget) {
+    QMovie probe(QString::fromStdString(c.file));
+    probe.jumpToFrame(0);
+    const QSize size = (QSizeF(probe.currentImage().size()) * c.scale).toSize();
+    switch (c.player) {
+    case Player::Widget: {
         auto widget = std::make_unique<platform::AniGifWidget>(scheduler, messages);
         QObject::connect(widget.get(), &platform::AniGifWidget::FrameChanged, [&frames] { ++frames; });
         anigif::ucAniGIF& control = widget->control();
         control.setMinFrameDelay(10);
         widget->show();
         // Stretch 1 fits the picture to the client: the client is the scaled extent.
-        QMovie probe(QString::fromStdString(c.file));
-        probe.jumpToFrame(0);
-        widget->resize((QSizeF(probe.currentImage().size()) * c.scale).toSize());
+        widget->resize(size);
         if (!control.LoadAnimatedGIF_File(c.file))
             return nullptr;
         return widget;
+    }
+    case Player::EmptyRepaint: {
+        auto widget = std::make_unique<EmptyWidget>();
+        widget->resize(size);
+        widget->show();
+        auto* timer = new QTimer(widget.get());
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, widget.get(), [w = widget.get(), &frames] {
+            ++frames;
+            w->repaint();
+        });
+        timer->start(probe.nextFrameDelay());
+        return widget;
+    }
+    case Player::MovieUncached:
+    case Player::MovieCached:
+        break;
     }
     auto label = std::make_unique<QLabel>();
     auto* movie = new QMovie(QString::fromStdString(c.file), {}, label.get());
     movie->setCacheMode(c.player == Player::MovieCached ? QMovie::CacheAll : QMovie::CacheNone);
     QObject::connect(movie, &QMovie::frameChanged, [&frames] { ++frames; });
-    movie->jumpToFrame(0);
-    const QSize size = (QSizeF(movie->currentImage().size()) * c.scale).toSize();
     if (c.scale != 1.0)
         movie->setScaledSize(size);
     label->setMovie(movie);
@@ -156,7 +184,8 @@ int main(int argc, char** argv)
         const std::string suffix = std::string(name) + (scale == 1.0 ? "/unscaled" : "/stretched");
         for (const auto& [player, label] : {std::pair{Player::Widget, "widget/"},
                                             std::pair{Player::MovieUncached, "qmovie-nocache/"},
-                                            std::pair{Player::MovieCached, "qmovie-cacheall/"}}) {
+                                            std::pair{Player::MovieCached, "qmovie-cacheall/"},
+                                            std::pair{Player::EmptyRepaint, "qwidget-empty-repaint/"}}) {
             const Case& c = *cases.emplace_back(std::make_unique<Case>(Case{file.string(), scale, player}));
             benchmark::RegisterBenchmark((label + suffix).c_str(), playback, std::cref(c))
                 ->Iterations(1)

@@ -13,13 +13,15 @@
 namespace platform {
 namespace {
 
-constexpr int kWidth = 5; // 15 bytes a row: rows are padded, the last pixel ends the memory
+// 36 bytes a row: no padding, so the last pixel of the top row ends the
+// memory; wide enough for the four-pixel steps.
+constexpr int kWidth = 12;
 constexpr int kHeight = 3;
 constexpr QRgb kUnder = 0xFF0A0B0C;
 
 QRgb pixelColour(int x, int y)
 {
-    return qRgb(10 * x + 1, 50 * y + 2, 3 + x + y);
+    return qRgb(20 * x + 1, 50 * y + 2, 3 + x + y);
 }
 
 anigif::Surface distinctSurface()
@@ -49,19 +51,19 @@ TEST(ShowSurface, EveryTargetShowsThePictureRightSideUp)
         QImage::Format format;
         bool throughPixmap;
         std::function<void(QPainter&)> prepare;
-        QRect expectedArea; // where the picture lands on the 8 x 5 target; the rest stays as it was
+        QRect expectedArea; // where the picture lands on the 16 x 5 target; the rest stays as it was
     };
     const Case cases[] = {
-        {"backing store format", QImage::Format_RGB32, false, [](QPainter& p) { p.translate(2, 1); }, {2, 1, 5, 3}},
+        {"backing store format", QImage::Format_RGB32, false, [](QPainter& p) { p.translate(2, 1); }, {2, 1, 12, 3}},
         {"premultiplied, cut by the edge", QImage::Format_ARGB32_Premultiplied, false,
-         [](QPainter& p) { p.translate(4, 3); }, {4, 3, 4, 2}},
+         [](QPainter& p) { p.translate(7, 3); }, {7, 3, 9, 2}},
         {"clipped by the painter", QImage::Format_RGB32, false,
          [](QPainter& p) { p.setClipRect(0, 0, 3, 5); }, {0, 0, 3, 3}},
-        {"a pixmap", QImage::Format_RGB32, true, [](QPainter& p) { p.translate(1, 1); }, {1, 1, 5, 3}},
-        {"another format", QImage::Format_RGB888, false, [](QPainter&) {}, {0, 0, 5, 3}},
+        {"a pixmap", QImage::Format_RGB32, true, [](QPainter& p) { p.translate(1, 1); }, {1, 1, 12, 3}},
+        {"another format", QImage::Format_RGB888, false, [](QPainter&) {}, {0, 0, 12, 3}},
     };
     for (const Case& c : cases) {
-        QImage target(8, 5, c.format);
+        QImage target(16, 5, c.format);
         target.fill(kUnder);
         QPixmap pixmap = QPixmap::fromImage(target);
         {
