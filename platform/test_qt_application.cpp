@@ -1,4 +1,5 @@
-// The widget tests need one QApplication for the whole run, made before any test.
+// The widget tests of a test program need one QApplication for the whole run,
+// made before any test.
 
 #include <QApplication>
 
@@ -15,7 +16,7 @@ public:
 
 private:
     int m_argc = 1;
-    char m_name[10] = "main_test";
+    char m_name[14] = "vexmoro_test";
     char* m_argv[2] = {m_name, nullptr};
     std::unique_ptr<QApplication> m_app;
 };
