@@ -2,17 +2,28 @@
 #include "platform/file_dialogs.h"
 #include "platform/message_boxes.h"
 #include "platform/qt_scheduler.h"
+#include "platform/url_opener.h"
+#include "popup/form2.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    // Declared before the window, which cancels its timer when destroyed.
+    // Declared before the windows, which cancel their timers when destroyed.
     platform::QtScheduler scheduler;
     platform::QtMessageBoxes messages;
     platform::QtFileDialogs dialogs;
-    vexmoro::Form1 form({scheduler, messages, dialogs, {}}, QCoreApplication::applicationDirPath());
+    platform::DesktopUrlOpener urls;
+    // The popup is a window of its own, so it outlives a closed main window;
+    // it deletes itself when closed.
+    const auto showPopup = [&] {
+        auto* popup = new vexmoro::Form2({scheduler, messages, urls});
+        popup->setAttribute(Qt::WA_DeleteOnClose);
+        popup->Load();
+        popup->show();
+    };
+    vexmoro::Form1 form({scheduler, messages, dialogs, showPopup}, QCoreApplication::applicationDirPath());
     form.Load();
     // Ends when no window is left: closing the main window before the popup
     // shows ends the program.
