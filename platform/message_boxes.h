@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -19,5 +22,13 @@ class QtMessageBoxes final : public MessageBoxes {
 public:
     void show(QWidget* parent, const QString& title, const QString& text) override;
 };
+
+// The box QtMessageBoxes shows, made but not yet shown. It is at least as wide
+// as its title plus the room a window manager takes beside it for the frame's
+// icon and buttons, so a short text does not cost the title.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& title, const QString& text);
+
+// Width of a title bar beside its title text.
+inline constexpr int kTitleBarRoom = 120;
 
 } // namespace platform

@@ -1,0 +1,39 @@
+#include "platform/chinese_ui.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFontInfo>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace platform {
+namespace {
+
+class ChineseUiTest : public ::testing::Test {
+protected:
+    int argc = 1;
+    char name[16] = "platform_test";
+    char* argv[2] = {name, nullptr};
+    QApplication app{argc, argv};
+};
+
+// Without the installed face Qt silently substitutes a larger one, and the
+// designed captions no longer fit their controls.
+TEST_F(ChineseUiTest, DesignedFontIsInstalledAtTwelvePixels)
+{
+    const QFontInfo font(designedFont());
+    EXPECT_EQ(font.family().toStdString(), "AR PL UMing CN");
+    EXPECT_EQ(font.pixelSize(), 12) << "at 96 dpi";
+}
+
+TEST_F(ChineseUiTest, StandardButtonsReadChinese)
+{
+    ASSERT_TRUE(installQtChineseTranslations(app)) << "qt6-translations-l10n is missing";
+    QDialogButtonBox buttons(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Ok)->text().toStdString(), "确定");
+    EXPECT_EQ(buttons.button(QDialogButtonBox::Cancel)->text().toStdString(), "取消");
+}
+
+} // namespace
+} // namespace platform
