@@ -56,6 +56,17 @@ QString draggedFile(const QMimeData* data)
     return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
 }
 
+// Takes a drag of one picture file as a copy: a file manager that was asked
+// to move it would delete the user's file once it is dropped.
+bool takeAsCopy(QDropEvent* event)
+{
+    if (draggedFile(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
 // Qt words the common write failures in Chinese once its translations are
 // installed; the others come from the system, in English, so a Chinese reason
 // goes first and the system's words follow.
@@ -315,16 +326,19 @@ void Form1::changeEvent(QEvent* event)
 
 void Form1::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (!draggedFile(event->mimeData()).isEmpty())
-        event->acceptProposedAction();
+    takeAsCopy(event);
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event)
+{
+    takeAsCopy(event);
 }
 
 void Form1::dropEvent(QDropEvent* event)
 {
-    const QString fileName = draggedFile(event->mimeData());
-    if (fileName.isEmpty())
+    if (!takeAsCopy(event))
         return;
-    event->acceptProposedAction();
+    const QString fileName = draggedFile(event->mimeData());
     if (m_dropTimer)
         m_services.scheduler.cancel(*m_dropTimer);
     m_dropTimer = m_services.scheduler.start(0ms, platform::TimerRepeat::Once, [this, fileName] {

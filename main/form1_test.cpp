@@ -353,23 +353,40 @@ TEST_F(Form1Test, DropOpensThePictureWhereverItLands)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// Only one local file is something Open could have chosen.
-TEST_F(Form1Test, DragOfSeveralFilesOrAWebAddressIsRefused)
+// Only one local file is something Open could have chosen, and it is taken as
+// a copy: a file manager asked to move it would delete the user's file.
+TEST_F(Form1Test, DragIsTakenOnlyAsACopyOfOneLocalFile)
 {
     startWithoutPicture();
-    struct Case { const char* name; QList<QUrl> urls; };
+    const QUrl picture = QUrl::fromLocalFile(save("a.png", gradient(5, 5)));
+    struct Case { const char* name; QList<QUrl> urls; Qt::DropActions possible; bool taken; };
     const Case cases[] = {
-        {"two files", {QUrl::fromLocalFile(save("a.png", gradient(5, 5))), QUrl::fromLocalFile(save("b.png", gradient(5, 5)))}},
-        {"a web address", {QUrl(QStringLiteral("https://example.com/a.png"))}},
-        {"no address at all", {}},
+        {"one file, offered for a move", {picture}, Qt::CopyAction | Qt::MoveAction, true},
+        {"one file that can only be moved", {picture}, Qt::MoveAction, false},
+        {"two files", {picture, QUrl::fromLocalFile(save("b.png", gradient(5, 5)))}, Qt::CopyAction, false},
+        {"a web address", {QUrl(QStringLiteral("https://example.com/a.png"))}, Qt::CopyAction, false},
+        {"no address at all", {}, Qt::CopyAction, false},
     };
     for (const Case& c : cases) {
         QMimeData data;
         data.setUrls(c.urls);
-        QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QDragEnterEvent enter(QPoint(100, 100), c.possible, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setDropAction(Qt::MoveAction);
         QApplication::sendEvent(form.get(), &enter);
-        EXPECT_FALSE(enter.isAccepted()) << c.name;
+        EXPECT_EQ(enter.isAccepted(), c.taken) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << c.name;
+        }
+        QDropEvent dropped(QPointF(100, 100), c.possible, &data, Qt::LeftButton, Qt::NoModifier);
+        dropped.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(form.get(), &dropped);
+        scheduler.advance(0ms);
+        EXPECT_EQ(dropped.isAccepted(), c.taken) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(dropped.dropAction(), Qt::CopyAction) << c.name;
+        }
     }
+    EXPECT_TRUE(QFile::exists(picture.toLocalFile()));
 }
 
 // "vexmoro FILE": the named picture takes the place of 1.jpg and opens as Open

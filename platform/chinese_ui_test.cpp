@@ -1,22 +1,15 @@
 #include "platform/chinese_ui.h"
 
-#include <QApplication>
+#include "platform/widgets_test_fixture.h"
+
 #include <QDialogButtonBox>
 #include <QFontInfo>
 #include <QPushButton>
 
-#include <gtest/gtest.h>
-
 namespace platform {
 namespace {
 
-class ChineseUiTest : public ::testing::Test {
-protected:
-    int argc = 1;
-    char name[16] = "platform_test";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
-};
+using ChineseUiTest = WidgetsTest;
 
 // Without the installed face Qt silently substitutes a larger one, and the
 // designed captions no longer fit their controls.

@@ -1,21 +1,14 @@
 #include "platform/message_boxes.h"
 
-#include <QApplication>
+#include "platform/widgets_test_fixture.h"
+
 #include <QFontMetrics>
 #include <QMessageBox>
-
-#include <gtest/gtest.h>
 
 namespace platform {
 namespace {
 
-class MessageBoxTest : public ::testing::Test {
-protected:
-    int argc = 1;
-    char name[16] = "platform_test";
-    char* argv[2] = {name, nullptr};
-    QApplication app{argc, argv};
-};
+using MessageBoxTest = WidgetsTest;
 
 // Qt sizes a box by its text: "完成" alone makes a box so narrow that a
 // window manager drops the title to fit its own buttons.
