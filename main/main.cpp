@@ -19,6 +19,8 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::setUpChineseUi(app);
+    // Lets a desktop match the window to its desktop entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(VEXMORO_APP_ID));
     // Declared before the window, which cancels its timers when destroyed.
     platform::QtScheduler scheduler;
     platform::QtMessageBoxes messages;
