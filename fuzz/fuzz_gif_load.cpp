@@ -1,7 +1,8 @@
 // Arbitrary bytes through everything a load does with them: the array byte
 // source, the parse, every frame's single-image stream, the picture decoder
-// and the direct decode onto a bottom-up 8-bit target; then the surfaces and
-// the drawing of every frame, composed, mirrored and stretched.
+// and the direct decode onto a bottom-up 8-bit target; then the surfaces, the
+// drawing of every frame, composed, mirrored and stretched, and its export,
+// which must decode back to the frame's indices on the strip.
 
 #include "anigif/decode/byte_sources.h"
 #include "anigif/decode/frame_stream.h"
@@ -11,6 +12,7 @@
 #include "anigif/render/apply_mirror.h"
 #include "anigif/render/build_frame_surfaces.h"
 #include "anigif/render/draw_frame.h"
+#include "anigif/render/export_frame.h"
 
 #include <cstddef>
 #include <algorithm>
@@ -19,6 +21,20 @@
 #include <vector>
 
 namespace {
+
+void exportFrameRoundTrips(const anigif::LoadedGif& loaded, std::int32_t k)
+{
+    const std::optional<anigif::GifPicture> picture = anigif::ExportFrame(loaded, k);
+    if (!picture)
+        return;
+    const anigif::FrameEntry& f = loaded.gif.frame(k);
+    const anigif::Surface& strip = *loaded.surfaces.strip;
+    for (std::int32_t y = 0; y < f.height; ++y) {
+        const std::uint8_t* row = strip.row(y) + f.stripColumn;
+        if (!std::equal(row, row + f.width, picture->indices().begin() + std::ptrdiff_t{y} * f.width))
+            __builtin_trap();
+    }
+}
 
 // Per frame, so a hostile header cannot make one input take seconds.
 constexpr std::size_t kFuzzPixels = std::size_t{1} << 20;
@@ -44,8 +60,10 @@ void drawEveryFrame(const anigif::StreamBuffer& stream, anigif::ParsedGif gif, s
     std::optional<Surface> client = Surface::create(24, settings.clientWidth, settings.clientHeight);
     const auto frames = static_cast<std::int32_t>(
         std::min<std::int64_t>(loaded.gif.frameCount(), 1 + (std::int64_t{1} << 22) / std::max<std::int64_t>(area, 1)));
-    for (std::int32_t k = 1; client && k <= frames; ++k)
+    for (std::int32_t k = 1; client && k <= frames; ++k) {
         DrawFrame(loaded, k, *client, {});
+        exportFrameRoundTrips(loaded, k);
+    }
 
     ApplyMirror(loaded, mirrored, 3, MirrorScope::AllFrames, MirrorComposite::Yes);
     const auto byte = [&](std::size_t back) { return data.size() > back ? data[data.size() - 1 - back] : 0; };

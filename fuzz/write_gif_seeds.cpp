@@ -55,7 +55,7 @@ int main(int argc, char** argv)
 
     GifWriter fullTable;
     fullTable.header(80, 80, 0x87).table(256).descriptor(0, 0, 80, 80);
-    fullTable.raw(imageData(noise(6400, 256), 8, {.fullTable = anigif::test::FullTable::Keep})).trailer();
+    fullTable.raw(imageData(noise(6400, 256), 8, {.fullTable = anigif::FullTable::Keep})).trailer();
     save(dir, "full-table.gif", fullTable.bytes());
 
     GifWriter cut;

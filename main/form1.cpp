@@ -67,9 +67,8 @@ bool takeAsCopy(QDropEvent* event)
     return true;
 }
 
-// Qt words the common write failures in Chinese once its translations are
-// installed; the others come from the system, in English, so a Chinese reason
-// goes first and the system's words follow.
+// The writer's reasons are the system's words, in English unless the user's
+// language is Chinese; a Chinese reason goes before English ones.
 QString chineseReason(const QString& reason)
 {
     if (std::any_of(reason.begin(), reason.end(), [](QChar c) { return c.script() == QChar::Script_Han; }))

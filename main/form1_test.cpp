@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenuBar>
 #include <QWindow>
 
@@ -473,18 +474,21 @@ TEST_F(Form1Test, CancelledSaveWritesNothingAndKeepsTheOutline)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// The message names the file and gives the reason in Chinese: Qt's own
-// words where its translations have them, a Chinese reason before the
-// system's English words where they do not.
+// The message names the file and gives the reason in Chinese, followed by the
+// system's own words where those are English.
 TEST_F(Form1Test, SaveThatCannotWriteNamesTheFileAndTheReasonInChinese)
 {
     QFile plain(folder.filePath(QStringLiteral("plain.txt")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    struct Case { const char* name; QString target; const char* reasonStart; };
+    struct Case { const char* name; QString target; };
     const Case cases[] = {
-        {"a missing folder, in Qt's words", folder.filePath(QStringLiteral("no such folder/art.txt")), ""},
-        {"below a plain file, in the system's words", plain.fileName() + QStringLiteral("/art.txt"), "文件无法写入("},
+        {"a missing folder", folder.filePath(QStringLiteral("no such folder/art.txt"))},
+        {"below a plain file", plain.fileName() + QStringLiteral("/art.txt")},
+        {"a folder", folder.path()},
+    };
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.script() == QChar::Script_Han; });
     };
     for (const Case& c : cases) {
         startWithoutPicture();
@@ -495,10 +499,9 @@ TEST_F(Form1Test, SaveThatCannotWriteNamesTheFileAndTheReasonInChinese)
         const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
         ASSERT_EQ(lines.size(), 2) << c.name;
         EXPECT_EQ(lines[0], QStringLiteral("无法保存文件 ") + c.target) << c.name;
-        EXPECT_TRUE(std::any_of(lines[1].begin(), lines[1].end(), [](QChar ch) { return ch.script() == QChar::Script_Han; }))
-            << c.name << ": " << lines[1].toStdString();
-        EXPECT_TRUE(lines[1].startsWith(QString::fromUtf8(c.reasonStart))) << c.name << ": " << lines[1].toStdString();
-        EXPECT_FALSE(QFile::exists(c.target)) << c.name;
+        EXPECT_TRUE(chinese(lines[1])) << c.name << ": " << lines[1].toStdString();
+        EXPECT_GT(lines[1].size(), QStringLiteral("文件无法写入").size()) << c.name << ": the system's words";
+        EXPECT_FALSE(QFileInfo(c.target).isFile()) << c.name;
     }
 }
 

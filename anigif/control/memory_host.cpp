@@ -56,6 +56,77 @@ void MemoryHost::resizeClient(ClientSize size)
     refresh(); // a resized window is painted anew
 }
 
+bool MemoryHost::setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc)
+{
+    if (m_refuseTimers || proc == nullptr)
+        return false;
+    m_timers.insert_or_assign({window, key}, Timer{m_now + intervalMs, ++m_armings, intervalMs, proc});
+    return true;
+}
+
+void MemoryHost::killTimer(WindowHandle window, TimerKey key)
+{
+    m_timers.erase({window, key});
+}
+
+std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
+{
+    for (const auto& [id, timer] : m_timers)
+        if (id.second == key)
+            return timer.interval;
+    return std::nullopt;
+}
+
+void MemoryHost::advance(std::uint32_t ms)
+{
+    const std::uint64_t until = m_now + ms;
+    for (;;) {
+        auto next = m_timers.end();
+        for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
+            if (it->second.due <= until
+                && (next == m_timers.end() || it->second.due < next->second.due
+                    || (it->second.due == next->second.due && it->second.armed < next->second.armed)))
+                next = it;
+        if (next == m_timers.end())
+            break;
+        const auto [window, key] = next->first;
+        const TimerProc proc = next->second.proc;
+        m_now = next->second.due;
+        // One-shot: forgotten before its call, so the call may arm it again.
+        m_timers.erase(next);
+        proc(window, kTimerMessage, key, static_cast<std::uint32_t>(m_now));
+    }
+    m_now = until;
+}
+
+bool MemoryHost::setMousePointer(std::int16_t pointer)
+{
+    // Pointer codes run from 0 (default) to 15, and 99 for the custom picture.
+    if ((pointer < 0 || pointer > 15) && pointer != 99)
+        return false;
+    m_mousePointer = pointer;
+    return true;
+}
+
+bool MemoryHost::setMouseIcon(const std::optional<Picture>& icon)
+{
+    m_mouseIcon = icon;
+    return true;
+}
+
+bool MemoryHost::asyncRead(std::string_view target, std::string_view name)
+{
+    if (m_refuseReads)
+        return false;
+    m_readsStarted.push_back(std::string(target) + " as " + std::string(name));
+    return true;
+}
+
+void MemoryHost::showCriticalMessage(std::string_view title, std::string_view text)
+{
+    m_messages.push_back({std::string(title), std::string(text)});
+}
+
 std::int32_t MemoryHost::systemColor(std::int32_t index) const
 {
     // An index the system does not have gives black, as GetSysColor does.

@@ -1,14 +1,19 @@
 #pragma once
 // An off-screen host for ucAniGIF: a 24-bit client area cleared to a
 // background colour before every paint, the default system colours of a
-// desktop, and a user mode the caller sets. Serves the tests and the
+// desktop, a user mode the caller sets, and timers on a virtual clock that
+// moves only when the caller advances it. Serves the tests and the
 // command-line tools; it owns its surface, not the control.
 
 #include "anigif/control/control_host.h"
 #include "anigif/render/surface.h"
 
 #include <array>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace anigif {
 
@@ -27,14 +32,63 @@ public:
     const std::optional<Surface>& surface() const noexcept { return m_surface; }
     int paintCount() const noexcept { return m_paints; }
 
+    // Moves the clock on, calling every timer that falls due on the way,
+    // earliest first (ties in the order they were armed).
+    void advance(std::uint32_t ms);
+    std::uint32_t now() const noexcept { return static_cast<std::uint32_t>(m_now); }
+    std::size_t armedTimers() const noexcept { return m_timers.size(); }
+    // The interval a timer was last armed with, while it is armed.
+    std::optional<std::uint32_t> armedInterval(TimerKey key) const;
+    // What containerWindow() gives; nothing = the read fails.
+    void setContainerWindow(std::optional<WindowHandle> window) noexcept { m_window = window; }
+    // From now on setTimer fails (or works again).
+    void refuseTimers(bool refuse) noexcept { m_refuseTimers = refuse; }
+    // Host units per pixel, for sizes and positions alike (15: twips at 96 dpi).
+    void setUnitsPerPixel(double x, double y) noexcept { m_unitsPerPixel = {x, y}; }
+
+    struct Message {
+        std::string title;
+        std::string text;
+        bool operator==(const Message&) const = default;
+    };
+    const std::vector<Message>& messages() const noexcept { return m_messages; }
+    const std::vector<std::string>& propertyChanges() const noexcept { return m_propertyChanges; }
+    // Background reads asked for ("target as name") and cancelled (names); the
+    // caller plays the reader's part by calling the control's notices.
+    const std::vector<std::string>& readsStarted() const noexcept { return m_readsStarted; }
+    const std::vector<std::string>& readsCancelled() const noexcept { return m_readsCancelled; }
+    void refuseReads(bool refuse) noexcept { m_refuseReads = refuse; }
+
     bool userMode() const override { return m_userMode; }
+    void propertyChanged(std::string_view name) override { m_propertyChanges.emplace_back(name); }
     void refresh() override;
     ClientSize clientSize() const override { return m_client; }
     // A new size: the control's Resize, then a repaint; the same size: nothing.
     void resizeClient(ClientSize size) override;
     std::int32_t systemColor(std::int32_t index) const override;
+    double scaleX(double pixels, HostUnits) const override { return pixels * m_unitsPerPixel.first; }
+    double scaleY(double pixels, HostUnits) const override { return pixels * m_unitsPerPixel.second; }
+    bool enabled() const override { return m_enabled; }
+    void setEnabled(bool enabled) override { m_enabled = enabled; }
+    std::int16_t mousePointer() const override { return m_mousePointer; }
+    bool setMousePointer(std::int16_t pointer) override;
+    std::optional<Picture> mouseIcon() const override { return m_mouseIcon; }
+    bool setMouseIcon(const std::optional<Picture>& icon) override;
+    std::optional<WindowHandle> containerWindow() const override { return m_window; }
+    bool setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc) override;
+    void killTimer(WindowHandle window, TimerKey key) override;
+    void showCriticalMessage(std::string_view title, std::string_view text) override;
+    bool asyncRead(std::string_view target, std::string_view name) override;
+    void cancelAsyncRead(std::string_view name) override { m_readsCancelled.emplace_back(name); }
 
 private:
+    struct Timer {
+        std::uint64_t due; // 64-bit: an interval near 2^32 must not wrap
+        std::uint64_t armed; // order of arming, for ties
+        std::uint32_t interval;
+        TimerProc proc;
+    };
+
     bool m_userMode;
     ClientSize m_client;
     Rgb m_background;
@@ -42,6 +96,20 @@ private:
     std::array<std::int32_t, 31> m_systemColors;
     ucAniGIF* m_control = nullptr;
     int m_paints = 0;
+    std::uint64_t m_now = 0;
+    std::uint64_t m_armings = 0;
+    std::map<std::pair<WindowHandle, TimerKey>, Timer> m_timers;
+    std::optional<WindowHandle> m_window = 1;
+    bool m_refuseTimers = false;
+    std::vector<Message> m_messages;
+    std::vector<std::string> m_propertyChanges;
+    std::vector<std::string> m_readsStarted;
+    std::vector<std::string> m_readsCancelled;
+    bool m_refuseReads = false;
+    std::pair<double, double> m_unitsPerPixel{15, 15};
+    bool m_enabled = true;
+    std::int16_t m_mousePointer = 0;
+    std::optional<Picture> m_mouseIcon;
 };
 
 } // namespace anigif

@@ -1,12 +1,11 @@
+// ucAniGIF's life, loads, painting and sizing.
+
 #include "anigif/control/uc_ani_gif.h"
 
 #include "anigif/decode/parse_gif.h"
-#include "anigif/render/apply_mirror.h"
 #include "anigif/render/build_frame_surfaces.h"
 #include "anigif/render/design_outline.h"
 #include "anigif/render/draw_frame.h"
-
-#include <limits>
 
 namespace anigif {
 namespace {
@@ -26,12 +25,34 @@ Rgb fromColorRef(std::int32_t colorRef)
 
 constexpr std::int32_t kWindowFrameColor = 6; // the outline's pen: the system window-frame colour
 
+// A key per control for its whole life, never handed to another one, so a
+// timer of a destroyed control cannot reach a new control at the same address.
+TimerKey newTimerKey() noexcept
+{
+    static TimerKey last = 0;
+    return ++last;
+}
+
 } // namespace
 
-ucAniGIF::ucAniGIF(ControlHost& host) noexcept
+ucAniGIF::ucAniGIF(ControlHost& host)
     : m_host(host)
     , m_events(&ignoredEvents())
+    , m_timerKey(newTimerKey())
 {
+}
+
+ucAniGIF::~ucAniGIF()
+{
+    Terminate();
+}
+
+void ucAniGIF::Terminate() noexcept
+{
+    // Nothing read for this control may reach it any more.
+    m_host.cancelAsyncRead(kRemoteReadName);
+    ReleaseGif();
+    FreeCallbackStub();
 }
 
 void ucAniGIF::setEventListener(ControlEvents* listener) noexcept
@@ -56,8 +77,12 @@ bool ucAniGIF::LoadAnimatedGIF_Array(const ByteArrayView& bytes)
 
 bool ucAniGIF::loadAndFit()
 {
+    const std::weak_ptr<const bool> life = m_life;
     if (LoadGifStream() == 0)
         return false;
+    // A FrameChanged handler during the load may have destroyed the control.
+    if (life.expired())
+        return true;
     // The sizing modes that size the control to the picture refit it.
     if (m_stretch == 1 || m_stretch == 3 || m_stretch == 4)
         Resize();
@@ -79,12 +104,15 @@ std::int32_t ucAniGIF::LoadGifStream()
             n = 0;
         } else {
             m_currentFrame = 1;
-            // A deferred decoding is armed by the frame timer; until it runs, frame 1 stays shown.
-            if (outcome == BuildOutcome::Finished)
-                finishLoad(mode);
+            // Until the deferred decoding runs, frame 1 stays shown.
+            if (outcome == BuildOutcome::DecodingDeferred)
+                SwitchAnimation(SwitchMode::DeferredDecode);
+            else if (!finishLoad(mode))
+                return n;
             if (mode == HostMode::Run && n == 1) {
                 Refresh();
-                raiseFrameChanged(1, false);
+                if (!raise(&ControlEvents::FrameChanged, 1, false))
+                    return n;
             }
         }
     }
@@ -95,27 +123,33 @@ std::int32_t ucAniGIF::LoadGifStream()
     return n;
 }
 
-void ucAniGIF::finishLoad(HostMode mode)
+bool ucAniGIF::finishLoad(HostMode mode)
 {
     if (mode == HostMode::Design)
-        return; // the saved settings need the GIF bytes
+        return true; // the saved settings need the GIF bytes
     m_stream.release();
     if (m_delayAnimation == 2 || m_delayAnimation == 3)
-        raiseFrameChanged(1, false);
-    else
-        resetLoopsRemaining();
+        return raise(&ControlEvents::FrameChanged, 1, false);
+    resetLoopsRemaining();
+    SwitchAnimation(SwitchMode::Play);
+    return true;
 }
 
 void ucAniGIF::ReleaseGif() noexcept
 {
-    m_action = 0;
+    SwitchAnimation(SwitchMode::Stop);
+    ++m_releases;
+    m_action = PlayState::Stopped;
     m_currentFrame = 0;
+    m_callbackEntry = nullptr;
     ParsedGif& gif = m_loaded.gif;
     gif.frames = {};
     gif.frameBlocks = {};
-    gif.colorTables.currentTable = 0;
+    gif.colorTables.currentTable = -1;
     gif.colorTables.entries.assign(kColorTableSlots, 0);
+    m_colorTableCache.reset();
     m_loaded.surfaces = {};
+    FreeCallbackStub();
 }
 
 void ucAniGIF::Paint(Surface& target)
@@ -149,121 +183,6 @@ void ucAniGIF::Resize()
 void ucAniGIF::Refresh()
 {
     m_host.refresh();
-}
-
-std::int32_t ucAniGIF::LoopsRemaining() const noexcept
-{
-    if (m_currentFrame == 0)
-        return 0;
-    return Loops() == 0 ? std::numeric_limits<std::int32_t>::max() : m_loopsRemaining;
-}
-
-void ucAniGIF::resetLoopsRemaining() noexcept
-{
-    if (Loops() <= std::numeric_limits<std::int16_t>::max())
-        m_loopsRemaining = static_cast<std::int16_t>(Loops());
-}
-
-void ucAniGIF::setAction(std::int32_t command)
-{
-    if (m_currentFrame == 0 || !m_host.userMode())
-        return;
-    switch (command) {
-    case 0:
-        m_action = 0;
-        resetLoopsRemaining();
-        m_currentFrame = 1;
-        Refresh();
-        raiseFrameChanged(1, false);
-        break;
-    case 2:
-        if (m_action != 0)
-            m_action = 2;
-        break;
-    case 3:
-        m_currentFrame = m_currentFrame % FrameCount() + 1;
-        m_action = 2;
-        Refresh();
-        raiseFrameChanged(m_currentFrame, false);
-        break;
-    default:
-        break; // play (1) and restart (4) need the frame timer
-    }
-}
-
-void ucAniGIF::setStretch(std::int32_t mode)
-{
-    if (mode < 0 || mode > 4 || mode == m_stretch)
-        return;
-    m_stretch = mode;
-    const std::int32_t remembered = m_action;
-    setAction(2);
-    Resize();
-    setAction(remembered);
-    if (remembered != 1)
-        Refresh();
-}
-
-void ucAniGIF::setMirrored(std::int32_t style)
-{
-    if (style < 0 || style > 3)
-        return;
-    if (m_currentFrame == 0) {
-        m_mirrored = style;
-        return;
-    }
-    if (style == m_mirrored)
-        return;
-    const std::int32_t remembered = m_action;
-    setAction(2);
-    const bool design = hostMode() == HostMode::Design;
-    ApplyMirror(m_loaded, m_mirrored, style, design ? MirrorScope::FirstFrame : MirrorScope::AllFrames,
-                design ? MirrorComposite::No : MirrorComposite::Yes);
-    m_mirrored = style;
-    if (remembered == 1)
-        setAction(1);
-    else
-        Refresh();
-}
-
-void ucAniGIF::setDelayAnimation(std::int32_t mode) noexcept
-{
-    if (mode >= 0 && mode <= 3)
-        m_delayAnimation = mode;
-}
-
-void ucAniGIF::setOffsetX(std::int32_t pixels)
-{
-    m_offsetX = pixels;
-    // While it plays, the next frame shows the new offset.
-    if (!(m_action == 1 && m_host.userMode()))
-        Refresh();
-}
-
-void ucAniGIF::setOffsetY(std::int32_t pixels)
-{
-    m_offsetY = pixels;
-    if (!(m_action == 1 && m_host.userMode()))
-        Refresh();
-}
-
-void ucAniGIF::setSolidBkgColor(std::int32_t color)
-{
-    m_solidBkgColor = color;
-    if (!m_host.userMode() && m_solidBkgColorUsed)
-        Refresh();
-}
-
-void ucAniGIF::setSolidBkgColorUsed(bool used)
-{
-    m_solidBkgColorUsed = used;
-    if (!m_host.userMode())
-        Refresh();
-}
-
-void ucAniGIF::raiseFrameChanged(std::int32_t frameIndex, bool viaTimer)
-{
-    m_events->FrameChanged(frameIndex, viaTimer);
 }
 
 } // namespace anigif

@@ -1,57 +1,14 @@
 #include "anigif/control/uc_ani_gif.h"
 
-#include "anigif/control/memory_host.h"
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/control/test_hosted.h"
 #include "anigif/render/apply_mirror.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <utility>
-#include <vector>
-
 namespace anigif {
 namespace {
 
-using test::Bytes;
-using test::GifWriter;
-using Events = std::vector<std::pair<std::int32_t, bool>>;
-
-constexpr Rgb kBackground = 0x123456;
-
-struct Recorder : ControlEvents {
-    std::vector<std::pair<std::int32_t, bool>> frameChanged;
-    void FrameChanged(std::int32_t frameIndex, bool viaTimer) override { frameChanged.emplace_back(frameIndex, viaTimer); }
-};
-
-// A control in a host of the given mode and client size, recording events.
-struct Hosted {
-    MemoryHost host;
-    ucAniGIF control{host};
-    Recorder events;
-
-    Hosted(bool userMode, ClientSize client)
-        : host(userMode, client, kBackground)
-    {
-        host.attach(&control);
-        control.setEventListener(&events);
-    }
-    bool load(const Bytes& bytes)
-    {
-        const std::array<std::size_t, 1> counts{bytes.size()};
-        return control.LoadAnimatedGIF_Array({counts, bytes});
-    }
-};
-
-// frames frames of 4 x 2, each a constant index, at (0, 0).
-Bytes animation(unsigned frames, std::optional<std::uint8_t> transparent = std::nullopt)
-{
-    GifWriter w;
-    w.header(4, 2, 0x81).table(4);
-    for (unsigned k = 1; k <= frames; ++k)
-        w.graphicControl(1, 10, transparent).image(0, 0, 4, 2, static_cast<std::uint8_t>(k % 4));
-    return w.trailer().bytes();
-}
+using namespace test;
 
 // Everything a GIF holds lives from a load until the next load: at run
 // time the bytes go once every frame is decoded, in design mode they stay
@@ -233,7 +190,7 @@ TEST(Action, StepAdvancesAndWraps)
         h.control.setAction(3);
         EXPECT_EQ(h.control.CurrentFrame(), expected);
         EXPECT_EQ(h.control.Action(), 2);
-        EXPECT_EQ(h.host.surface()->colorAt(0, 0), static_cast<Rgb>(expected % 4) << 16 | (255 - expected % 4) << 8 | 7);
+        EXPECT_EQ(h.host.surface()->colorAt(0, 0), frameColour(expected));
     }
     EXPECT_EQ(h.events.frameChanged, (Events{{2, false}, {3, false}, {1, false}}));
 }

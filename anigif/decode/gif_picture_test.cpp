@@ -72,7 +72,6 @@ Bytes gifOf(int screenW, int screenH, const std::vector<Frame>& frames)
 
 TEST(GifDecoding, AgreesWithGiflibOnVariedGifs)
 {
-    using test::FullTable;
     struct Case { const char* name; int w, h; std::vector<Frame> frames; };
     const std::vector<Case> cases = {
         {"1 x 1", 1, 1, {{0, 0, 1, 1, {5}}}},
@@ -81,6 +80,7 @@ TEST(GifDecoding, AgreesWithGiflibOnVariedGifs)
         {"flat, table kept full", 640, 480, {{0, 0, 640, 480, flat(640, 480, 1), 8, false, {.fullTable = FullTable::Keep}}}},
         {"flat, cleared when full", 640, 480, {{0, 0, 640, 480, flat(640, 480, 2)}}},
         {"one-pixel-wide column", 1, 500, {{0, 0, 1, 500, photo(1, 500, 4, 3), 2}}},
+        {"1-bit literals: the width grows after the first code", 40, 30, {{0, 0, 40, 30, photo(40, 30, 2, 16), 1}}},
         {"one-row strip", 3000, 1, {{0, 0, 3000, 1, photo(3000, 1, 16, 4), 4}}},
         {"small code sizes", 64, 64,
          {{0, 0, 64, 64, photo(64, 64, 4, 5), 2}, {0, 0, 64, 64, photo(64, 64, 8, 6), 3},
@@ -103,6 +103,20 @@ TEST(GifDecoding, AgreesWithGiflibOnVariedGifs)
         for (std::size_t i = 0; i < c.frames.size(); ++i)
             EXPECT_TRUE(ours[i].indices == c.frames[i].pixels) << c.name << ", frame " << i + 1;
         EXPECT_TRUE(test::framesThroughPictures(gif) == ours) << c.name << ": the frame streams decode the same";
+    }
+}
+
+TEST(GifDecoding, MinimumCodeSizesNineToElevenDecode)
+{
+    // Legal, since the first codes of 10 to 12 bits still fit in 12; such
+    // images once decoded to nothing. giflib refuses them, so the indices
+    // written are the reference.
+    for (const int size : {9, 10, 11}) {
+        const Frame frame{0, 0, 120, 90, photo(120, 90, 256, static_cast<unsigned>(size)), size};
+        const Bytes gif = gifOf(120, 90, {frame});
+        const auto frames = test::framesThroughPictures(gif);
+        ASSERT_EQ(frames.size(), 1u) << size;
+        EXPECT_TRUE(frames[0].indices == frame.pixels) << size;
     }
 }
 

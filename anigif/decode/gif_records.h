@@ -24,11 +24,11 @@ struct FrameEntry {
     std::int32_t delayMs = 0;    // graphic control delay x 10; 0 without one
     std::int32_t colorTable = 0; // 0 = global table, k = the k-th local table
     std::int32_t offset = 0;     // stream position of the frame's first block (its
-                                 // graphic control extension, else its separator);
-                                 // the strip column once the frame is on the strip
+                                 // graphic control extension, else its separator)
     std::uint8_t transIndex = 0;
     std::uint8_t hasTransparency = 0;
     std::uint8_t disposal = 0; // 0..3
+    std::int32_t stripColumn = -1; // first column of the frame on the frame strip; -1 until it is there
     friend bool operator==(const FrameEntry&, const FrameEntry&) = default;
 };
 
@@ -41,7 +41,9 @@ struct BlockSpan {
 inline constexpr std::size_t kColorTableSlots = 257; // colours 0..255, then the count
 
 struct ColorTables {
-    std::int32_t currentTable = 0;
+    // The table now loaded into the frame strip's colour table, so drawing
+    // loads a frame's colours only when they change; -1 when none of them is.
+    std::int32_t currentTable = -1;
     // Table by table, kColorTableSlots slots each: 0x00RRGGBB colours, slot 256
     // the entry count, slots past the count 0. Table 0 always exists.
     std::vector<std::int32_t> entries = std::vector<std::int32_t>(kColorTableSlots, 0);
@@ -70,6 +72,7 @@ struct ParsedGif {
     std::vector<BlockSpan> frameBlocks;
     ColorTables colorTables;
     GifMetrics metrics;
+    std::int32_t framesDropped = 0; // images after the frame limit: counted, never read
 
     std::int32_t frameCount() const noexcept { return static_cast<std::int32_t>(frames.size()); }
     // Precondition for both: 1 <= k <= frameCount().

@@ -22,8 +22,9 @@ LzwDecoder::LzwDecoder(std::span<const std::uint8_t> subBlocks, int minCodeSize)
       m_literalWidth(static_cast<unsigned>(minCodeSize)), m_clearCode(1u << (minCodeSize & 15))
 {
     // Below 1 the clear and end codes collide with the literals' width; above
-    // 8 a literal no longer fits a colour index.
-    if (minCodeSize < 1 || minCodeSize > 8) {
+    // 11 the first codes no longer fit 12 bits. Literals of 9 to 11 bits
+    // stand for their low byte: a colour index has no more.
+    if (minCodeSize < 1 || minCodeSize > 11) {
         m_status = LzwStatus::BadMinCodeSize;
         return;
     }
@@ -163,6 +164,11 @@ bool LzwDecoder::fill(std::span<std::uint8_t> out) noexcept
             prefix[nextCode] = roomInChunk ? prefix[prev] : static_cast<std::uint16_t>(prev);
             if (++nextCode >= (1u << width) && width < kMaxWidth)
                 ++width;
+        } else if (nextCode >= (1u << width) && width < kMaxWidth) {
+            // The first code after a clear makes no entry, yet with 1-bit
+            // literals (first free code 4, width 2) the width grows after it
+            // all the same, as encoders and other decoders count.
+            ++width;
         }
         prevCode = static_cast<int>(code);
 

@@ -16,7 +16,7 @@ enum class LzwStatus {
     EndCode,        // the end-of-information code came
     DataEnded,      // the sub-blocks (or the bytes) ran out
     BadCode,        // a code neither in the table nor the one about to be made
-    BadMinCodeSize, // the minimum code size is not 1..8
+    BadMinCodeSize, // the minimum code size is not 1..11
 };
 
 class LzwDecoder {

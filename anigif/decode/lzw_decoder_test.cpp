@@ -15,16 +15,12 @@ using test::Bytes;
 Bytes packCodes(std::initializer_list<std::pair<unsigned, unsigned>> codes)
 {
     Bytes data;
-    std::uint32_t acc = 0;
-    unsigned bits = 0;
-    for (const auto& [code, width] : codes) {
-        acc |= code << bits;
-        for (bits += width; bits >= 8; bits -= 8, acc >>= 8)
-            data.push_back(static_cast<std::uint8_t>(acc));
-    }
-    if (bits > 0)
-        data.push_back(static_cast<std::uint8_t>(acc));
-    return test::subBlocks(data);
+    CodePacker packer(data, 255);
+    for (const auto& [code, width] : codes)
+        packer.PutCode(code, width);
+    packer.flush();
+    data.push_back(0);
+    return data;
 }
 
 struct Decoded {
@@ -73,10 +69,14 @@ TEST(LzwDecoder, DecodesWhatTheEncoderWroteForEveryCodeSizeAndSplit)
         {"4-bit runs, one index per call", runs(3000, 16, 4), 4, {}, 1},
         {"8-bit noise filling the table, clear when full", randomIndices(60000, 256, 5), 8, {}, 640},
         {"8-bit noise, table kept full without clear", randomIndices(60000, 256, 6), 8,
-         {.fullTable = test::FullTable::Keep}, 640},
-        {"flat runs kept full", runs(200000, 3, 7), 8, {.fullTable = test::FullTable::Keep}, 1000},
+         {.fullTable = FullTable::Keep}, 640},
+        {"flat runs kept full", runs(200000, 3, 7), 8, {.fullTable = FullTable::Keep}, 1000},
         {"a clear code after every code", randomIndices(3000, 32, 8), 5, {.clearAfterEveryCode = true}, 31},
-        {"longest strings across short rows", Bytes(3000000, 9), 4, {.fullTable = test::FullTable::Keep}, 7},
+        {"longest strings across short rows", Bytes(3000000, 9), 4, {.fullTable = FullTable::Keep}, 7},
+        {"9-bit literals", randomIndices(20000, 256, 9), 9, {}, 333},
+        {"10-bit literals in 1-byte sub-blocks", runs(20000, 256, 10), 10, {.subBlockSize = 1}, 50},
+        {"11-bit literals: 12-bit codes from the start", randomIndices(20000, 256, 11), 11, {}, 4096},
+        {"11-bit literals kept full", randomIndices(20000, 256, 12), 11, {.fullTable = FullTable::Keep}, 4096},
         {"empty", {}, 8, {}, 1},
     };
     for (const Case& c : cases) {
@@ -129,15 +129,26 @@ TEST(LzwDecoder, CutSubBlocksEndTheDataWhereTheBytesEnd)
     EXPECT_TRUE(std::equal(d.out.begin(), d.out.begin() + static_cast<std::ptrdiff_t>(reached), pixels.begin()));
 }
 
-TEST(LzwDecoder, MinimumCodeSizesOutsideOneToEightDecodeNothing)
+TEST(LzwDecoder, MinimumCodeSizesOutsideOneToElevenDecodeNothing)
 {
     // 12 overflowed a fixed-size table elsewhere; 0 makes the end code unreachable.
     const Bytes data = test::subBlocks(Bytes(50, 0xAB));
-    for (const int size : {0, 9, 12, 255, -1}) {
+    for (const int size : {0, 12, 255, -1}) {
         const Decoded d = decode(data, size, 16);
         EXPECT_EQ(d.status, LzwStatus::BadMinCodeSize) << size;
         EXPECT_EQ(d.out, Bytes(16, 0)) << size;
     }
+}
+
+TEST(LzwDecoder, LiteralsAboveTheIndexRangeStandForTheirLowByte)
+{
+    // Minimum code size 9: literals 0..511, clear 512, end 513, all 10 bits
+    // wide. A colour index has 8 bits; a wider literal must not index past
+    // the string tables either.
+    const Bytes data = packCodes({{512, 10}, {300, 10}, {7, 10}, {514, 10}, {513, 10}});
+    const Decoded d = decode(data, 9, 4);
+    EXPECT_EQ(d.out, (Bytes{300 & 0xFF, 7, 300 & 0xFF, 7}));
+    EXPECT_TRUE(d.complete);
 }
 
 } // namespace

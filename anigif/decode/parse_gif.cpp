@@ -48,6 +48,38 @@ void readGraphicControl(GifReader& reader, FrameEntry& pending, std::int32_t fra
     reader.SkipSubBlocks();
 }
 
+// Steps over one image after its separator: descriptor, local table, data.
+void skipImage(GifReader& reader)
+{
+    reader.ReadPos += 8; // left, top, width, height
+    const std::uint8_t flags = reader.ReadByte();
+    if (flags & 0x80)
+        reader.ReadPos += 3 * PowersOfTwo[(flags & 7) + 1];
+    reader.ReadByte(); // LZW minimum code size
+    reader.SkipSubBlocks();
+}
+
+// The images from the one whose separator was just read to the end of the
+// stream, so that the cut at the frame limit can be reported. Touches no record.
+std::int32_t countImagesFromHere(GifReader& reader) noexcept
+{
+    std::int32_t n = 0;
+    try {
+        for (std::uint8_t b = kImageSeparator; b == kImageSeparator || b == kExtensionIntroducer || b == 0;
+             b = reader.ReadByte()) {
+            if (b == kImageSeparator) {
+                ++n;
+                skipImage(reader);
+            } else if (b == kExtensionIntroducer) {
+                reader.ReadByte(); // label
+                reader.SkipSubBlocks();
+            }
+        }
+    } catch (const ReaderError&) {
+    }
+    return n;
+}
+
 } // namespace
 
 std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
@@ -63,10 +95,8 @@ std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
         const std::uint8_t screenFlags = reader.ReadByte();
         reader.ReadPos = 14;
         const bool hasGlobalTable = screenFlags & 0x80;
-        if (hasGlobalTable) {
-            gif.colorTables.currentTable = 0;
+        if (hasGlobalTable)
             reader.ReadColorTable(gif.colorTables, 0, (screenFlags & 7) + 1);
-        }
 
         FrameEntry pending;
         for (;;) {
@@ -83,8 +113,12 @@ std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
                     reader.SkipSubBlocks();
                 continue;
             }
-            if (b != kImageSeparator || f == kMaxFrames)
+            if (b != kImageSeparator)
                 break; // the trailer, or anything else, ends the stream
+            if (f == kMaxFrames) {
+                gif.framesDropped = countImagesFromHere(reader);
+                break;
+            }
 
             const auto start = static_cast<std::int32_t>(reader.ReadPos - 1);
             gif.frameBlocks[static_cast<std::size_t>(f)].start = start;
@@ -96,10 +130,9 @@ std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
             pending.height = reader.ReadWord();
             const std::uint8_t imageFlags = reader.ReadByte();
             if (imageFlags & 0x80) {
-                const std::int32_t t = gif.colorTables.currentTable + 1;
-                pending.colorTable = t;
-                reader.ReadColorTable(gif.colorTables, t, (imageFlags & 7) + 1);
-                gif.colorTables.currentTable = t;
+                // Table 0 always exists, so local tables number on from the count.
+                pending.colorTable = gif.colorTables.tableCount();
+                reader.ReadColorTable(gif.colorTables, pending.colorTable, (imageFlags & 7) + 1);
             } else if (!hasGlobalTable) {
                 return 0; // an image without any colour table fails the whole load
             }

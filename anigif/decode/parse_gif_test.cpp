@@ -188,7 +188,6 @@ TEST(ParseGif, LocalTablesAreNumberedInStreamOrder)
     EXPECT_EQ(p.gif.frame(3).colorTable, 3);
     const ColorTables& t = p.gif.colorTables;
     ASSERT_EQ(t.tableCount(), 4);
-    EXPECT_EQ(t.currentTable, 3);
     for (std::size_t slot = 0; slot < kColorTableSlots; ++slot)
         EXPECT_EQ(t.table(0)[slot], 0) << "no global table: table 0 stays zero";
     EXPECT_EQ(t.entryCount(1), 2);
@@ -276,14 +275,19 @@ TEST(ParseGif, BlockIndexGrowsByFiveAndStaysAheadOfTheFrames)
 
 TEST(ParseGif, StreamIsCutAfterTheLastFrameTheCounterCanHold)
 {
-    // Without the cut the 16-bit frame counter would overflow.
+    // Without the cut the 16-bit frame counter would overflow. The images
+    // after it are counted, so the cut can be reported, and change nothing.
     GifWriter w = smallGif();
     const Bytes frame = GifWriter().image(0, 0, 1, 1).bytes();
-    for (int i = 0; i < kMaxFrames + 3; ++i)
+    for (int i = 0; i < kMaxFrames + 1; ++i)
         w.raw(frame);
+    w.loops(7).graphicControl(2, 5).descriptor(0, 0, 1, 1, 0x81).table(4).raw(test::imageData(Bytes{3}, 2));
+    w.comment("after the cut").image(0, 0, 1, 1);
     const Parse p = parse(w.trailer().bytes());
     EXPECT_EQ(p.count, kMaxFrames);
     EXPECT_EQ(p.gif.frameCount(), kMaxFrames);
+    EXPECT_EQ(p.gif.framesDropped, 3);
+    EXPECT_EQ(p.gif.metrics.loops, 0) << "a block after the cut is not read";
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #pragma once
-// Builds GIF streams for the tests byte by byte: a small LZW encoder and a
-// writer whose every call appends one GIF block, so a test shows the exact
-// shape of its fixture.
+// Builds GIF streams for the tests byte by byte: image data from the real
+// LZW encoder and a writer whose every call appends one GIF block, so a test
+// shows the exact shape of its fixture.
+
+#include "anigif/decode/lzw_encoder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,100 +11,53 @@
 #include <optional>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace anigif::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// What the encoder does once 4096 codes exist: send a clear code, or go on
-// with the full table as GIF allows ("deferred clear").
-enum class FullTable { Clear, Keep };
-
 struct LzwOptions {
     FullTable fullTable = FullTable::Clear;
-    std::size_t subBlockSize = 255;
-    bool clearAfterEveryCode = false;
+    std::size_t subBlockSize = 254;
+    bool clearAfterEveryCode = false; // every index a literal between clear codes
 };
 
 // Packs data into sub-blocks of at most `size` bytes, then the terminator.
 inline Bytes subBlocks(std::span<const std::uint8_t> data, std::size_t size = 255)
 {
     Bytes out;
-    for (std::size_t at = 0; at < data.size(); at += size) {
-        const std::size_t n = std::min(size, data.size() - at);
-        out.push_back(static_cast<std::uint8_t>(n));
-        out.insert(out.end(), data.begin() + static_cast<std::ptrdiff_t>(at), data.begin() + static_cast<std::ptrdiff_t>(at + n));
-    }
+    CodePacker packer(out, size);
+    for (const std::uint8_t b : data)
+        packer.PutCode(b, 8);
+    packer.flush();
     out.push_back(0);
     return out;
 }
 
-// LZW codes, least significant bit first, without sub-blocks: clear code,
-// the data, end code. The code width follows the decoder's table, which is
-// one entry behind the encoder's.
-inline Bytes lzwCodes(std::span<const std::uint8_t> indices, int minCodeSize, const LzwOptions& options = {})
-{
-    Bytes out;
-    std::uint64_t acc = 0;
-    unsigned accBits = 0;
-    const unsigned clear = 1u << minCodeSize;
-    unsigned width = 0, encoderNext = 0, decoderNext = 0;
-    bool first = true;
-    std::unordered_map<std::uint32_t, std::uint16_t> table;
-    const auto put = [&](unsigned code) {
-        acc |= std::uint64_t{code} << accBits;
-        accBits += width;
-        for (; accBits >= 8; accBits -= 8, acc >>= 8)
-            out.push_back(static_cast<std::uint8_t>(acc));
-    };
-    const auto sendClear = [&] {
-        put(clear);
-        width = static_cast<unsigned>(minCodeSize) + 1;
-        encoderNext = decoderNext = clear + 2;
-        first = true;
-        table.clear();
-    };
-    const auto send = [&](unsigned code) {
-        put(code);
-        if (!first && decoderNext < 4096 && ++decoderNext >= (1u << width) && width < 12)
-            ++width;
-        first = false;
-        if (options.clearAfterEveryCode)
-            sendClear();
-    };
-    width = static_cast<unsigned>(minCodeSize) + 1;
-    sendClear();
-    if (!indices.empty()) {
-        unsigned prefix = indices[0];
-        for (std::size_t i = 1; i < indices.size(); ++i) {
-            const std::uint32_t key = prefix << 8 | indices[i];
-            if (const auto it = table.find(key); it != table.end() && !options.clearAfterEveryCode) {
-                prefix = it->second;
-                continue;
-            }
-            send(prefix);
-            if (encoderNext < 4096)
-                table[key] = static_cast<std::uint16_t>(encoderNext++);
-            else if (options.fullTable == FullTable::Clear)
-                sendClear();
-            prefix = indices[i];
-        }
-        send(prefix);
-    }
-    put(clear + 1);
-    if (accBits > 0)
-        out.push_back(static_cast<std::uint8_t>(acc));
-    return out;
-}
-
-// The LZW minimum code size byte followed by the data's sub-blocks.
+// The LZW minimum code size byte, then the data's sub-blocks and the
+// terminator, written by the encoder the frame export uses.
 inline Bytes imageData(std::span<const std::uint8_t> indices, int minCodeSize, const LzwOptions& options = {})
 {
     Bytes out{static_cast<std::uint8_t>(minCodeSize)};
-    const Bytes blocks = subBlocks(lzwCodes(indices, minCodeSize, options), options.subBlockSize);
-    out.insert(out.end(), blocks.begin(), blocks.end());
+    if (options.clearAfterEveryCode) {
+        // The table never grows, so every code keeps the first width.
+        const unsigned clear = 1u << minCodeSize;
+        const auto width = static_cast<unsigned>(minCodeSize) + 1;
+        CodePacker packer(out, options.subBlockSize);
+        packer.PutCode(clear, width);
+        for (const std::uint8_t index : indices) {
+            packer.PutCode(index, width);
+            packer.PutCode(clear, width);
+        }
+        packer.PutCode(clear + 1, width);
+        packer.flush();
+    } else {
+        LzwEncoder lzw(out, {minCodeSize, options.subBlockSize, options.fullTable});
+        lzw.encode(indices);
+        lzw.finish();
+    }
+    out.push_back(0);
     return out;
 }
 

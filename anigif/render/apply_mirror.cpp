@@ -27,7 +27,7 @@ void ApplyMirror(LoadedGif& loaded, std::int32_t& mirrored, std::int32_t other, 
         if (topBottom)
             f.top = gif.metrics.extentHeight - f.top - f.height;
         if (loaded.surfaces.strip)
-            FlipArea(*loaded.surfaces.strip, {f.offset, 0, f.width, f.height}, flip);
+            FlipArea(*loaded.surfaces.strip, {f.stripColumn, 0, f.width, f.height}, flip);
     }
     if (composite == MirrorComposite::No || !loaded.surfaces.composite)
         return;

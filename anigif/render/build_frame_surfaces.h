@@ -20,7 +20,7 @@ struct BuildSettings {
 };
 
 enum class BuildOutcome {
-    Failed,           // a surface could not be made: the load fails
+    Failed,           // a surface could not be made, or all would pass the budget: the load fails
     DecodingDeferred, // frame 1 is shown; phase two is still to run
     Finished,         // every frame the mode keeps is on the strip, mirrored
 };

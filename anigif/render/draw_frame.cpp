@@ -76,7 +76,7 @@ void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch,
 
     const FrameEntry& f = gif.frame(n);
     Surface& strip = *s.strip;
-    const Rect from{f.offset, 0, f.width, f.height};
+    const Rect from{f.stripColumn, 0, f.width, f.height};
     if (!f.hasTransparency) {
         applyFrameColours(strip, gif.colorTables, f);
         transfer(target, rect, strip, from, stretch, RasterOp::SrcCopy);

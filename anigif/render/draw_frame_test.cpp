@@ -197,20 +197,20 @@ TEST(ApplyMirror, FlipsPositionAndPixelsAndBack)
     mirrored = 1;
     EXPECT_EQ(f.left, 70);
     for (std::int32_t x = 0; x < 20; ++x)
-        EXPECT_EQ(strip.valueAt(f.offset + x, 0), static_cast<std::uint32_t>((19 - x) % 4)) << x;
+        EXPECT_EQ(strip.valueAt(f.stripColumn + x, 0), static_cast<std::uint32_t>((19 - x) % 4)) << x;
     ApplyMirror(l.gif, mirrored, 0, MirrorScope::AllFrames, MirrorComposite::Yes);
     mirrored = 0;
     EXPECT_EQ(f.left, 10);
     for (std::int32_t x = 0; x < 20; ++x)
-        EXPECT_EQ(strip.valueAt(f.offset + x, 0), static_cast<std::uint32_t>(x % 4)) << x;
+        EXPECT_EQ(strip.valueAt(f.stripColumn + x, 0), static_cast<std::uint32_t>(x % 4)) << x;
 
     mirrored = 1;
     ApplyMirror(l.gif, mirrored, 2, MirrorScope::AllFrames, MirrorComposite::Yes);
     const FrameEntry& t = l.gif.gif.frame(2);
     EXPECT_EQ(f.left, 70) << "1 to 2 flips left to right";
     EXPECT_EQ(t.top, 10 - 1 - 4) << "and top to bottom";
-    EXPECT_EQ(strip.valueAt(t.offset, 0), 3u);
-    EXPECT_EQ(strip.valueAt(t.offset, 3), 0u);
+    EXPECT_EQ(strip.valueAt(t.stripColumn, 0), 3u);
+    EXPECT_EQ(strip.valueAt(t.stripColumn, 3), 0u);
 }
 
 } // namespace

@@ -36,6 +36,25 @@ SurfacePlan planSurfaces(const ParsedGif& gif, HostMode mode) noexcept
     return plan;
 }
 
+std::int64_t surfaceBytes(const SurfacePlan& plan, const ParsedGif& gif) noexcept
+{
+    // Sides come from 16-bit fields, so every product below fits in 64 bits.
+    const std::int64_t width = gif.metrics.extentWidth;
+    const std::int64_t height = gif.metrics.extentHeight;
+    std::int64_t bytes = RowStride(8, plan.stripWidth) * plan.stripHeight;
+    if (plan.composite) {
+        bytes += RowStride(24, width) * height;
+        std::int64_t savedUnder = 0;
+        for (const FrameEntry& f : gif.frames)
+            if (f.disposal == 3)
+                savedUnder = std::max(savedUnder, (3 * std::int64_t{f.width} + f.width / 8 + 2) * f.height);
+        bytes += savedUnder;
+    }
+    if (plan.mask)
+        bytes += RowStride(1, width) * height;
+    return bytes;
+}
+
 const std::array<Rgb, 256>& IdentityColorTable() noexcept
 {
     static const std::array<Rgb, 256> table = [] {
@@ -75,18 +94,18 @@ void putFrameOnStrip(LoadedGif& loaded, const StreamBuffer& stream, std::int32_t
     Surface& strip = *loaded.surfaces.strip;
     const std::span<const std::uint8_t> block = frameImageBlock(stream, gif, k);
     FrameEntry& frame = gif.frame(k);
-    frame.offset = k == 1 ? 0 : gif.frame(k - 1).offset + gif.frame(k - 1).width;
+    frame.stripColumn = k == 1 ? 0 : gif.frame(k - 1).stripColumn + gif.frame(k - 1).width;
 
     // The plan sized the strip for every frame; a frame that still does not
     // fit (design mode holds frame 1 only) is not decoded at all.
-    if (frame.width <= 0 || frame.height <= 0 || std::int64_t{frame.offset} + frame.width > strip.width()
+    if (frame.width <= 0 || frame.height <= 0 || std::int64_t{frame.stripColumn} + frame.width > strip.width()
         || frame.height > strip.height())
         return;
     // Row 0 of the frame is the strip's top row, stored last: bottom-up rows
     // are decoded with a negative stride.
     const IndexTarget target{strip.pixels(),
                              static_cast<std::size_t>(strip.height() - 1) * strip.stride()
-                                 + static_cast<std::size_t>(frame.offset),
+                                 + static_cast<std::size_t>(frame.stripColumn),
                              -static_cast<std::ptrdiff_t>(strip.stride()), frame.width, frame.height};
     decodeImageBlock(block, target);
 }

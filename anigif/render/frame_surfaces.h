@@ -36,11 +36,21 @@ struct SurfacePlan {
     bool mask = false;
 };
 
+// Largest memory the surfaces of one loaded GIF may take together: the strip,
+// the composite, the mask and the save-under of a frame that restores the
+// previous state. Each may fit on its own while together they take gigabytes
+// (three frames of 16384 x 10880 in 204 KB); a GIF that needs more than this
+// fails to load, as a failed surface allocation makes it fail.
+inline constexpr std::int64_t kGifSurfaceBudget = std::int64_t{512} * 1024 * 1024;
+
 // Design mode or one frame: frame 1 alone. Every frame restoring to the
 // background: no composite, frames go straight to the control. Otherwise a
 // composite, with a mask when a disposal can uncover the background or
 // transparent pixels can show through it.
 SurfacePlan planSurfaces(const ParsedGif& gif, HostMode mode) noexcept;
+
+// The bytes the plan's surfaces take for gif, counted against kGifSurfaceBudget.
+std::int64_t surfaceBytes(const SurfacePlan& plan, const ParsedGif& gif) noexcept;
 
 // Entry i is red 0, green 0, blue i: a strip pixel's colour is its index.
 const std::array<Rgb, 256>& IdentityColorTable() noexcept;
@@ -53,7 +63,7 @@ bool CreateCompositeSurfaces(FrameSurfaces& surfaces, const GifMetrics& metrics,
 bool CreateFrameStrip(FrameSurfaces& surfaces, const SurfacePlan& plan);
 
 // Decodes frame k's indices onto the strip at its column, which becomes its
-// Offset: 0 for frame 1, the previous frame's Offset + Width after. A frame
+// stripColumn: 0 for frame 1, the previous frame's column + width after. A frame
 // whose data does not decode keeps index 0 wherever the data does not reach.
 // Needs the stream and the block index, so it runs before they are released.
 void putFrameOnStrip(LoadedGif& loaded, const StreamBuffer& stream, std::int32_t k) noexcept;

@@ -85,9 +85,9 @@ TEST(FrameStrip, HoldsEachFrameAtItsColumn)
     for (std::int32_t y = 0; y < 3; ++y)
         for (std::int32_t x = 0; x < 7; ++x)
             EXPECT_EQ(strip.valueAt(x, y), expected[static_cast<std::size_t>(y * 7 + x)]) << x << "," << y;
-    EXPECT_EQ(l.gif.gif.frame(1).offset, 0);
-    EXPECT_EQ(l.gif.gif.frame(2).offset, 4);
-    EXPECT_EQ(l.gif.gif.frame(3).offset, 5);
+    EXPECT_EQ(l.gif.gif.frame(1).stripColumn, 0);
+    EXPECT_EQ(l.gif.gif.frame(2).stripColumn, 4);
+    EXPECT_EQ(l.gif.gif.frame(3).stripColumn, 5);
     EXPECT_TRUE(l.gif.gif.frameBlocks.empty()) << "released once every frame is on the strip";
 }
 
@@ -130,6 +130,45 @@ TEST(FrameSurfaces, RefuseSizesTheMachineCannotHold)
         const test::Loaded l = test::load(c.gif);
         EXPECT_EQ(l.outcome, BuildOutcome::Failed) << c.name;
     }
+}
+
+// Each surface may fit on its own while together they do not: three frames
+// of 16384 x 10880 in a 204 KB file had the control hold 1,055 MB (strip,
+// composite and mask of 510 MiB, 510 MiB and 21 MiB). The budget counts them
+// all before any is made.
+TEST(FrameSurfaces, KeepTheirSumWithinTheBudget)
+{
+    // Frames whose data decodes to nothing: only their declared sizes count.
+    const auto gifOfFrames = [](int n, unsigned width, unsigned height, unsigned disposal) {
+        GifWriter w;
+        w.header(1, 1, 0x81).table(4);
+        for (int k = 0; k < n; ++k)
+            w.graphicControl(k == 0 ? 1 : disposal, 0).descriptor(0, 0, width, height).raw(test::imageData({}, 2));
+        return w.trailer().bytes();
+    };
+    constexpr std::int64_t kWide = 16384, kHigh = 10880;
+    struct Case {
+        const char* name;
+        test::Bytes gif;
+        std::int64_t bytes;
+    };
+    const Case cases[] = {
+        {"one frame: the strip alone", gifOfFrames(1, kWide, kHigh, 1), kWide * kHigh},
+        {"three frames: strip and composite", gifOfFrames(3, kWide, kHigh, 1), 3 * kWide * kHigh + 3 * kWide * kHigh},
+        {"restore to previous: mask and save-under too", gifOfFrames(2, 1000, 100, 3),
+         2000 * 100 + 3000 * 100 + 128 * 100 + (3000 + 125 + 2) * 100},
+    };
+    for (const Case& c : cases) {
+        StreamBuffer stream;
+        ParsedGif gif;
+        ASSERT_TRUE(stream.assign(c.gif));
+        ASSERT_GT(ParseGif(stream, gif), 0) << c.name;
+        EXPECT_EQ(surfaceBytes(planSurfaces(gif, HostMode::Run), gif), c.bytes) << c.name;
+    }
+
+    const test::Loaded l = test::load(cases[1].gif);
+    EXPECT_EQ(l.outcome, BuildOutcome::Failed);
+    EXPECT_FALSE(l.gif.surfaces.strip || l.gif.surfaces.composite) << "nothing is made beyond the budget";
 }
 
 } // namespace

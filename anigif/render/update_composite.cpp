@@ -93,10 +93,10 @@ void UpdateComposite(LoadedGif& loaded, std::int32_t k, CompositePass pass, Save
     // transparent index; an opaque frame makes its whole rectangle opaque.
     if (f.hasTransparency) {
         loadMaskColorTable(strip, entries, f.transIndex);
-        BitBlt(*mask, {f.left, f.top, f.width, f.height}, strip, f.offset, 0, RasterOp::SrcAnd);
+        BitBlt(*mask, {f.left, f.top, f.width, f.height}, strip, f.stripColumn, 0, RasterOp::SrcAnd);
     } else {
         loadMaskColorTable(strip, entries, std::nullopt);
-        BitBlt(*mask, {f.left, f.top, f.width, f.height}, strip, f.offset, 0, RasterOp::SrcCopy);
+        BitBlt(*mask, {f.left, f.top, f.width, f.height}, strip, f.stripColumn, 0, RasterOp::SrcCopy);
     }
     gif.colorTables.currentTable = -1;
 }

@@ -1,8 +1,12 @@
 #include "tools/anigif/anigif_tool.h"
 
+#include "tools/anigif/export_command.h"
 #include "tools/anigif/info_command.h"
+#include "tools/anigif/pack_command.h"
+#include "tools/anigif/play_command.h"
 #include "tools/anigif/render_command.h"
 #include "tools/anigif/strip_command.h"
+#include "tools/anigif/unpack_command.h"
 
 #include <array>
 
@@ -15,6 +19,10 @@ constexpr std::array kCommands = {
     ToolCommand{"render", "FILE OUTDIR [--client WxH] [--stretch N] [--mirror N] [--offset X Y] [--solid 0xBBGGRR] "
                           "[--background 0xRRGGBB] [--format png|ppm]",
                 runRender},
+    ToolCommand{"export", "FILE K OUT.gif", runExport},
+    ToolCommand{"pack", "FILE OUT", runPack},
+    ToolCommand{"unpack", "FILE", runUnpack},
+    ToolCommand{"play", "FILE|URL [--seconds S] [--min-delay N] [--stepped-delay N] [--delay-animation N]", runPlay},
 };
 
 void printUsage(std::FILE* err)

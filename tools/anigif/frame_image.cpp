@@ -1,46 +1,115 @@
 #include "tools/anigif/frame_image.h"
 
-#include <QImage>
-#include <QImageWriter>
-#include <QString>
+#include "platform/atomic_file.h"
 
-#include <fstream>
+#include <csetjmp>
 #include <vector>
+
+#include <png.h>
 
 namespace vexmoro {
 namespace {
 
-// A 24-bit surface row holds blue, green, red; both formats want red first.
-void copyRowAsRgb(const anigif::Surface& s, std::int32_t y, std::uint8_t* into)
+using platform::AtomicFile;
+
+void writeToFile(png_structp png, png_bytep data, png_size_t size)
 {
-    const std::uint8_t* row = s.row(y);
-    for (std::int32_t x = 0; x < s.width(); ++x) {
-        into[3 * x] = row[3 * x + 2];
-        into[3 * x + 1] = row[3 * x + 1];
-        into[3 * x + 2] = row[3 * x];
+    static_cast<AtomicFile*>(png_get_io_ptr(png))->write(data, size);
+}
+
+void flushNothing(png_structp) {}
+
+[[noreturn]] void escapeOnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void ignoreWarning(png_structp, png_const_charp) {}
+
+// False on any libpng error. Only plain C data lives in this frame between
+// setjmp and longjmp.
+bool encodePng(png_structp png, png_infop info, const anigif::Surface& surface)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(surface.width()), static_cast<png_uint_32>(surface.height()), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png); // a 24-bit surface row holds blue, green, red
+    for (std::int32_t y = 0; y < surface.height(); ++y)
+        png_write_row(png, surface.row(y));
+    png_write_end(png, nullptr);
+    return true;
+}
+
+bool writePng(const anigif::Surface& surface, AtomicFile& file)
+{
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, escapeOnError, ignoreWarning);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    bool written = false;
+    if (info) {
+        png_set_write_fn(png, &file, writeToFile, flushNothing);
+        written = encodePng(png, info, surface);
     }
+    png_destroy_write_struct(&png, &info);
+    return written;
+}
+
+// A binary PNM of the surface: its header, then each row from the top as
+// writeRow(row) puts it in the file; false from writeRow stops the rows.
+template <class WriteRow>
+void writePnm(const anigif::Surface& surface, AtomicFile& file, char magic, WriteRow writeRow)
+{
+    const std::string header = std::string("P") + magic + "\n" + std::to_string(surface.width()) + ' '
+                               + std::to_string(surface.height()) + "\n255\n";
+    file.write(header.data(), header.size());
+    for (std::int32_t y = 0; y < surface.height(); ++y)
+        if (!writeRow(surface.row(y)))
+            return;
+}
+
+template <class Encode>
+std::optional<QString> writeImage(const std::string& fileName, Encode encode)
+{
+    AtomicFile file(QByteArray::fromStdString(fileName));
+    if (auto failure = file.open())
+        return failure;
+    if (!encode(file))
+        return QStringLiteral("the PNG encoder failed");
+    return file.commit();
 }
 
 } // namespace
 
-bool writeFrameImage(const anigif::Surface& surface, const std::string& fileName, ImageFormat format)
+std::optional<QString> writeFrameImage(const anigif::Surface& surface, const std::string& fileName, ImageFormat format)
 {
-    if (format == ImageFormat::Png) {
-        QImage image(surface.width(), surface.height(), QImage::Format_RGB888);
-        for (std::int32_t y = 0; y < surface.height(); ++y)
-            copyRowAsRgb(surface, y, image.scanLine(y));
-        QImageWriter writer(QString::fromStdString(fileName), "png");
-        return writer.write(image);
-    }
-    std::ofstream file(fileName, std::ios::binary);
-    file << "P6\n" << surface.width() << ' ' << surface.height() << "\n255\n";
-    std::vector<std::uint8_t> line(3 * static_cast<std::size_t>(surface.width()));
-    for (std::int32_t y = 0; y < surface.height(); ++y) {
-        copyRowAsRgb(surface, y, line.data());
-        file.write(reinterpret_cast<const char*>(line.data()), static_cast<std::streamsize>(line.size()));
-    }
-    file.close();
-    return static_cast<bool>(file);
+    if (format == ImageFormat::Png)
+        return writeImage(fileName, [&](AtomicFile& file) { return writePng(surface, file); });
+    return writeImage(fileName, [&](AtomicFile& file) {
+        std::vector<std::uint8_t> line(3 * static_cast<std::size_t>(surface.width()));
+        writePnm(surface, file, '6', [&](const std::uint8_t* row) {
+            // Blue, green, red in the surface; red first in the file.
+            for (std::size_t i = 0; i < line.size(); i += 3) {
+                line[i] = row[i + 2];
+                line[i + 1] = row[i + 1];
+                line[i + 2] = row[i];
+            }
+            return file.write(line.data(), line.size());
+        });
+        return true;
+    });
+}
+
+std::optional<QString> writeIndexImage(const anigif::Surface& surface, const std::string& fileName)
+{
+    return writeImage(fileName, [&](AtomicFile& file) {
+        writePnm(surface, file, '5', [&](const std::uint8_t* row) {
+            return file.write(row, static_cast<std::size_t>(surface.width()));
+        });
+        return true;
+    });
 }
 
 } // namespace vexmoro

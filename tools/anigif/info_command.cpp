@@ -1,7 +1,6 @@
 #include "tools/anigif/info_command.h"
 
-#include "anigif/decode/byte_sources.h"
-#include "anigif/decode/parse_gif.h"
+#include "tools/anigif/gif_file.h"
 
 #include <string>
 
@@ -24,20 +23,17 @@ ExitCode runInfo(std::span<const std::string_view> args, std::FILE* out, std::FI
 {
     if (args.size() != 1)
         return ExitCode::Usage;
-    const std::string name(args[0]);
-    anigif::StreamBuffer stream;
-    anigif::ParsedGif gif;
-    if (anigif::TakeFileBytes(name, stream) != anigif::SourceResult::Taken) {
-        std::fprintf(err, "anigif: %s: cannot read the file, or it is empty\n", name.c_str());
+    const std::optional<anigif::ParsedGif> parsed = parseGifFile(std::string(args[0]), err);
+    if (!parsed)
         return ExitCode::InputUnreadable;
-    }
-    if (anigif::ParseGif(stream, gif) == 0) {
-        std::fprintf(err, "anigif: %s: not a GIF with at least one complete frame\n", name.c_str());
-        return ExitCode::InputUnreadable;
-    }
+    const anigif::ParsedGif& gif = *parsed;
 
-    std::fprintf(out, "{\n  \"frameCount\": %d,\n  \"loops\": %d,\n  \"extentWidth\": %d,\n  \"extentHeight\": %d,\n",
-                 gif.frameCount(), gif.metrics.loops, gif.metrics.extentWidth, gif.metrics.extentHeight);
+    std::fprintf(out, "{\n  \"frameCount\": %d,\n", gif.frameCount());
+    // Only a GIF cut at the frame limit has the key, so every other keeps exactly the usual ones.
+    if (gif.framesDropped > 0)
+        std::fprintf(out, "  \"framesDropped\": %d,\n", gif.framesDropped);
+    std::fprintf(out, "  \"loops\": %d,\n  \"extentWidth\": %d,\n  \"extentHeight\": %d,\n", gif.metrics.loops,
+                 gif.metrics.extentWidth, gif.metrics.extentHeight);
     std::fputs("  \"colorTables\": [", out);
     for (std::int32_t t = 0; t < gif.colorTables.tableCount(); ++t)
         std::fprintf(out, "%s%d", t ? ", " : "", gif.colorTables.entryCount(t));

@@ -1,5 +1,6 @@
 #pragma once
-// anigif info FILE: the records of a GIF right after parsing, as JSON.
+// anigif info FILE: the records of a GIF right after parsing, as JSON. A GIF
+// cut at the frame limit also says how many images were left out ("framesDropped").
 
 #include "tools/anigif/anigif_tool.h"
 

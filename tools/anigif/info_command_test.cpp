@@ -1,8 +1,9 @@
 #include "tools/anigif/info_command.h"
 
+#include "anigif/decode/parse_gif.h"
 #include "anigif/decode/test_gif_writer.h"
 #include "anigif/decode/test_temp_dir.h"
-#include "tools/captured_run.h"
+#include "tools/anigif/test_anigif_run.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,7 @@ namespace {
 
 using anigif::test::Bytes;
 using anigif::test::GifWriter;
-
-CapturedRun run(const std::vector<std::string>& words)
-{
-    const std::vector<std::string_view> args(words.begin(), words.end());
-    return captureRun([&](std::FILE* out, std::FILE* err) { return runAnigif(args, out, err); });
-}
+using test::run;
 
 class AnigifInfo : public ::testing::Test {
 protected:
@@ -91,6 +87,20 @@ TEST_F(AnigifInfo, FailsWithExitCodesForUsageAndUnloadableStreams)
         EXPECT_EQ(r.out, "") << c.name;
         EXPECT_NE(r.err, "") << c.name;
     }
+}
+
+// Past the frame limit a GIF was cut without a word.
+TEST_F(AnigifInfo, SaysHowManyImagesWereDroppedAtTheFrameLimit)
+{
+    GifWriter w;
+    w.header(1, 1, 0x81).table(4);
+    const Bytes frame = GifWriter().image(0, 0, 1, 1).bytes();
+    for (int i = 0; i < anigif::kMaxFrames + 2; ++i)
+        w.raw(frame);
+    const CapturedRun r = run({"info", write(u8"long.gif", w.trailer().bytes())});
+    EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
+    EXPECT_EQ(r.out.rfind("{\n  \"frameCount\": 32764,\n  \"framesDropped\": 2,\n  \"loops\"", 0), 0u)
+        << r.out.substr(0, 80);
 }
 
 } // namespace

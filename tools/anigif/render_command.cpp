@@ -2,11 +2,11 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "anigif/decode/byte_sources.h"
-#include "anigif/decode/parse_gif.h"
+#include "anigif/render/draw_scale.h"
+#include "tools/anigif/command_arguments.h"
 #include "tools/anigif/frame_image.h"
+#include "tools/anigif/gif_file.h"
 
-#include <charconv>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,25 +26,6 @@ struct RenderOptions {
     anigif::Rgb background = anigif::kWhite;
     ImageFormat format = ImageFormat::Png;
 };
-
-// A whole word as a number: decimal, or hexadecimal after 0x. Values up to
-// 0xFFFFFFFF wrap into the signed range, so 0x8000000F names a system colour.
-std::optional<std::int32_t> number(std::string_view word)
-{
-    int base = 10;
-    if (word.starts_with("0x") || word.starts_with("0X")) {
-        word.remove_prefix(2);
-        base = 16;
-    }
-    const bool negative = base == 10 && word.starts_with('-');
-    if (negative)
-        word.remove_prefix(1);
-    std::uint32_t value = 0;
-    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value, base);
-    if (word.empty() || error != std::errc{} || end != word.data() + word.size())
-        return std::nullopt;
-    return static_cast<std::int32_t>(negative ? 0u - value : value);
-}
 
 std::optional<RenderOptions> parse(std::span<const std::string_view> args)
 {
@@ -89,15 +70,17 @@ std::optional<RenderOptions> parse(std::span<const std::string_view> args)
     return o;
 }
 
-// The extent of the GIF's frames, the default client area; nothing when the
-// file does not parse.
-std::optional<anigif::ClientSize> extentOf(const std::string& file)
+// The bytes of the client areas the drawing makes: the one asked for and,
+// where Stretch sizes the control to the picture, the one it is refitted to.
+std::int64_t clientBytes(anigif::ClientSize client, std::int32_t stretch, const anigif::GifMetrics& extent)
 {
-    anigif::StreamBuffer stream;
-    anigif::ParsedGif gif;
-    if (anigif::TakeFileBytes(file, stream) != anigif::SourceResult::Taken || anigif::ParseGif(stream, gif) == 0)
-        return std::nullopt;
-    return anigif::ClientSize{gif.metrics.extentWidth, gif.metrics.extentHeight};
+    const auto bytes = [](std::int32_t width, std::int32_t height) { return anigif::RowStride(24, width) * height; };
+    if (stretch != 1 && stretch != 3 && stretch != 4)
+        return bytes(client.width, client.height);
+    const anigif::DrawScale fitted = anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(stretch), client.width,
+                                                              client.height, extent.extentWidth, extent.extentHeight);
+    const bool refitted = fitted.width != client.width || fitted.height != client.height;
+    return bytes(client.width, client.height) + (refitted ? bytes(fitted.width, fitted.height) : 0);
 }
 
 } // namespace
@@ -107,8 +90,14 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
     const std::optional<RenderOptions> o = parse(args);
     if (!o)
         return ExitCode::Usage;
-    const std::optional<anigif::ClientSize> client = o->client ? o->client : extentOf(o->file);
-    anigif::MemoryHost host(true, client.value_or(anigif::ClientSize{}), o->background);
+    const std::optional<anigif::ParsedGif> gif = parseGifFile(o->file, err);
+    if (!gif)
+        return ExitCode::InputUnreadable;
+    const anigif::ClientSize client =
+        o->client.value_or(anigif::ClientSize{gif->metrics.extentWidth, gif->metrics.extentHeight});
+    if (!fitsSurfaceBudget(o->file, *gif, clientBytes(client, o->stretch, gif->metrics), err))
+        return ExitCode::InputUnreadable;
+    anigif::MemoryHost host(true, client, o->background);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     control.setDelayAnimation(0);
@@ -120,7 +109,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         control.setSolidBkgColor(*o->solid);
         control.setSolidBkgColorUsed(true);
     }
-    if (!client || !control.LoadAnimatedGIF_File(o->file)) {
+    if (!control.LoadAnimatedGIF_File(o->file)) {
         std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
         return ExitCode::InputUnreadable;
     }
@@ -135,11 +124,16 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         else
             control.setAction(3);
         const std::optional<anigif::Surface>& drawn = host.surface();
+        if (!drawn) {
+            std::fprintf(err, "anigif: %s: no picture of %d x %d pixels can be made\n", o->file.c_str(), client.width,
+                         client.height);
+            return ExitCode::InputUnreadable;
+        }
         char name[32];
         std::snprintf(name, sizeof name, "frame-%03d.%s", k, extension);
         const std::string path = (std::filesystem::path(o->outDir) / name).string();
-        if (!drawn || !writeFrameImage(*drawn, path, o->format)) {
-            std::fprintf(err, "anigif: %s: cannot write the image\n", path.c_str());
+        if (const auto failure = writeFrameImage(*drawn, path, o->format)) {
+            std::fprintf(err, "anigif: %s: cannot write the image: %s\n", path.c_str(), qPrintable(*failure));
             return ExitCode::WriteFailed;
         }
     }

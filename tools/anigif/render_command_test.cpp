@@ -2,6 +2,9 @@
 
 #include "anigif/decode/test_gif_writer.h"
 #include "tools/anigif/strip_command.h"
+#include "tools/captured_run.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -32,8 +35,14 @@ protected:
         w.header(4, 2, 0x81).table(4).graphicControl(1, 0, 2);
         w.descriptor(0, 0, 4, 2).raw(anigif::test::imageData(Bytes{1, 2, 1, 1, 1, 1, 1, 1}, 2));
         w.graphicControl(1, 0).image(3, 1, 1, 1, 3).trailer();
-        std::ofstream(m_dir / "a.gif", std::ios::binary)
-            .write(reinterpret_cast<const char*>(w.bytes().data()), static_cast<std::streamsize>(w.bytes().size()));
+        save("a.gif", w.bytes());
+    }
+    std::string save(const char* name, const Bytes& bytes)
+    {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
     }
     void TearDown() override { fs::remove_all(m_dir); }
 
@@ -85,6 +94,16 @@ TEST_F(AnigifPictures, RenderDrawsEachFrameWithTheOptions)
     EXPECT_EQ(ppmPixel(first, header, 6, 2, 1), background) << "the transparent index";
     EXPECT_EQ(ppmPixel(second, header, 6, 4, 2), colour3);
     EXPECT_EQ(ppmPixel(second, header, 6, 1, 1), colour1) << "frame 1 stays below frame 2";
+
+    // The PNG holds the same pixels, written row by row by our own encoder.
+    ASSERT_EQ(run({"render", (m_dir / "a.gif").string(), (m_dir / "png").string(), "--client", "6x3", "--stretch",
+                   "0", "--offset", "1", "1", "--background", "0x102030"}),
+              ExitCode::Ok);
+    const QImage png(QString::fromStdString((m_dir / "png" / "frame-002.png").string()));
+    ASSERT_EQ(png.size(), QSize(6, 3));
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(png.pixel(x, y) & 0xFFFFFF, ppmPixel(second, header, 6, x, y)) << x << "," << y;
 }
 
 TEST_F(AnigifPictures, RefusesBadArgumentsAndUnloadableFiles)
@@ -104,6 +123,42 @@ TEST_F(AnigifPictures, RefusesBadArgumentsAndUnloadableFiles)
     };
     for (const Case& c : cases)
         EXPECT_EQ(run(c.args), c.code) << c.name;
+}
+
+// Each surface may fit while together they take gigabytes: three frames of
+// 16384 x 10880 in a tiny file took render to 2 GB, and one pixel far
+// outside a small screen made render claim it "cannot write the image". Both
+// are refused as unloadable before anything that large exists, with the
+// reason; output is never written over a folder.
+TEST_F(AnigifPictures, RefusesGifsPastTheSurfaceBudgetAndSaysWhy)
+{
+    GifWriter large; // frames whose data decodes to nothing: only their sizes count
+    large.header(1, 1, 0x81).table(4);
+    for (int k = 0; k < 3; ++k)
+        large.descriptor(0, 0, 16384, 10880).raw(anigif::test::imageData({}, 2));
+    GifWriter faraway;
+    faraway.header(2, 2, 0x81).table(4).image(0, 0, 2, 2).image(60000, 60000, 1, 1);
+    const std::string largeGif = save("large.gif", large.trailer().bytes());
+    const std::string farawayGif = save("faraway.gif", faraway.trailer().bytes());
+    const std::string out = (m_dir / "out").string();
+
+    struct Case { const char* name; std::vector<std::string> args; ExitCode code; const char* reason; };
+    const Case cases[] = {
+        {"strip of frames past the budget", {"strip", largeGif, out + ".pgm"}, ExitCode::InputUnreadable, "MiB"},
+        {"render of frames past the budget", {"render", largeGif, out}, ExitCode::InputUnreadable, "MiB"},
+        {"render of a frame far outside", {"render", farawayGif, out}, ExitCode::InputUnreadable, "60001 x 60001"},
+        {"strip onto a folder", {"strip", (m_dir / "a.gif").string(), m_dir.string()}, ExitCode::WriteFailed,
+         "folder"},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        const CapturedRun r = captureRun([&](std::FILE* o, std::FILE* e) { return runAnigif(args, o, e); });
+        EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.name << ": " << r.err;
+    }
+    EXPECT_FALSE(fs::exists(out + ".pgm"));
+    EXPECT_FALSE(fs::exists(m_dir / "out" / "frame-001.png"));
+    EXPECT_TRUE(fs::is_directory(m_dir));
 }
 
 } // namespace

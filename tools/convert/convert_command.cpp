@@ -20,15 +20,17 @@ constexpr const char* kUsage =
 // Largest text the tool builds: a box past this is a typing slip, not art.
 constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
 
+// Names stay the command line's bytes all the way to the system, which need
+// not be UTF-8; only messages show them as text.
 struct Options {
-    QString command;
-    QString image;
-    QString output;
+    QByteArray command;
+    QByteArray image;
+    QByteArray output;
     std::optional<std::pair<std::int32_t, std::int32_t>> box;
     std::pair<std::int32_t, std::int32_t> at{0, 0};
 };
 
-std::optional<std::int32_t> parseInt(const QString& text)
+std::optional<std::int32_t> parseInt(const QByteArray& text)
 {
     bool ok = false;
     const int value = text.toInt(&ok);
@@ -36,7 +38,7 @@ std::optional<std::int32_t> parseInt(const QString& text)
 }
 
 // Reads the two numbers after a flag; false when they are missing or not numbers.
-bool takePair(const QStringList& args, qsizetype& i, std::pair<std::int32_t, std::int32_t>& into)
+bool takePair(const QByteArrayList& args, qsizetype& i, std::pair<std::int32_t, std::int32_t>& into)
 {
     if (i + 2 >= args.size())
         return false;
@@ -49,7 +51,7 @@ bool takePair(const QStringList& args, qsizetype& i, std::pair<std::int32_t, std
     return true;
 }
 
-std::optional<Options> parse(const QStringList& args)
+std::optional<Options> parse(const QByteArrayList& args)
 {
     if (args.size() < 2 || (args[0] != "export" && args[0] != "preview"))
         return std::nullopt;
@@ -73,6 +75,12 @@ std::optional<Options> parse(const QStringList& args)
     return o;
 }
 
+// Bytes that are not UTF-8 show as replacement characters.
+QString displayName(const QByteArray& nativeName)
+{
+    return QString::fromLocal8Bit(nativeName);
+}
+
 void print(std::FILE* stream, const QString& text)
 {
     const QByteArray bytes = text.toLocal8Bit();
@@ -94,7 +102,7 @@ std::optional<std::string> previewText(const Options& o, const platform::ImagePi
 
 } // namespace
 
-ExitCode runConvert(const QStringList& arguments, std::FILE* out, std::FILE* err)
+ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* err)
 {
     const std::optional<Options> options = parse(arguments);
     if (!options) {
@@ -105,7 +113,7 @@ ExitCode runConvert(const QStringList& arguments, std::FILE* out, std::FILE* err
     const platform::PictureLoad load = platform::loadPictureFile(options->image);
     if (!load.ok()) {
         print(err, QStringLiteral("vexmoro-convert: cannot read %1: %2 (error %3)\n")
-                       .arg(options->image, load.reason)
+                       .arg(displayName(options->image), load.reason)
                        .arg(load.errorNumber()));
         return ExitCode::InputUnreadable;
     }
@@ -126,7 +134,7 @@ ExitCode runConvert(const QStringList& arguments, std::FILE* out, std::FILE* err
         return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
     }
     if (const auto failure = platform::writeFileAtomically(options->output, QByteArray::fromStdString(text))) {
-        print(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n").arg(options->output, *failure));
+        print(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n").arg(displayName(options->output), *failure));
         return ExitCode::WriteFailed;
     }
     return ExitCode::Ok;

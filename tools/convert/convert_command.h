@@ -6,12 +6,13 @@
 
 #include "tools/exit_code.h"
 
-#include <QStringList>
+#include <QByteArrayList>
 
 #include <cstdio>
 
 namespace vexmoro {
 
-ExitCode runConvert(const QStringList& arguments, std::FILE* out, std::FILE* err);
+// arguments: the command line's words as bytes, the program's name left out.
+ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* err);
 
 } // namespace vexmoro

@@ -2,6 +2,7 @@
 
 #include "tools/captured_run.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -10,12 +11,23 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace vexmoro {
 namespace {
 
-CapturedRun run(const QStringList& args)
+CapturedRun run(const QByteArrayList& args)
 {
     return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(args, out, err); });
+}
+
+// The words as the system's names for files: what a shell hands the program.
+CapturedRun run(const QStringList& args)
+{
+    QByteArrayList bytes;
+    for (const QString& a : args)
+        bytes << QFile::encodeName(a);
+    return run(bytes);
 }
 
 class ConvertCommand : public ::testing::Test {
@@ -82,7 +94,11 @@ TEST_F(ConvertCommand, RefusesBadUsageAndNamesUnreadablePictures)
         {"-o on preview", {"preview", m_picture, "-o", "x"}, ExitCode::Usage},
         {"missing picture", {"export", m_dir.filePath("absent.jpg")}, ExitCode::InputUnreadable},
         {"unwritable output", {"export", m_picture, "-o", m_dir.filePath("no/dir/a.txt")}, ExitCode::WriteFailed},
+        {"output onto a folder", {"export", m_picture, "-o", m_dir.path()}, ExitCode::WriteFailed},
+        {"a FIFO as the picture", {"export", m_dir.filePath("fifo.png")}, ExitCode::InputUnreadable},
+        {"a device as the picture", {"export", "/dev/zero"}, ExitCode::InputUnreadable},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(m_dir.filePath("fifo.png")).constData(), 0600), 0);
     for (const Case& c : cases) {
         const CapturedRun r = run(c.args);
         EXPECT_EQ(r.code, c.code) << c.name;
@@ -92,6 +108,26 @@ TEST_F(ConvertCommand, RefusesBadUsageAndNamesUnreadablePictures)
     const CapturedRun missing = run({"export", m_dir.filePath("absent.jpg")});
     EXPECT_NE(missing.err.find("absent.jpg"), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find("file not found"), std::string::npos) << missing.err;
+}
+
+// A name that is not UTF-8 reaches the system as it was typed, and shows
+// with replacement characters only in the message.
+TEST_F(ConvertCommand, KeepsTheBytesOfANameThatIsNotUtf8)
+{
+    const QByteArray folder = QFile::encodeName(m_dir.path());
+    const QByteArray picture = folder + "/pic-\xFF.png";
+    ASSERT_TRUE(QFile::copy(m_picture, m_dir.filePath("plain.png")));
+    ASSERT_EQ(::rename(QFile::encodeName(m_dir.filePath("plain.png")).constData(), picture.constData()), 0);
+
+    const QByteArray art = folder + "/art-\xFE.txt";
+    const CapturedRun found = run(QByteArrayList{"export", picture, "-o", art});
+    EXPECT_EQ(found.code, ExitCode::Ok) << found.err;
+    struct stat st {};
+    EXPECT_EQ(::stat(art.constData(), &st), 0) << "the output keeps its name's bytes too";
+
+    const CapturedRun missing = run(QByteArrayList{"export", folder + "/gone-\xFF.png"});
+    EXPECT_EQ(missing.code, ExitCode::InputUnreadable);
+    EXPECT_NE(missing.err.find("gone-\xEF\xBF\xBD.png: file not found"), std::string::npos) << missing.err;
 }
 
 } // namespace

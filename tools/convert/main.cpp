@@ -1,12 +1,12 @@
 #include "tools/convert/convert_command.h"
 
-#include <QStringList>
+#include <QByteArrayList>
 
 int main(int argc, char** argv)
 {
     // No QCoreApplication: the tool needs no event loop, and starting one costs time.
-    QStringList arguments;
+    QByteArrayList arguments;
     for (int i = 1; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+        arguments << QByteArray(argv[i]);
     return static_cast<int>(vexmoro::runConvert(arguments, stdout, stderr));
 }

@@ -1,0 +1,59 @@
+#include "tools/anigif/export_command.h"
+
+#include "anigif/render/export_frame.h"
+#include "platform/atomic_file.h"
+#include "tools/anigif/run_time_gif.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <charconv>
+#include <optional>
+#include <string>
+
+namespace vexmoro {
+namespace {
+
+// A whole word as a frame number, 1 or more.
+std::optional<std::int32_t> frameNumber(std::string_view word)
+{
+    std::int32_t k = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), k);
+    if (word.empty() || error != std::errc{} || end != word.data() + word.size() || k < 1)
+        return std::nullopt;
+    return k;
+}
+
+} // namespace
+
+ExitCode runExport(std::span<const std::string_view> args, std::FILE*, std::FILE* err)
+{
+    const std::optional<std::int32_t> k = args.size() == 3 ? frameNumber(args[1]) : std::nullopt;
+    if (!k)
+        return ExitCode::Usage;
+    const std::string name(args[0]);
+    const std::string outName(args[2]);
+    RunTimeGif gif;
+    if (!gif.load(name, err))
+        return ExitCode::InputUnreadable;
+    const std::int32_t frames = gif.control().FrameCount();
+    if (*k > frames) {
+        std::fprintf(err, "anigif: %s has %d frame%s; K must be 1 to %d\n", name.c_str(), frames,
+                     frames == 1 ? "" : "s", frames);
+        return ExitCode::Usage;
+    }
+    const std::optional<anigif::GifPicture> picture = anigif::ExportFrame(gif.control().loadedGif(), *k);
+    if (!picture) {
+        std::fprintf(err, "anigif: %s: frame %d is empty and has no picture\n", name.c_str(), *k);
+        return ExitCode::WriteFailed;
+    }
+    const auto bytes = picture->encoded();
+    const QByteArray content(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    if (const auto failure = platform::writeFileAtomically(QByteArray::fromStdString(outName), content)) {
+        std::fprintf(err, "anigif: cannot write %s: %s\n", outName.c_str(), failure->toLocal8Bit().constData());
+        return ExitCode::WriteFailed;
+    }
+    return ExitCode::Ok;
+}
+
+} // namespace vexmoro

@@ -1,0 +1,167 @@
+#include "tools/anigif/play_command.h"
+
+#include "anigif/control/memory_host.h"
+#include "anigif/control/uc_ani_gif.h"
+#include "platform/remote_reader.h"
+#include "tools/anigif/command_arguments.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace vexmoro {
+namespace {
+
+struct PlayOptions {
+    std::string file;
+    std::uint32_t milliseconds = 10'000;
+    std::optional<std::int32_t> minDelay;
+    std::optional<std::int32_t> steppedDelay;
+    std::optional<std::int32_t> delayAnimation;
+};
+
+// Seconds, fractions allowed, up to a virtual day.
+std::optional<std::uint32_t> milliseconds(std::string_view word)
+{
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seconds);
+    if (word.empty() || error != std::errc{} || end != word.data() + word.size() || !(seconds >= 0)
+        || seconds > 86'400)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(std::lround(seconds * 1000));
+}
+
+std::optional<PlayOptions> parse(std::span<const std::string_view> args)
+{
+    if (args.empty())
+        return std::nullopt;
+    PlayOptions o;
+    o.file = args[0];
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+        if (i + 1 >= args.size())
+            return std::nullopt;
+        const std::string_view flag = args[i];
+        const std::string_view word = args[i + 1];
+        if (flag == "--seconds") {
+            const auto ms = milliseconds(word);
+            if (!ms)
+                return std::nullopt;
+            o.milliseconds = *ms;
+            continue;
+        }
+        const std::optional<std::int32_t> value = number(word);
+        if (!value)
+            return std::nullopt;
+        if (flag == "--min-delay")
+            o.minDelay = value;
+        else if (flag == "--stepped-delay")
+            o.steppedDelay = value;
+        else if (flag == "--delay-animation")
+            o.delayAnimation = value;
+        else
+            return std::nullopt;
+    }
+    return o;
+}
+
+class EventPrinter final : public anigif::ControlEvents {
+public:
+    EventPrinter(const anigif::MemoryHost& clock, std::FILE* out)
+        : m_clock(clock)
+        , m_out(out)
+    {
+    }
+    void FrameChanged(std::int32_t frameIndex, bool viaTimer) override
+    {
+        std::fprintf(m_out, "%u FrameChanged %d %s\n", m_clock.now(), frameIndex, viaTimer ? "true" : "false");
+    }
+    void LoopsEnded() override { std::fprintf(m_out, "%u LoopsEnded\n", m_clock.now()); }
+    void RemoteLoadComplete(float gifWidth, float gifHeight, bool&) override
+    {
+        std::fprintf(m_out, "%u RemoteLoadComplete %.0f %.0f\n", m_clock.now(), gifWidth, gifHeight);
+    }
+    void RemoteLoadFailure() override { std::fprintf(m_out, "%u RemoteLoadFailure\n", m_clock.now()); }
+
+private:
+    const anigif::MemoryHost& m_clock;
+    std::FILE* m_out;
+};
+
+bool isAddress(std::string_view target)
+{
+    return target.find("://") != std::string_view::npos;
+}
+
+// Reads the address with the program's own reader, waiting for it, and
+// hands the outcome to the control as its host's reader would.
+void loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url)
+{
+    int argc = 1;
+    char name[] = "anigif";
+    char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app.emplace(argc, argv);
+    anigif::AsyncProperty outcome{anigif::kAsyncReadFailed, std::string(anigif::ucAniGIF::kRemoteReadName), {}};
+    bool completed = false;
+    QEventLoop loop;
+    platform::RemoteReader reader;
+    const bool started = reader.start(
+        QString::fromStdString(url),
+        [&](const QByteArray& data) {
+            outcome.statusCode = 1;
+            outcome.value.assign(data.begin(), data.end());
+            completed = true;
+            loop.quit();
+        },
+        [&](const QString&) { loop.quit(); });
+    host.refuseReads(!started);
+    control.LoadAnimatedGIF_Remote(url);
+    if (!started)
+        return;
+    loop.exec();
+    if (completed)
+        control.AsyncReadComplete(outcome);
+    else
+        control.AsyncReadProgress(outcome);
+}
+
+} // namespace
+
+ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FILE* err)
+{
+    const std::optional<PlayOptions> o = parse(args);
+    if (!o)
+        return ExitCode::Usage;
+    // The control takes the GIF's extent when it loads.
+    anigif::MemoryHost host(true, {0, 0}, anigif::kWhite);
+    anigif::ucAniGIF control(host);
+    control.setStretch(4);
+    host.attach(&control);
+    EventPrinter printer(host, out);
+    control.setEventListener(&printer);
+    if (o->minDelay)
+        control.setMinFrameDelay(*o->minDelay);
+    if (o->steppedDelay)
+        control.setSteppedDelay(*o->steppedDelay);
+    if (o->delayAnimation)
+        control.setDelayAnimation(*o->delayAnimation);
+    if (isAddress(o->file)) {
+        loadRemote(host, control, o->file);
+        if (control.CurrentFrame() == 0) {
+            std::fprintf(err, "anigif: %s: no GIF was loaded from the address\n", o->file.c_str());
+            return ExitCode::InputUnreadable;
+        }
+    } else if (!control.LoadAnimatedGIF_File(o->file)) {
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
+        return ExitCode::InputUnreadable;
+    }
+    host.advance(o->milliseconds);
+    return ExitCode::Ok;
+}
+
+} // namespace vexmoro

@@ -1,0 +1,25 @@
+#include "tools/anigif/run_time_gif.h"
+
+#include "tools/anigif/gif_file.h"
+
+namespace vexmoro {
+
+RunTimeGif::RunTimeGif() : m_host(true, {0, 0}, anigif::kWhite), m_control(m_host)
+{
+    m_host.attach(&m_control);
+    m_control.setDelayAnimation(0);
+}
+
+bool RunTimeGif::load(const std::string& fileName, std::FILE* err)
+{
+    // Parsed here as well, so that a GIF past the budget is refused with the reason.
+    const std::optional<anigif::ParsedGif> gif = parseGifFile(fileName, err);
+    if (!gif || !fitsSurfaceBudget(fileName, *gif, 0, err))
+        return false;
+    if (m_control.LoadAnimatedGIF_File(fileName))
+        return true;
+    std::fprintf(err, "anigif: %s: the GIF does not load\n", fileName.c_str());
+    return false;
+}
+
+} // namespace vexmoro

@@ -1,0 +1,39 @@
+#include "tools/anigif/unpack_command.h"
+
+#include "platform/property_bag_file.h"
+
+#include <string>
+
+namespace vexmoro {
+namespace {
+
+struct ValuePrinter {
+    std::FILE* out;
+    void operator()(std::monostate) const { std::fputs("nothing\n", out); }
+    void operator()(bool v) const { std::fputs(v ? "true\n" : "false\n", out); }
+    void operator()(std::int16_t v) const { std::fprintf(out, "%d (16-bit)\n", v); }
+    void operator()(std::int32_t v) const { std::fprintf(out, "%d\n", v); }
+    void operator()(const std::vector<std::uint8_t>& v) const { std::fprintf(out, "%zu bytes\n", v.size()); }
+    void operator()(const anigif::Picture& v) const { std::fprintf(out, "picture of %zu bytes\n", v.encoded.size()); }
+};
+
+} // namespace
+
+ExitCode runUnpack(std::span<const std::string_view> args, std::FILE* out, std::FILE* err)
+{
+    if (args.size() != 1)
+        return ExitCode::Usage;
+    const QString name = QString::fromUtf8(args[0].data(), static_cast<qsizetype>(args[0].size()));
+    const auto read = platform::readPropertyBagFile(name);
+    if (const QString* reason = std::get_if<QString>(&read)) {
+        std::fprintf(err, "anigif: %s: %s\n", qPrintable(name), qPrintable(*reason));
+        return ExitCode::InputUnreadable;
+    }
+    for (const auto& [key, value] : std::get<anigif::PropertyBag>(read).entries()) {
+        std::fprintf(out, "%s: ", key.c_str());
+        std::visit(ValuePrinter{out}, value);
+    }
+    return ExitCode::Ok;
+}
+
+} // namespace vexmoro
