@@ -1,6 +1,6 @@
 #include "platform/chinese_ui.h"
 
-#include "platform/widgets_test_fixture.h"
+#include "platform/qt_application_fixture.h"
 
 #include <QDialogButtonBox>
 #include <QFontInfo>

@@ -1,6 +1,6 @@
 #include "platform/message_boxes.h"
 
-#include "platform/widgets_test_fixture.h"
+#include "platform/qt_application_fixture.h"
 
 #include <QFontMetrics>
 #include <QMessageBox>

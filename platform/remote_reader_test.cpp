@@ -3,6 +3,8 @@
 
 #include "platform/remote_reader.h"
 
+#include "platform/qt_application_fixture.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QTcpServer>
@@ -77,13 +79,7 @@ Outcome readToEnd(RemoteReader& reader, const QString& target)
     return outcome;
 }
 
-class RemoteReaderTest : public ::testing::Test {
-protected:
-    int argc = 1;
-    char name[16] = "platform_test";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-};
+using RemoteReaderTest = WithQtApplication<QCoreApplication>;
 
 TEST_F(RemoteReaderTest, ReadsAddressesAndFailsOnEveryBadAnswer)
 {
