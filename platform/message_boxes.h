@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -24,5 +27,14 @@ public:
     void show(QWidget* parent, const QString& title, const QString& text) override;
     void showCritical(QWidget* parent, const QString& title, const QString& text) override;
 };
+
+// The box QtMessageBoxes shows, made but not yet shown. It is at least as wide
+// as its title plus the room a window manager takes beside it for the frame's
+// icon and buttons, so a short text does not cost the title.
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& title, const QString& text,
+                                            MessageIcon icon = MessageIcon::None);
+
+// Width of a title bar beside its title text.
+inline constexpr int kTitleBarRoom = 120;
 
 } // namespace platform

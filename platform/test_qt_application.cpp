@@ -1,5 +1,7 @@
-// The widget tests of a test program need one QApplication for the whole run,
-// made before any test.
+// The widget tests of a test program need one QApplication for the whole
+// run, made before any test and dressed as the program dresses its own.
+
+#include "platform/chinese_ui.h"
 
 #include <QApplication>
 
@@ -11,7 +13,11 @@ namespace {
 
 class QtApplication final : public ::testing::Environment {
 public:
-    void SetUp() override { m_app = std::make_unique<QApplication>(m_argc, m_argv); }
+    void SetUp() override
+    {
+        m_app = std::make_unique<QApplication>(m_argc, m_argv);
+        platform::setUpChineseUi(*m_app);
+    }
     void TearDown() override { m_app.reset(); }
 
 private:
