@@ -147,5 +147,19 @@ TEST_F(Form2Test, CloseFadesThenDestroys)
     EXPECT_TRUE(form.isNull());
 }
 
+// Mode 0 does nothing; mode 2 slides the band down 10 rows a step, sleeping
+// 10 ms a step without a turn of the message loop, until nothing shows.
+TEST_F(Form2Test, OtherHideEffects)
+{
+    scheduler.advance(260ms);
+    form->RunHideEffect(HideEffect::None);
+    EXPECT_EQ(form->visibleBand(), form->rect());
+    form->RunHideEffect(HideEffect::SlideDown);
+    EXPECT_TRUE(form->visibleBand().isEmpty());
+    EXPECT_EQ(form->RevealEdge(), 261);
+    EXPECT_EQ(scheduler.slept(), 270ms);
+    EXPECT_EQ(scheduler.yieldCount(), 0);
+}
+
 } // namespace
 } // namespace vexmoro
