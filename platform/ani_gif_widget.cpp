@@ -8,11 +8,11 @@
 #include "platform/show_surface.h"
 
 #include <QMouseEvent>
-#include <QtMath>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
 #include <QPointer>
+#include <QtMath>
 
 #include <array>
 
@@ -42,7 +42,10 @@ public:
         emit m_widget.MouseMove(button, shift, x, y);
     }
     void LoopsEnded() override { emit m_widget.LoopsEnded(); }
-    void FrameChanged(std::int32_t frameIndex, bool viaTimer) override { emit m_widget.FrameChanged(frameIndex, viaTimer); }
+    void FrameChanged(std::int32_t frameIndex, bool viaTimer) override
+    {
+        emit m_widget.FrameChanged(frameIndex, viaTimer);
+    }
     void RemoteLoadComplete(float gifWidth, float gifHeight, bool& cancel) override
     {
         emit m_widget.RemoteLoadComplete(gifWidth, gifHeight, cancel);
@@ -71,14 +74,25 @@ std::int16_t shiftCodes(Qt::KeyboardModifiers modifiers)
 constexpr std::int16_t kDefaultPointer = 0;
 constexpr std::int16_t kCustomPointer = 99;
 
-// Pointer codes 1 to 15 as Qt's shapes (arrow, cross, I-beam, icon, size,
-// the four sizing directions, up arrow, hourglass, no-drop, arrow and
-// hourglass, arrow and question mark, size all).
+// Pointer codes 0 to 15 as Qt's shapes (0, the default, is never set).
 constexpr std::array<Qt::CursorShape, 16> kPointerShapes{
-    Qt::ArrowCursor,     Qt::ArrowCursor,   Qt::CrossCursor,    Qt::IBeamCursor,   Qt::ArrowCursor,
-    Qt::SizeAllCursor,   Qt::SizeBDiagCursor, Qt::SizeVerCursor, Qt::SizeFDiagCursor, Qt::SizeHorCursor,
-    Qt::UpArrowCursor,   Qt::WaitCursor,    Qt::ForbiddenCursor, Qt::BusyCursor,   Qt::WhatsThisCursor,
-    Qt::SizeAllCursor};
+    Qt::ArrowCursor,     // default
+    Qt::ArrowCursor,     // arrow
+    Qt::CrossCursor,     // cross
+    Qt::IBeamCursor,     // I-beam
+    Qt::ArrowCursor,     // icon
+    Qt::SizeAllCursor,   // size
+    Qt::SizeBDiagCursor, // size north-east to south-west
+    Qt::SizeVerCursor,   // size north to south
+    Qt::SizeFDiagCursor, // size north-west to south-east
+    Qt::SizeHorCursor,   // size west to east
+    Qt::UpArrowCursor,   // up arrow
+    Qt::WaitCursor,      // hourglass
+    Qt::ForbiddenCursor, // no drop
+    Qt::BusyCursor,      // arrow and hourglass
+    Qt::WhatsThisCursor, // arrow and question mark
+    Qt::SizeAllCursor,   // size all
+};
 
 // The system colours by index, taken from the widget's palette; an index
 // without a colour gives black.
@@ -88,37 +102,37 @@ struct PaletteColour {
 };
 constexpr QPalette::ColorGroup kActive = QPalette::Active;
 constexpr std::array<PaletteColour, 31> kSystemColours{{
-    {kActive, QPalette::Button},          // scroll bar
-    {kActive, QPalette::Window},          // desktop
-    {kActive, QPalette::Highlight},       // active caption
-    {QPalette::Inactive, QPalette::Highlight}, // inactive caption
-    {kActive, QPalette::Window},          // menu
-    {kActive, QPalette::Base},            // window
-    {kActive, QPalette::Dark},            // window frame
-    {kActive, QPalette::WindowText},      // menu text
-    {kActive, QPalette::Text},            // window text
-    {kActive, QPalette::HighlightedText}, // caption text
-    {kActive, QPalette::Button},          // active border
-    {kActive, QPalette::Button},          // inactive border
-    {kActive, QPalette::Mid},             // application workspace
-    {kActive, QPalette::Highlight},       // highlight
-    {kActive, QPalette::HighlightedText}, // highlighted text
-    {kActive, QPalette::Button},          // button face
-    {kActive, QPalette::Mid},             // button shadow
-    {QPalette::Disabled, QPalette::Text}, // grey text
-    {kActive, QPalette::ButtonText},      // button text
+    {kActive, QPalette::Button},                // scroll bar
+    {kActive, QPalette::Window},                // desktop
+    {kActive, QPalette::Highlight},             // active caption
+    {QPalette::Inactive, QPalette::Highlight},  // inactive caption
+    {kActive, QPalette::Window},                // menu
+    {kActive, QPalette::Base},                  // window
+    {kActive, QPalette::Dark},                  // window frame
+    {kActive, QPalette::WindowText},            // menu text
+    {kActive, QPalette::Text},                  // window text
+    {kActive, QPalette::HighlightedText},       // caption text
+    {kActive, QPalette::Button},                // active border
+    {kActive, QPalette::Button},                // inactive border
+    {kActive, QPalette::Mid},                   // application workspace
+    {kActive, QPalette::Highlight},             // highlight
+    {kActive, QPalette::HighlightedText},       // highlighted text
+    {kActive, QPalette::Button},                // button face
+    {kActive, QPalette::Mid},                   // button shadow
+    {QPalette::Disabled, QPalette::Text},       // grey text
+    {kActive, QPalette::ButtonText},            // button text
     {QPalette::Disabled, QPalette::WindowText}, // inactive caption text
-    {kActive, QPalette::Light},           // button highlight
-    {kActive, QPalette::Shadow},          // 3D dark shadow
-    {kActive, QPalette::Midlight},        // 3D light
-    {kActive, QPalette::ToolTipText},     // tooltip text
-    {kActive, QPalette::ToolTipBase},     // tooltip background
-    {kActive, QPalette::NoRole},          // unused
-    {kActive, QPalette::Link},            // hot-tracked item
-    {kActive, QPalette::Highlight},       // active caption gradient
-    {QPalette::Inactive, QPalette::Highlight}, // inactive caption gradient
-    {kActive, QPalette::Highlight},       // menu highlight
-    {kActive, QPalette::Window},          // menu bar
+    {kActive, QPalette::Light},                 // button highlight
+    {kActive, QPalette::Shadow},                // 3D dark shadow
+    {kActive, QPalette::Midlight},              // 3D light
+    {kActive, QPalette::ToolTipText},           // tooltip text
+    {kActive, QPalette::ToolTipBase},           // tooltip background
+    {kActive, QPalette::NoRole},                // unused
+    {kActive, QPalette::Link},                  // hot-tracked item
+    {kActive, QPalette::Highlight},             // active caption gradient
+    {QPalette::Inactive, QPalette::Highlight},  // inactive caption gradient
+    {kActive, QPalette::Highlight},             // menu highlight
+    {kActive, QPalette::Window},                // menu bar
 }};
 
 } // namespace

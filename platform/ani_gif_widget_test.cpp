@@ -47,7 +47,9 @@ Bytes animation(unsigned frames, unsigned delayCs, std::optional<std::uint8_t> t
     for (unsigned k = 1; k <= frames; ++k) {
         std::vector<std::uint8_t> indices(kWidth * kHeight, static_cast<std::uint8_t>(k % 4));
         std::fill(indices.begin() + kWidth * kHeight / 2, indices.end(), static_cast<std::uint8_t>((k + 1) % 4));
-        w.graphicControl(1, delayCs, transparent).descriptor(0, 0, kWidth, kHeight).raw(anigif::test::imageData(indices, 2));
+        w.graphicControl(1, delayCs, transparent)
+            .descriptor(0, 0, kWidth, kHeight)
+            .raw(anigif::test::imageData(indices, 2));
     }
     return w.trailer().bytes();
 }
@@ -192,26 +194,36 @@ TEST_F(AniGifWidgetTest, MouseInputReachesTheEventsInTwips)
         raised += std::string(name) + " " + std::to_string(button) + " " + std::to_string(shift) + " "
                   + std::to_string(static_cast<long>(x)) + " " + std::to_string(static_cast<long>(y)) + ";";
     };
-    QObject::connect(widget.get(), &AniGifWidget::MouseDown, [&](qint16 b, qint16 s, float x, float y) { point("down", b, s, x, y); });
-    QObject::connect(widget.get(), &AniGifWidget::MouseUp, [&](qint16 b, qint16 s, float x, float y) { point("up", b, s, x, y); });
-    QObject::connect(widget.get(), &AniGifWidget::MouseMove, [&](qint16 b, qint16 s, float x, float y) { point("move", b, s, x, y); });
+    QObject::connect(widget.get(), &AniGifWidget::MouseDown,
+        [&](qint16 b, qint16 s, float x, float y) { point("down", b, s, x, y); });
+    QObject::connect(
+        widget.get(), &AniGifWidget::MouseUp, [&](qint16 b, qint16 s, float x, float y) { point("up", b, s, x, y); });
+    QObject::connect(widget.get(), &AniGifWidget::MouseMove,
+        [&](qint16 b, qint16 s, float x, float y) { point("move", b, s, x, y); });
     QObject::connect(widget.get(), &AniGifWidget::Click, [&] { raised += "click;"; });
 
     const std::string x = twips(10.5, tpp.x);
     const std::string y = twips(3.25, tpp.y);
     const std::string xy = " " + x + " " + y + ";";
     const MouseCase cases[] = {
-        {"left press", QEvent::MouseButtonPress, {10.5, 3.25}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, "down 1 0" + xy},
-        {"move with the left button held", QEvent::MouseMove, {10.5, 3.25}, Qt::NoButton, Qt::LeftButton, Qt::NoModifier, "move 1 0" + xy},
-        {"left release inside clicks", QEvent::MouseButtonRelease, {10.5, 3.25}, Qt::LeftButton, Qt::NoButton, Qt::NoModifier, "up 1 0" + xy + "click;"},
+        {"left press", QEvent::MouseButtonPress, {10.5, 3.25}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+            "down 1 0" + xy},
+        {"move with the left button held", QEvent::MouseMove, {10.5, 3.25}, Qt::NoButton, Qt::LeftButton,
+            Qt::NoModifier, "move 1 0" + xy},
+        {"left release inside clicks", QEvent::MouseButtonRelease, {10.5, 3.25}, Qt::LeftButton, Qt::NoButton,
+            Qt::NoModifier, "up 1 0" + xy + "click;"},
         {"right press with Shift and Ctrl", QEvent::MouseButtonPress, {10.5, 3.25}, Qt::RightButton, Qt::RightButton,
-         Qt::ShiftModifier | Qt::ControlModifier, "down 2 3" + xy},
-        {"right release does not click", QEvent::MouseButtonRelease, {10.5, 3.25}, Qt::RightButton, Qt::NoButton, Qt::AltModifier, "up 2 4" + xy},
-        {"middle press", QEvent::MouseButtonPress, {10.5, 3.25}, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier, "down 4 0" + xy},
-        {"move with two buttons held", QEvent::MouseMove, {10.5, 3.25}, Qt::NoButton, Qt::MiddleButton | Qt::LeftButton, Qt::NoModifier, "move 5 0" + xy},
-        {"left press", QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, "down 1 0 0 0;"},
+            Qt::ShiftModifier | Qt::ControlModifier, "down 2 3" + xy},
+        {"right release does not click", QEvent::MouseButtonRelease, {10.5, 3.25}, Qt::RightButton, Qt::NoButton,
+            Qt::AltModifier, "up 2 4" + xy},
+        {"middle press", QEvent::MouseButtonPress, {10.5, 3.25}, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier,
+            "down 4 0" + xy},
+        {"move with two buttons held", QEvent::MouseMove, {10.5, 3.25}, Qt::NoButton, Qt::MiddleButton | Qt::LeftButton,
+            Qt::NoModifier, "move 5 0" + xy},
+        {"left press", QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+            "down 1 0 0 0;"},
         {"left release outside does not click", QEvent::MouseButtonRelease, {90, 3}, Qt::LeftButton, Qt::NoButton,
-         Qt::NoModifier, "up 1 0 " + twips(90, tpp.x) + " " + twips(3, tpp.y) + ";"},
+            Qt::NoModifier, "up 1 0 " + twips(90, tpp.x) + " " + twips(3, tpp.y) + ";"},
     };
     for (const MouseCase& c : cases) {
         raised.clear();
@@ -317,8 +329,8 @@ TEST_F(AniGifWidgetTest, NoticesAndMessagesReachTheHost)
     EXPECT_EQ(notices[0][0].toString(), "Stretch");
     EXPECT_EQ(notices[1][0].toString(), "Loops");
     EXPECT_EQ(widget->control().cb_Callback(7, 0, nullptr, true), nullptr);
-    EXPECT_EQ(messages.shown, (std::vector<RecordingMessageBoxes::Shown>{
-                                  {"Error in ucAniGIF.cb_Callback", "Callback address not found.", MessageIcon::Critical}}));
+    EXPECT_EQ(messages.shown, (std::vector<RecordingMessageBoxes::Shown>{{"Error in ucAniGIF.cb_Callback",
+                                  "Callback address not found.", MessageIcon::Critical}}));
 }
 
 // Design mode: nothing plays, and the control outlines itself.

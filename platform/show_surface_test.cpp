@@ -80,7 +80,8 @@ TEST(ShowSurface, EveryTargetShowsThePictureRightSideUp)
                 target = pixmap.toImage();
             for (int y = 0; y < target.height(); ++y)
                 for (int x = 0; x < target.width(); ++x) {
-                    const QRgb want = c.expectedArea.contains(x, y) ? pixelColour(x - origin.x(), y - origin.y()) : kUnder;
+                    const QRgb want
+                        = c.expectedArea.contains(x, y) ? pixelColour(x - origin.x(), y - origin.y()) : kUnder;
                     EXPECT_EQ(target.pixel(x, y), want) << c.name << " at " << x << ", " << y;
                 }
         }

@@ -3,6 +3,8 @@
 
 #include "anigif/control/uc_ani_gif.h"
 
+#include "anigif/render/draw_frame.h"
+
 #include <algorithm>
 
 namespace anigif {
@@ -69,6 +71,7 @@ bool ucAniGIF::SetPalette(std::int32_t frameIndex, std::span<const std::int32_t>
         const std::int32_t t = paletteTable(frameIndex);
         ColorTables& tables = m_loaded.gif.colorTables;
         if (t >= 0 && paletteEntries.size() >= static_cast<std::size_t>(tables.entryCount(t))) {
+            writeDeferredFrame(m_loaded); // it keeps the colours it was shown with
             const auto n = static_cast<std::size_t>(tables.entryCount(t));
             std::copy_n(paletteEntries.begin(), n, tables.entries.begin() + static_cast<std::ptrdiff_t>(t) * kColorTableSlots);
             replaced = true;
@@ -92,6 +95,7 @@ bool ucAniGIF::RestoreColorTables(bool releaseCache)
 {
     if (!m_colorTableCache)
         return false;
+    writeDeferredFrame(m_loaded);
     m_loaded.gif.colorTables = *m_colorTableCache;
     // The next frame drawn applies its table afresh.
     m_loaded.gif.colorTables.currentTable = -1;

@@ -142,5 +142,23 @@ TEST(Palette, CacheAndRestore)
     EXPECT_FALSE(p.control.RestoreColorTables(false));
 }
 
+// A frame drawn straight to the control reaches the composite later; a
+// palette change in between must not recolour what the user saw.
+TEST(Palette, ChangesDoNotRecolourAFrameAlreadyShown)
+{
+    GifWriter w;
+    w.header(4, 2, 0x81).table(4).graphicControl(1, 5).image(0, 0, 4, 2, 1).graphicControl(1, 5).image(0, 0, 1, 1, 2);
+    Hosted h(true, {4, 2});
+    h.control.setDelayAnimation(0);
+    ASSERT_TRUE(h.load(w.trailer().bytes()));
+    h.control.setAction(0); // frame 1 shown, stopped
+    ASSERT_TRUE(h.control.SetPalette(0, Palette(4, 0x00FF0000)));
+    ASSERT_TRUE(h.control.CacheColorTables());
+    ASSERT_TRUE(h.control.RestoreColorTables(true)); // the tables apply afresh
+    h.control.setAction(3);
+    EXPECT_EQ(h.host.surface()->colorAt(3, 1), frameColour(1)) << "frame 1 as it was shown";
+    EXPECT_EQ(h.host.surface()->colorAt(0, 0), 0xFF0000u) << "frame 2 in the new colours";
+}
+
 } // namespace
 } // namespace anigif

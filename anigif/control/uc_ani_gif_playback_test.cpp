@@ -194,8 +194,9 @@ TEST(Playback, CommandsFromEachState)
         EXPECT_EQ(h.control.CurrentFrame(), c.frame) << c.name;
         EXPECT_EQ(h.host.armedInterval(h.control.timerKey()), c.timer) << c.name;
         EXPECT_EQ(h.events.frameChanged, c.events) << c.name;
-        if (!c.events.empty())
+        if (!c.events.empty()) {
             EXPECT_EQ(h.host.surface()->colorAt(0, 0), frameColour(c.frame)) << c.name << ": repainted";
+        }
     }
 }
 
@@ -342,8 +343,9 @@ TEST(Playback, FrameChangedHandlersThatPullTheControlFromUnderItsTimer)
         o.host.advance(500);
         EXPECT_EQ(o.events.order, c.order) << c.name;
         EXPECT_EQ(o.host.armedTimers(), c.timers) << c.name;
-        if (o.control)
+        if (o.control) {
             EXPECT_EQ(o.control->Action(), c.action) << c.name;
+        }
     }
 }
 

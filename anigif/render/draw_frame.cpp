@@ -57,19 +57,6 @@ bool hidesComposite(const ParsedGif& gif, std::int32_t k)
            && f.height == gif.metrics.extentHeight && (f.disposal != 3 || k != 1);
 }
 
-// The frame the composite was spared, drawn onto it now as its own repaint
-// would have; its disposal kept it there.
-void writeDeferredFrame(LoadedGif& loaded)
-{
-    const std::int32_t k = std::exchange(loaded.surfaces.deferredFrame, 0);
-    if (k == 0)
-        return;
-    const FrameEntry& f = loaded.gif.frame(k);
-    SavedUnder unused;
-    UpdateComposite(loaded, k, CompositePass::Compose, unused);
-    BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, {});
-}
-
 } // namespace
 
 void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch, const Rect& rect,
@@ -114,6 +101,17 @@ void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch,
     std::copy(table.begin(), table.end(), cut.begin());
     applyFrameColours(strip, gif.colorTables, f);
     cutAndPaint(target, rect, {strip, std::span(cut).first(table.size())}, {strip}, from, stretch);
+}
+
+void writeDeferredFrame(LoadedGif& loaded)
+{
+    const std::int32_t k = std::exchange(loaded.surfaces.deferredFrame, 0);
+    if (k == 0)
+        return;
+    const FrameEntry& f = loaded.gif.frame(k);
+    SavedUnder unused;
+    UpdateComposite(loaded, k, CompositePass::Compose, unused);
+    BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, {});
 }
 
 bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOptions& options)

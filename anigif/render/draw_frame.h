@@ -22,6 +22,11 @@ struct DrawOptions {
 // False, with nothing drawn, when k names no frame.
 bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOptions& options);
 
+// Puts the frame the composite was spared (drawn straight to the control)
+// onto it now, as its own repaint would have. Runs before anything changes
+// what that frame would look like, such as its colour table.
+void writeDeferredFrame(LoadedGif& loaded);
+
 // One transfer of the pipeline: frame n from the strip (n > 0), or the
 // composite (n < 0, |n| naming the frame), onto rect of target.
 void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch, const Rect& rect,

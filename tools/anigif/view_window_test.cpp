@@ -55,19 +55,21 @@ TEST_F(ViewWindowTest, KeysDriveTheControlAndTheStatusLineFollows)
     };
     const Step steps[] = {
         {"playing", Qt::Key_unknown, {}, 100ms,
-         "CurrentFrame 2 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 2 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
         {"pause", Qt::Key_Space, {}, 300ms,
-         "CurrentFrame 2 of 3 · Action 2 (paused) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
-        {"step", Qt::Key_N, {}, 0ms, "CurrentFrame 3 of 3 · Action 2 (paused) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 2 of 3 · Action 2 (paused) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+        {"step", Qt::Key_N, {}, 0ms,
+            "CurrentFrame 3 of 3 · Action 2 (paused) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
         {"play", Qt::Key_P, {}, 100ms,
-         "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 1 · Stretch 1 · Mirrored 0"},
-        {"stop", Qt::Key_S, {}, 0ms, "CurrentFrame 1 of 3 · Action 0 (stopped) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 1 · Stretch 1 · Mirrored 0"},
+        {"stop", Qt::Key_S, {}, 0ms,
+            "CurrentFrame 1 of 3 · Action 0 (stopped) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
         {"restart", Qt::Key_R, {}, 0ms,
-         "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
         {"stretch 4", Qt::Key_4, {}, 0ms,
-         "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 4 · Mirrored 0"},
+            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 4 · Mirrored 0"},
         {"mirror 3", Qt::Key_3, Qt::ControlModifier, 0ms,
-         "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 4 · Mirrored 3"},
+            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 4 · Mirrored 3"},
     };
     for (const Step& s : steps) {
         if (s.key != Qt::Key_unknown)
