@@ -12,8 +12,10 @@ namespace anigif {
 namespace {
 
 // The size of a transparent huge page on x86-64 and most arm64 kernels. A
-// block of at least this size is mapped on its own, aligned to it and
-// rounded up to it, so every part of it can be a huge page.
+// block of at least half of it is mapped on its own, aligned to it and
+// rounded up to it, so every part of it can be a huge page: one fault then
+// brings in what would take 256 to 512 of 4 KiB, for at most the block's
+// size again in memory never used.
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 constexpr std::size_t roundUp(std::size_t n, std::size_t to) noexcept
@@ -50,7 +52,7 @@ ZeroedBuffer::ZeroedBuffer(std::size_t n) noexcept
     // Past this even the rounding up would wrap; no system has the room.
     if (n == 0 || n > SIZE_MAX / 2)
         return;
-    if (n >= kHugePage) {
+    if (n >= kHugePage / 2) {
         const std::size_t length = roundUp(n, kHugePage);
         m_data = static_cast<std::uint8_t*>(mapAligned(length));
         m_mapped = m_data ? length : 0;
