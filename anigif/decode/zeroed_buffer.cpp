@@ -6,6 +6,7 @@
 #include <new>
 #include <utility>
 
+#include <sanitizer/asan_interface.h>
 #include <sys/mman.h>
 
 namespace anigif {
@@ -23,21 +24,30 @@ constexpr std::size_t roundUp(std::size_t n, std::size_t to) noexcept
     return (n + to - 1) / to * to;
 }
 
-// Fresh zero pages aligned to kHugePage, length bytes (a multiple of it);
-// null when the system has no room.
-void* mapAligned(std::size_t length) noexcept
+// A page of no access on each side of a mapped block: a row read or written
+// past either end of a surface faults at once, as the sanitizer would
+// report it on the heap.
+constexpr std::size_t kGuard = 4096;
+
+// Fresh zero pages aligned to kHugePage, length bytes (a multiple of it),
+// between two guard pages; null when the system has no room.
+std::uint8_t* mapAligned(std::size_t length) noexcept
 {
-    const std::size_t padded = length + kHugePage;
-    void* raw = ::mmap(nullptr, padded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    const std::size_t padded = length + kHugePage + 2 * kGuard;
+    void* raw = ::mmap(nullptr, padded, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED)
         return nullptr;
     const auto begin = reinterpret_cast<std::uintptr_t>(raw);
-    const std::uintptr_t aligned = roundUp(begin, kHugePage);
-    if (aligned > begin)
-        ::munmap(raw, aligned - begin);
-    if (const std::size_t tail = begin + padded - (aligned + length); tail > 0)
-        ::munmap(reinterpret_cast<void*>(aligned + length), tail);
-    void* block = reinterpret_cast<void*>(aligned);
+    const std::uintptr_t aligned = roundUp(begin + kGuard, kHugePage);
+    if (const std::size_t head = aligned - kGuard - begin; head > 0)
+        ::munmap(raw, head);
+    if (const std::size_t tail = begin + padded - (aligned + length + kGuard); tail > 0)
+        ::munmap(reinterpret_cast<void*>(aligned + length + kGuard), tail);
+    auto* block = reinterpret_cast<std::uint8_t*>(aligned);
+    if (::mprotect(block, length, PROT_READ | PROT_WRITE) != 0) {
+        ::munmap(block - kGuard, length + 2 * kGuard);
+        return nullptr;
+    }
 #ifdef MADV_HUGEPAGE
     // Refused where the kernel has no transparent huge pages: 4 KiB pages then.
     ::madvise(block, length, MADV_HUGEPAGE);
@@ -54,8 +64,12 @@ ZeroedBuffer::ZeroedBuffer(std::size_t n) noexcept
         return;
     if (n >= kHugePage / 2) {
         const std::size_t length = roundUp(n, kHugePage);
-        m_data = static_cast<std::uint8_t*>(mapAligned(length));
-        m_mapped = m_data ? length : 0;
+        m_data = mapAligned(length);
+        if (!m_data)
+            return;
+        m_mapped = length;
+        // The rounding up is no one's: the sanitizer reports any access to it.
+        ASAN_POISON_MEMORY_REGION(m_data + n, length - n);
     } else {
         // calloc clears only memory the heap reuses; fresh memory is zero already.
         m_data = static_cast<std::uint8_t*>(std::calloc(n, 1));
@@ -70,9 +84,10 @@ ZeroedBuffer::~ZeroedBuffer()
 
 void ZeroedBuffer::release() noexcept
 {
-    if (m_mapped > 0)
-        ::munmap(m_data, m_mapped);
-    else
+    if (m_mapped > 0) {
+        ASAN_UNPOISON_MEMORY_REGION(m_data, m_mapped);
+        ::munmap(m_data - kGuard, m_mapped + 2 * kGuard);
+    } else
         std::free(m_data);
     m_data = nullptr;
     m_size = 0;

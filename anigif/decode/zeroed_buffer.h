@@ -5,7 +5,9 @@
 // faulted in by the first write that reaches it (the decoder's, the read's),
 // and pages nothing reaches cost nothing. Where the kernel offers them, such a
 // block asks for huge pages, so a 16 MiB strip takes eight faults instead of
-// four thousand. Small blocks come from the heap. The buffer owns its memory.
+// four thousand. Such a block lies between two pages of no access, so a
+// stray row faults at once. Small blocks come from the heap. The buffer owns
+// its memory.
 
 #include <cstddef>
 #include <cstdint>

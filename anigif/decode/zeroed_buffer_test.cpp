@@ -51,6 +51,22 @@ TEST(ZeroedBuffer, LargeBlocksStartOnAHugePageBoundary)
     EXPECT_EQ(reinterpret_cast<std::uintptr_t>(b.data()) % (2 * kMiB), 0u);
 }
 
+// Outside the heap the sanitizer sees no red zones: a row one past either
+// end of a large surface must still stop the program, not read a neighbour.
+TEST(ZeroedBufferDeathTest, LargeBlocksAreGuardedOnBothSides)
+{
+    ZeroedBuffer b(4 * kMiB);
+    volatile std::uint8_t* const bytes = b.data();
+    EXPECT_DEATH(bytes[-1] = 1, "");
+    EXPECT_DEATH(bytes[b.size()] = 1, "");
+#if defined(__SANITIZE_ADDRESS__)
+    // The rest of the last huge page is no one's either.
+    ZeroedBuffer c(kMiB + 1);
+    volatile std::uint8_t* const rounded = c.data();
+    EXPECT_DEATH(rounded[c.size()] = 1, "");
+#endif
+}
+
 // More than the address space: empty, as a failed allocation, never a throw.
 TEST(ZeroedBuffer, IsEmptyWhenTheSystemHasNoRoom)
 {
