@@ -12,13 +12,20 @@
 #include "platform/picture_file.h"
 
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QUrl>
+#include <QWindow>
 
+#include <algorithm>
 #include <string>
 
 namespace vexmoro {
@@ -41,6 +48,34 @@ std::optional<std::int32_t> fieldNumber(const QLineEdit* field)
     return charart::textToInt32(field->text().toStdString());
 }
 
+// The one local file a drag carries, or empty: several files or a web
+// address are not something Open could have chosen.
+QString draggedFile(const QMimeData* data)
+{
+    const QList<QUrl> urls = data->urls();
+    return urls.size() == 1 && urls.front().isLocalFile() ? urls.front().toLocalFile() : QString();
+}
+
+// Takes a drag of one picture file as a copy: a file manager that was asked
+// to move it would delete the user's file once it is dropped.
+bool takeAsCopy(QDropEvent* event)
+{
+    if (draggedFile(event->mimeData()).isEmpty() || !(event->possibleActions() & Qt::CopyAction))
+        return false;
+    event->setDropAction(Qt::CopyAction);
+    event->accept();
+    return true;
+}
+
+// The writer's reasons are the system's words, in English unless the user's
+// language is Chinese; a Chinese reason goes before English ones.
+QString chineseReason(const QString& reason)
+{
+    if (std::any_of(reason.begin(), reason.end(), [](QChar c) { return c.script() == QChar::Script_Han; }))
+        return reason;
+    return reason.isEmpty() ? QStringLiteral("文件无法写入") : QStringLiteral("文件无法写入(%1)").arg(reason);
+}
+
 } // namespace
 
 Form1::Form1(Form1Services services, const QString& programFolder)
@@ -48,23 +83,33 @@ Form1::Form1(Form1Services services, const QString& programFolder)
     , m_programFolder(programFolder)
 {
     buildLayout();
+    // A file dropped anywhere on the window is Open's, also over the text
+    // fields, which would otherwise take it as text.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->setAcceptDrops(false);
+    setAcceptDrops(true);
 }
 
 Form1::~Form1()
 {
-    if (m_Timer2)
-        m_services.scheduler.cancel(*m_Timer2);
+    for (const std::optional<platform::TimerId>& timer : {m_Timer2, m_dropTimer})
+        if (timer)
+            m_services.scheduler.cancel(*timer);
 }
 
-void Form1::Load()
+void Form1::Load(const QString& pictureFile)
 {
     m_Timer2 = m_services.scheduler.start(kPopupDelay, platform::TimerRepeat::Once, [this] { Timer2_Timer(); });
     QString path = QDir::toNativeSeparators(m_programFolder);
     if (!path.endsWith(QDir::separator()))
         path += QDir::separator();
     show();
-    m_Text2->setText(path + QStringLiteral("1.jpg"));
-    LoadPictureFile();
+    if (pictureFile.isEmpty()) {
+        m_Text2->setText(path + QStringLiteral("1.jpg"));
+        LoadPictureFile();
+    } else {
+        openPicture(QFileInfo(pictureFile).absoluteFilePath());
+    }
     FitWindow();
     convertAndAdvance(m_loadCursor);
 }
@@ -86,6 +131,15 @@ void Form1::LoadPictureFile()
 
 void Form1::FitWindow()
 {
+    // Before a window manager has framed the window its outer size is its
+    // inner one, and the fit would widen it by the frame.
+    QWindow* window = windowHandle();
+    if (window == nullptr || !window->isExposed()) {
+        m_fitPending = true;
+        if (window != nullptr)
+            window->installEventFilter(this);
+        return;
+    }
     // Form1.Width / TwipsPerPixelX is the window's outer width in pixels, so
     // the whole routine can work in pixels: the window grows to leave 10
     // pixels beside Text1 and Picture1 and 50 below Picture1, never shrinks.
@@ -167,6 +221,11 @@ void Form1::Menu_open_Click()
     const QString fileName = m_services.dialogs.openFileName(this, QString());
     if (fileName.isEmpty())
         return;
+    openPicture(fileName);
+}
+
+void Form1::openPicture(const QString& fileName)
+{
     m_Text2->setText(QDir::toNativeSeparators(fileName));
     LoadPictureFile();
     m_Picture1->hide();
@@ -196,7 +255,7 @@ void Form1::Menu_Save_Click()
     }
     if (const auto failure = platform::writeFileAtomically(fileName, QByteArray::fromStdString(text))) {
         showMessage(QStringLiteral("提示"), QStringLiteral("无法保存文件 %1\r\n%2")
-                                                .arg(QDir::toNativeSeparators(fileName), *failure));
+                                                .arg(QDir::toNativeSeparators(fileName), chineseReason(*failure)));
         return;
     }
     showMessage(QStringLiteral("提示"), QStringLiteral("完成"));
@@ -231,6 +290,12 @@ void Form1::Timer2_Timer()
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    if (m_fitPending && watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        m_fitPending = false;
+        watched->removeEventFilter(this);
+        FitWindow();
+        return false;
+    }
     if ((watched == m_Text3 || watched == m_Text4) && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
@@ -256,6 +321,29 @@ void Form1::changeEvent(QEvent* event)
         && (static_cast<QWindowStateChangeEvent*>(event)->oldState() & Qt::WindowMinimized)
         && !(windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
         FitWindow();
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event)
+{
+    takeAsCopy(event);
+}
+
+void Form1::dragMoveEvent(QDragMoveEvent* event)
+{
+    takeAsCopy(event);
+}
+
+void Form1::dropEvent(QDropEvent* event)
+{
+    if (!takeAsCopy(event))
+        return;
+    const QString fileName = draggedFile(event->mimeData());
+    if (m_dropTimer)
+        m_services.scheduler.cancel(*m_dropTimer);
+    m_dropTimer = m_services.scheduler.start(0ms, platform::TimerRepeat::Once, [this, fileName] {
+        m_dropTimer.reset();
+        openPicture(fileName);
+    });
 }
 
 } // namespace vexmoro

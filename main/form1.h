@@ -48,19 +48,25 @@ public:
     ~Form1() override;
 
     // The start-up: shows the window, loads "1.jpg" from the program's folder,
+    // or opens pictureFile as Open would when one is named (the command line),
     // fits the window to it and converts the first observation box.
-    void Load();
+    void Load(const QString& pictureFile = QString());
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildLayout();
     void buildMenus();
 
     void LoadPictureFile();
+    // Open after its dialog: shared by the menu, a dropped file and the command line.
+    void openPicture(const QString& fileName);
     void FitWindow();
     void ConvertBox(const charart::Box& box, std::int32_t step);
     void convertAndAdvance(charart::BoxCursor& cursor);
@@ -99,6 +105,12 @@ private:
     charart::BoxCursor m_command4Cursor;
 
     std::optional<platform::TimerId> m_Timer2;
+    // A dropped file opens once the drop is over, so its messages do not hold
+    // up the program it was dragged from.
+    std::optional<platform::TimerId> m_dropTimer;
+    // The window's frame is known only once the window is on the screen; a fit
+    // asked for before then waits for it.
+    bool m_fitPending = false;
 };
 
 } // namespace vexmoro

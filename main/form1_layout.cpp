@@ -68,10 +68,19 @@ private:
     platform::TwipsPerPixel m_tpp;
 };
 
-QLabel* autoSized(QLabel* label)
+// Labels draw their text from the top, as the designed ones do: the status
+// line's labels reach past the window's bottom edge.
+QLabel* label(const QString& caption, QWidget* parent)
 {
-    label->adjustSize();
-    return label;
+    auto* made = new QLabel(caption, parent);
+    made->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return made;
+}
+
+QLabel* autoSized(QLabel* sized)
+{
+    sized->adjustSize();
+    return sized;
 }
 
 QGroupBox* frame(const QString& caption, QWidget* parent)
@@ -110,9 +119,9 @@ void Form1::buildLayout()
     auto* command2 = at.place(new CommandButton(QStringLiteral("转化(刷新)"), m_Frame2), "Command2", {960, 630, 1455, 480});
     command2->setToolTip(QStringLiteral("如果载入新图片后没有显示,刷新使更改过的设置生效"));
     hoverTexts.emplace_back(command2, QStringLiteral("刷新使更改过的设置生效"));
-    autoSized(at.place(new QLabel(QStringLiteral("可以显示图片显示框与字符图片对比"), m_Frame2), "Label6",
+    autoSized(at.place(label(QStringLiteral("可以显示图片显示框与字符图片对比"), m_Frame2), "Label6",
                        {240, 1290, 2880, 180}));
-    autoSized(at.place(new QLabel(QStringLiteral("如果载入新图片后没有正确转化,刷新显示"), m_Frame2), "Label5",
+    autoSized(at.place(label(QStringLiteral("如果载入新图片后没有正确转化,刷新显示"), m_Frame2), "Label5",
                        {120, 360, 3330, 180}));
 
     // The sampling step of the conversions: invisible, always 1.
@@ -137,14 +146,13 @@ void Form1::buildLayout()
     hoverTexts.emplace_back(command3, QStringLiteral("将观察框的大小达到最佳。"));
     m_Text4 = at.place(new QLineEdit(QStringLiteral("334"), m_Frame1), "Text4", {1440, 960, 375, 270});
     m_Text3 = at.place(new QLineEdit(QStringLiteral("318"), m_Frame1), "Text3", {1440, 600, 375, 270});
-    auto* label4 = at.place(new QLabel(QStringLiteral("可以通过改变观察框大小，来转化图片部分区域。"), m_Frame1), "Label4",
+    auto* label4 = at.place(label(QStringLiteral("可以通过改变观察框大小，来转化图片部分区域。"), m_Frame1), "Label4",
                             {2520, 480, 975, 975});
     label4->setWordWrap(true);
-    label4->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_Label8 = autoSized(at.place(new QLabel(QStringLiteral("总"), m_Frame1), "Label8", {1920, 960, 180, 180}));
-    m_Label7 = autoSized(at.place(new QLabel(QStringLiteral("总"), m_Frame1), "Label7", {1920, 600, 180, 180}));
-    autoSized(at.place(new QLabel(QStringLiteral("观察框高度："), m_Frame1), "Label3", {120, 960, 1080, 180}));
-    autoSized(at.place(new QLabel(QStringLiteral("观察框宽度："), m_Frame1), "Label2", {120, 600, 1080, 180}));
+    m_Label8 = autoSized(at.place(label(QStringLiteral("总"), m_Frame1), "Label8", {1920, 960, 180, 180}));
+    m_Label7 = autoSized(at.place(label(QStringLiteral("总"), m_Frame1), "Label7", {1920, 600, 180, 180}));
+    autoSized(at.place(label(QStringLiteral("观察框高度："), m_Frame1), "Label3", {120, 960, 1080, 180}));
+    autoSized(at.place(label(QStringLiteral("观察框宽度："), m_Frame1), "Label2", {120, 600, 1080, 180}));
 
     m_Picture1 = at.place(new PictureBox(client), "Picture1", {0, 120, 4800, 5040});
     m_Picture1->setPicture(QImage(QStringLiteral(":/default.bmp")));
@@ -158,13 +166,13 @@ void Form1::buildLayout()
     m_Text1->setFont(platform::previewFont(previewCharacters()));
     hoverTexts.emplace_back(m_Text1->viewport(), QStringLiteral("转化后的图片将以字符的形式在这里出现。"));
 
-    auto* label10 = at.place(new QLabel(QStringLiteral("VexmoroV2.0"), client), "Label10", {9480, 8475, 2535, 255});
+    auto* label10 = at.place(label(QStringLiteral("VexmoroV2.0"), client), "Label10", {9480, 8475, 2535, 255});
     hoverTexts.emplace_back(label10, QStringLiteral("VexmoroV2.0      作者：Taskelin "));
     client->addLine({at.point(9360, 8400), at.point(9360, 8760)}); // Line3
-    m_Label9 = at.place(new QLabel(QStringLiteral("帮助信息"), client), "Label9", {4800, 8490, 4455, 255});
+    m_Label9 = at.place(label(QStringLiteral("帮助信息"), client), "Label9", {4800, 8490, 4455, 255});
     client->addLine({at.point(4680, 8400), at.point(4680, 8760)}); // Line2
     client->addLine({at.point(0, 8400), at.point(12240, 8400)});   // Line1
-    autoSized(at.place(new QLabel(QStringLiteral("路径:"), client), "Label1", {120, 8475, 450, 180}));
+    autoSized(at.place(label(QStringLiteral("路径:"), client), "Label1", {120, 8475, 450, 180}));
 
     auto* hoverHelp = new HoverHelp(m_Label9, this);
     for (const auto& [area, text] : hoverTexts)

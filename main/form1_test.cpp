@@ -1,126 +1,22 @@
-// Form1 driven through its real widgets on the offscreen platform, with the
-// virtual-clock scheduler, a recorder for message boxes and scripted dialogs.
+// Form1 driven through its real widgets: start-up, conversion, Open, Save,
+// the toggles, the boxes and the hover help.
 
-#define QTEST_QPA_MOUSE_HANDLING // mouse events go through the window, as the user's would
+#include "main/form1_fixture.h"
 
-#include "main/form1.h"
-
-#include "charart/box_text.h"
 #include "charart/export_text.h"
 #include "main/help_texts.h"
-#include "main/picture_box.h"
-#include "platform/image_pixels.h"
-#include "platform/manual_scheduler.h"
 #include "platform/picture_file.h"
-#include "platform/recording_message_boxes.h"
-#include "platform/scripted_file_dialogs.h"
 
-#include <QAction>
+#include <QDir>
 #include <QFile>
-#include <QFontMetricsF>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
+#include <QFileInfo>
 #include <QMenuBar>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
+#include <QWindow>
 
-#include <gtest/gtest.h>
-
-#include <memory>
-
-// Failures show the text, not its UTF-16 units.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
+#include <algorithm>
 
 namespace vexmoro {
 namespace {
-
-using namespace std::chrono_literals;
-using Shown = platform::RecordingMessageBoxes::Shown;
-
-constexpr QRgb kBlue = 0xFF0000FFu;
-const Shown kMissingStartPicture{QStringLiteral("提示"), QStringLiteral("错误:53\r\n无效图片,请放入正确的图片文件")};
-
-// A picture whose every box looks different: grey levels running across and down.
-QImage gradient(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const int v = (x * 7 + y * 13) % 256;
-            image.setPixel(x, y, qRgb(v, (v + 60) % 256, 255 - v));
-        }
-    return image;
-}
-
-// Text1 as the preview should read for this box of this picture (Qt gives the
-// lines back ending in LF).
-QString preview(const QImage& picture, const charart::Box& box)
-{
-    return QString::fromLatin1(charart::convertBoxText(platform::ImagePixels(picture), box, 1))
-        .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-class Form1Test : public ::testing::Test {
-protected:
-    void start(const QString& programFolder)
-    {
-        form = std::make_unique<Form1>(Form1Services{scheduler, messages, dialogs, [this] { ++popups; }},
-                                       programFolder);
-        form->Load();
-    }
-    // Start-up in an empty folder, where "1.jpg" is missing.
-    void startWithoutPicture()
-    {
-        start(folder.path());
-        ASSERT_EQ(messages.shown, std::vector<Shown>{kMissingStartPicture});
-        messages.shown.clear();
-    }
-
-    template <class Widget>
-    Widget* control(const char* name)
-    {
-        auto* widget = form->findChild<Widget*>(QLatin1String(name));
-        EXPECT_NE(widget, nullptr) << name;
-        return widget;
-    }
-    PictureBox* picture1() { return dynamic_cast<PictureBox*>(control<QWidget>("Picture1")); }
-    QString text(const char* name) { return control<QLineEdit>(name)->text(); }
-    QString caption(const char* name) { return control<QLabel>(name)->text(); }
-    QString text1() { return control<QPlainTextEdit>("Text1")->toPlainText(); }
-    void click(const char* name) { QTest::mouseClick(control<QPushButton>(name), Qt::LeftButton); }
-    void menu(const char* name) { control<QAction>(name)->trigger(); }
-    void type(const char* name, const QString& text)
-    {
-        QLineEdit* field = control<QLineEdit>(name);
-        field->selectAll();
-        QTest::keyClicks(field, text);
-    }
-    QString save(const char* name, const QImage& picture)
-    {
-        const QString path = folder.filePath(QLatin1String(name));
-        EXPECT_TRUE(picture.save(path)) << name;
-        return path;
-    }
-    void open(const QString& path)
-    {
-        dialogs.nextAnswer = path;
-        menu("Menu_open");
-    }
-    int outerHeight() { return form->frameGeometry().height(); }
-
-    QTemporaryDir folder;
-    platform::ManualScheduler scheduler;
-    platform::RecordingMessageBoxes messages;
-    platform::ScriptedFileDialogs dialogs;
-    int popups = 0;
-    std::unique_ptr<Form1> form;
-};
 
 TEST_F(Form1Test, StartUpWithoutThePictureConvertsTheDefaultOne)
 {
@@ -301,6 +197,7 @@ TEST_F(Form1Test, HoverHelpFollowsTheMouse)
     for (const Case& c : cases) {
         c.move();
         EXPECT_EQ(caption("Label9"), QString::fromUtf8(c.shows)) << c.name;
+        EXPECT_EQ(misfit(control<QWidget>("Label9"), pixels(4800, 8490, 4455, 255)), "") << c.name;
     }
 }
 
@@ -337,6 +234,20 @@ TEST_F(Form1Test, StartUpKeepsTheDesignedSize)
     EXPECT_EQ(control<QWidget>("Form1")->size(), QSize(809, 580));
 }
 
+// A window manager frames a window when it maps it; a fit made before then
+// takes the outer size for the inner one and widens the window by the frame.
+TEST_F(Form1Test, StartUpFitWaitsUntilTheWindowIsOnTheScreen)
+{
+    save("1.jpg", gradient(300, 2000));
+    form = std::make_unique<Form1>(Form1Services{scheduler, messages, dialogs, {}}, folder.path());
+    form->Load();
+    ASSERT_FALSE(form->windowHandle()->isExposed());
+    const int designed = outerHeight();
+    EXPECT_LT(designed, 2060);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    EXPECT_EQ(outerHeight(), 8 + 2002 + 50);
+}
+
 TEST_F(Form1Test, RestoringRefitsAndMinimisingDoesNot)
 {
     startWithoutPicture();
@@ -348,16 +259,21 @@ TEST_F(Form1Test, RestoringRefitsAndMinimisingDoesNot)
     EXPECT_EQ(outerHeight(), 8 + 2002 + 50);
 }
 
-TEST_F(Form1Test, OpenRefusesPicturesWiderThan798)
+// A dropped file goes through Open's own steps: the same limit, the same
+// messages, nothing converted.
+TEST_F(Form1Test, OpenAndDropRefusePicturesWiderThan798)
 {
-    struct Case { const char* name; int width; bool accepted; };
-    const Case cases[] = {{"798 wide", 798, true}, {"799 wide", 799, false}};
+    struct Case { const char* name; Opening way; int width; bool accepted; };
+    const Case cases[] = {
+        {"Open, 798 wide", Opening::Menu, 798, true}, {"Open, 799 wide", Opening::Menu, 799, false},
+        {"drop, 798 wide", Opening::Drop, 798, true}, {"drop, 799 wide", Opening::Drop, 799, false},
+    };
     for (const Case& c : cases) {
         startWithoutPicture();
         click("Command2"); // hides the picture: Open shows it again
         const QString preview = text1();
         const QString path = save("wide.png", gradient(c.width, 10));
-        open(path);
+        openBy(c.way, path);
         EXPECT_EQ(text("Text2"), path) << c.name;
         EXPECT_EQ(caption("Label7"), QString::number(c.width)) << c.name;
         EXPECT_EQ(caption("Label8"), QStringLiteral("10")) << c.name;
@@ -373,32 +289,154 @@ TEST_F(Form1Test, OpenRefusesPicturesWiderThan798)
                 << c.name;
             // The labels still give the refused size, and the box converted is empty.
             click("Command2");
-            EXPECT_EQ(text("Text3"), QStringLiteral("799"));
-            EXPECT_EQ(text1(), QString(400, QLatin1Char(' ')).append(QLatin1Char('\n')).repeated(3));
+            EXPECT_EQ(text("Text3"), QStringLiteral("799")) << c.name;
+            EXPECT_EQ(text1(), QString(400, QLatin1Char(' ')).append(QLatin1Char('\n')).repeated(3)) << c.name;
         }
     }
 }
 
-TEST_F(Form1Test, OpenOfANonPictureOrCancelKeepsTheOldPicture)
+TEST_F(Form1Test, OpenOrDropOfANonPictureKeepsTheOldPicture)
+{
+    for (const Opening way : {Opening::Menu, Opening::Drop}) {
+        startWithoutPicture();
+        openBy(way, save("good.png", gradient(50, 40)));
+        QFile notes(folder.filePath(QStringLiteral("notes.jpg")));
+        ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+        notes.write("just text\r\n");
+        notes.close();
+
+        openBy(way, notes.fileName());
+        EXPECT_EQ(messages.shown,
+                  (std::vector<Shown>{{QStringLiteral("提示"), QStringLiteral("错误:481\r\n无效图片,请放入正确的图片文件")}}));
+        EXPECT_EQ(picture1()->size(), QSize(52, 42));
+        EXPECT_EQ(caption("Label7"), QStringLiteral("50"));
+        EXPECT_EQ(text("Text2"), notes.fileName());
+    }
+}
+
+TEST_F(Form1Test, CancelledOpenChangesNothing)
 {
     startWithoutPicture();
-    const QString good = save("good.png", gradient(50, 40));
-    open(good);
-    QFile notes(folder.filePath(QStringLiteral("notes.jpg")));
-    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
-    notes.write("just text\r\n");
-    notes.close();
-
-    open(notes.fileName());
-    EXPECT_EQ(messages.shown,
-              (std::vector<Shown>{{QStringLiteral("提示"), QStringLiteral("错误:481\r\n无效图片,请放入正确的图片文件")}}));
-    EXPECT_EQ(picture1()->size(), QSize(52, 42));
-    EXPECT_EQ(caption("Label7"), QStringLiteral("50"));
-    EXPECT_EQ(text("Text2"), notes.fileName());
-
-    open(QString()); // cancelled
-    EXPECT_EQ(text("Text2"), notes.fileName());
+    const QString before = text("Text2");
+    open(QString());
+    EXPECT_EQ(text("Text2"), before);
     EXPECT_EQ(dialogs.lastFilter, QString());
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// The text fields would take a dropped file as text; over every control the
+// window takes it and opens it.
+TEST_F(Form1Test, DropOpensThePictureWhereverItLands)
+{
+    startWithoutPicture();
+    const QString path = save("dropped.png", gradient(60, 30));
+    auto* text1 = control<QPlainTextEdit>("Text1");
+    struct Case { const char* name; QPoint at; };
+    const Case cases[] = {
+        {"Picture1", centreOf("Picture1")},
+        {"Text1 beside the picture", text1->viewport()->mapTo(form.get(), QPoint(600, 100))},
+        {"Text2", centreOf("Text2")},
+        {"Text3", centreOf("Text3")},
+        {"Command2", centreOf("Command2")},
+        {"Label9", centreOf("Label9")},
+        {"the menu bar", QPoint(400, 5)},
+    };
+    for (const Case& c : cases) {
+        const QString preview = text1->toPlainText();
+        const QString field = text("Text3");
+        EXPECT_TRUE(drop(path, c.at)) << c.name;
+        EXPECT_EQ(text("Text2"), path) << c.name;
+        EXPECT_EQ(caption("Label7"), QStringLiteral("60")) << c.name;
+        EXPECT_EQ(text1->toPlainText(), preview) << c.name;
+        EXPECT_EQ(text("Text3"), field) << c.name;
+        open(save("other.png", gradient(20, 20))); // the next drop must change something
+    }
+    EXPECT_TRUE(messages.shown.empty());
+}
+
+// Only one local file is something Open could have chosen, and it is taken as
+// a copy: a file manager asked to move it would delete the user's file.
+TEST_F(Form1Test, DragIsTakenOnlyAsACopyOfOneLocalFile)
+{
+    startWithoutPicture();
+    const QUrl picture = QUrl::fromLocalFile(save("a.png", gradient(5, 5)));
+    struct Case { const char* name; QList<QUrl> urls; Qt::DropActions possible; bool taken; };
+    const Case cases[] = {
+        {"one file, offered for a move", {picture}, Qt::CopyAction | Qt::MoveAction, true},
+        {"one file that can only be moved", {picture}, Qt::MoveAction, false},
+        {"two files", {picture, QUrl::fromLocalFile(save("b.png", gradient(5, 5)))}, Qt::CopyAction, false},
+        {"a web address", {QUrl(QStringLiteral("https://example.com/a.png"))}, Qt::CopyAction, false},
+        {"no address at all", {}, Qt::CopyAction, false},
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        data.setUrls(c.urls);
+        QDragEnterEvent enter(QPoint(100, 100), c.possible, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(form.get(), &enter);
+        EXPECT_EQ(enter.isAccepted(), c.taken) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(enter.dropAction(), Qt::CopyAction) << c.name;
+        }
+        QDropEvent dropped(QPointF(100, 100), c.possible, &data, Qt::LeftButton, Qt::NoModifier);
+        dropped.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(form.get(), &dropped);
+        scheduler.advance(0ms);
+        EXPECT_EQ(dropped.isAccepted(), c.taken) << c.name;
+        if (c.taken) {
+            EXPECT_EQ(dropped.dropAction(), Qt::CopyAction) << c.name;
+        }
+    }
+    EXPECT_TRUE(QFile::exists(picture.toLocalFile()));
+}
+
+// "vexmoro FILE": the named picture takes the place of 1.jpg and opens as Open
+// opens it; the first box of it is converted.
+TEST_F(Form1Test, StartUpOpensThePictureNamedOnTheCommandLine)
+{
+    save("1.jpg", gradient(100, 100));
+    const QImage named = gradient(70, 50);
+    const QString path = save("named.png", named);
+    start(folder.path(), path);
+    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_EQ(text("Text2"), path);
+    EXPECT_EQ(caption("Label7"), QStringLiteral("70"));
+    EXPECT_EQ(text1(), preview(named, {0, 317, 0, 333}));
+}
+
+TEST_F(Form1Test, StartUpWithAnUnusablePictureNamedKeepsTheDefaultOne)
+{
+    QFile notes(folder.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("just text");
+    notes.close();
+    struct Case { const char* name; QString path; Shown message; };
+    const Case cases[] = {
+        {"not a picture", notes.fileName(),
+         {QStringLiteral("提示"), QStringLiteral("错误:481\r\n无效图片,请放入正确的图片文件")}},
+        {"too wide", save("wide.png", gradient(900, 10)), {QStringLiteral("无效"), QStringLiteral("图片大小超出范围")}},
+    };
+    const QImage defaultPicture(QStringLiteral(":/default.bmp"));
+    for (const Case& c : cases) {
+        start(folder.path(), c.path);
+        EXPECT_EQ(messages.shown, std::vector<Shown>{c.message}) << c.name;
+        EXPECT_EQ(text("Text2"), c.path) << c.name;
+        if (c.name == std::string("not a picture")) {
+            EXPECT_EQ(text1(), preview(defaultPicture, {0, 317, 0, 333})) << c.name;
+        }
+    }
+}
+
+// A relative name is the shell's: it is read from the folder the program was started in.
+TEST_F(Form1Test, StartUpPictureNameIsResolvedFromTheCurrentFolder)
+{
+    const QString path = save("here.png", gradient(30, 20));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(folder.path()));
+    start(QStringLiteral("/nonexistent"), QStringLiteral("here.png"));
+    QDir::setCurrent(before);
+    EXPECT_EQ(text("Text2"), path);
+    EXPECT_EQ(caption("Label7"), QStringLiteral("30"));
 }
 
 TEST_F(Form1Test, SaveWritesTheWholePictureWithoutTheOutline)
@@ -436,18 +474,35 @@ TEST_F(Form1Test, CancelledSaveWritesNothingAndKeepsTheOutline)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-TEST_F(Form1Test, SaveThatCannotWriteNamesTheFile)
+// The message names the file and gives the reason in Chinese, followed by the
+// system's own words where those are English.
+TEST_F(Form1Test, SaveThatCannotWriteNamesTheFileAndTheReasonInChinese)
 {
-    startWithoutPicture();
-    const QString target = folder.filePath(QStringLiteral("no such folder/art.txt"));
-    dialogs.nextAnswer = target;
-    menu("Menu_Save");
-    ASSERT_EQ(messages.shown.size(), 1u);
-    EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示"));
-    EXPECT_TRUE(messages.shown[0].text.startsWith(QStringLiteral("无法保存文件 ") + target + QStringLiteral("\r\n")))
-        << messages.shown[0].text.toStdString();
-    EXPECT_GT(messages.shown[0].text.size(), (QStringLiteral("无法保存文件 ") + target + QStringLiteral("\r\n")).size());
-    EXPECT_FALSE(QFile::exists(target));
+    QFile plain(folder.filePath(QStringLiteral("plain.txt")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    struct Case { const char* name; QString target; };
+    const Case cases[] = {
+        {"a missing folder", folder.filePath(QStringLiteral("no such folder/art.txt"))},
+        {"below a plain file", plain.fileName() + QStringLiteral("/art.txt")},
+        {"a folder", folder.path()},
+    };
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.script() == QChar::Script_Han; });
+    };
+    for (const Case& c : cases) {
+        startWithoutPicture();
+        dialogs.nextAnswer = c.target;
+        menu("Menu_Save");
+        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
+        EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示")) << c.name;
+        const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 2) << c.name;
+        EXPECT_EQ(lines[0], QStringLiteral("无法保存文件 ") + c.target) << c.name;
+        EXPECT_TRUE(chinese(lines[1])) << c.name << ": " << lines[1].toStdString();
+        EXPECT_GT(lines[1].size(), QStringLiteral("文件无法写入").size()) << c.name << ": the system's words";
+        EXPECT_FALSE(QFileInfo(c.target).isFile()) << c.name;
+    }
 }
 
 // A box whose text would not fit in memory, or whose size leaves 32 bits, is
@@ -496,44 +551,6 @@ TEST_F(Form1Test, WindowGoneBeforeFiveSecondsOpensNoPopup)
     form.reset();
     scheduler.advance(10000ms);
     EXPECT_EQ(popups, 0);
-}
-
-TEST_F(Form1Test, LayoutPlacesTheControlsAsDesigned)
-{
-    startWithoutPicture();
-    struct Case { const char* name; QRect pixels; };
-    const Case cases[] = {
-        {"Picture1", {0, 8, 320, 336}},    {"Text1", {0, 8, 801, 385}},     {"Frame2", {16, 400, 241, 145}},
-        {"Command2", {64, 42, 97, 32}},    {"Frame1", {544, 400, 249, 145}}, {"Command4", {24, 96, 73, 25}},
-        {"Text3", {96, 40, 25, 18}},       {"Text2", {40, 564, 265, 13}},   {"Label9", {320, 566, 297, 17}},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(control<QWidget>(c.name)->geometry(), c.pixels) << c.name;
-    // Picture1 lies over Text1, so hiding it uncovers the preview.
-    EXPECT_EQ(control<QWidget>("Form1")->childAt(100, 100), picture1());
-    EXPECT_FALSE(control<QWidget>("HScroll2")->isVisible());
-    EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
-    QStringList menus;
-    for (QAction* action : form->menuBar()->actions())
-        menus << action->text();
-    EXPECT_EQ(menus, (QStringList{QStringLiteral("打开(&O)"), QStringLiteral("保存(&S)"), QStringLiteral("开启/关闭设置(&E)"),
-                                  QStringLiteral("关于(&A)"), QStringLiteral("帮助(&H)")}));
-    EXPECT_EQ(control<QWidget>("Command2")->toolTip(), QStringLiteral("如果载入新图片后没有显示,刷新使更改过的设置生效"));
-}
-
-// The art lines up only when every character it can hold has one advance in
-// the preview's font (a font may call itself proportional and still qualify);
-// the other controls keep the user-interface font.
-TEST_F(Form1Test, PreviewCharactersLineUp)
-{
-    startWithoutPicture();
-    const QFontMetricsF metrics(control<QWidget>("Text1")->font());
-    const QString characters = previewCharacters();
-    ASSERT_EQ(characters.size(), 65);
-    for (const QChar c : characters)
-        EXPECT_EQ(metrics.horizontalAdvance(c), metrics.horizontalAdvance(QLatin1Char(' '))) << QString(c).toStdString();
-    EXPECT_EQ(control<QWidget>("Command1")->font(), QApplication::font());
-    EXPECT_EQ(control<QWidget>("Text3")->font(), QApplication::font());
 }
 
 } // namespace

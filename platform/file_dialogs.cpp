@@ -10,9 +10,16 @@ QString qtFileFilter(const QString& filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList entries;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString& description = parts[i];
         QString patterns = parts[i + 1];
         patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
-        entries << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+        // "(*.TXT)|*.txt" already shows its patterns: Qt reads them from the
+        // brackets and matches file names without regard to case.
+        const QString shown = QStringLiteral("(%1)").arg(patterns);
+        if (description.endsWith(shown, Qt::CaseInsensitive))
+            entries << description;
+        else
+            entries << QStringLiteral("%1 %2").arg(description, shown);
     }
     return entries.join(QStringLiteral(";;"));
 }

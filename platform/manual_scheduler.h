@@ -16,10 +16,10 @@ public:
     void cancel(TimerId id) override;
     void yield() override;
     void sleep(Milliseconds duration) override;
+    Milliseconds now() const override { return m_now; }
 
     // Moves the clock on by duration, firing every timer due up to the new time.
     void advance(Milliseconds duration);
-    Milliseconds now() const { return m_now; }
     std::size_t activeTimers() const { return m_timers.size(); }
     int yieldCount() const { return m_yields; }
     Milliseconds slept() const { return m_slept; }

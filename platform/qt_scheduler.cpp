@@ -45,4 +45,9 @@ void QtScheduler::sleep(Milliseconds duration)
     QThread::msleep(static_cast<unsigned long>(duration.count()));
 }
 
+Milliseconds QtScheduler::now() const
+{
+    return std::chrono::duration_cast<Milliseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
 } // namespace platform

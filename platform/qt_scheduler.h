@@ -19,6 +19,8 @@ public:
     void cancel(TimerId id) override;
     void yield() override;
     void sleep(Milliseconds duration) override;
+    // Milliseconds of the monotonic clock, as a system's tick count counts them.
+    Milliseconds now() const override;
 
 private:
     QObject m_owner;

@@ -1,7 +1,5 @@
 #include "platform/qt_scheduler.h"
 
-#include <QCoreApplication>
-
 #include <gtest/gtest.h>
 
 namespace platform {
@@ -10,6 +8,7 @@ namespace {
 using namespace std::chrono_literals;
 
 // Zero-interval timers run at the next turns of the loop, so no test waits.
+// The loop is the test program's QApplication.
 class QtSchedulerTest : public ::testing::Test {
 protected:
     void turns(int n)
@@ -18,10 +17,6 @@ protected:
             scheduler.yield();
     }
 
-    int argc = 1;
-    char name[16] = "platform_test";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
     QtScheduler scheduler;
 };
 

@@ -3,16 +3,14 @@
 
 #include "platform/remote_reader.h"
 
-#include <QCoreApplication>
+#include "platform/test_http_server.h"
+
 #include <QFile>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <variant>
 
@@ -20,46 +18,8 @@ namespace platform {
 namespace {
 
 using namespace std::chrono_literals;
-
-// Answers each request from a table of canned responses by path; "" drops
-// the connection, and a response without its end stalls.
-class CannedServer {
-public:
-    explicit CannedServer(std::map<QByteArray, QByteArray> responses)
-        : m_responses(std::move(responses))
-    {
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
-        });
-        EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
-    }
-    QString url(const char* path) const
-    {
-        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(QLatin1String(path));
-    }
-
-private:
-    void answer(QTcpSocket* socket)
-    {
-        const QByteArray request = socket->readAll();
-        const QByteArray path = request.mid(4, request.indexOf(' ', 4) - 4);
-        const QByteArray response = m_responses.count(path) ? m_responses.at(path) : QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
-        if (response.isEmpty()) {
-            socket->abort();
-            return;
-        }
-        socket->write(response);
-    }
-
-    std::map<QByteArray, QByteArray> m_responses;
-    QTcpServer m_server;
-};
-
-QByteArray ok(const QByteArray& body)
-{
-    return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
-}
+using test::CannedServer;
+using test::ok;
 
 // What one read ended with: its data or its failure.
 using Outcome = std::variant<std::monostate, QByteArray, QString>;
@@ -77,13 +37,8 @@ Outcome readToEnd(RemoteReader& reader, const QString& target)
     return outcome;
 }
 
-class RemoteReaderTest : public ::testing::Test {
-protected:
-    int argc = 1;
-    char name[16] = "platform_test";
-    char* argv[2] = {name, nullptr};
-    QCoreApplication app{argc, argv};
-};
+// The test program's application object runs the network and the server.
+class RemoteReaderTest : public ::testing::Test {};
 
 TEST_F(RemoteReaderTest, ReadsAddressesAndFailsOnEveryBadAnswer)
 {

@@ -29,6 +29,8 @@ public:
     virtual void yield() = 0;
     // Blocks the thread; nothing runs meanwhile.
     virtual void sleep(Milliseconds duration) = 0;
+    // The scheduler's clock: only differences between two readings mean anything.
+    virtual Milliseconds now() const = 0;
 };
 
 } // namespace platform

@@ -5,7 +5,8 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
+#include <span>
+#include <utility>
 
 namespace anigif {
 namespace {
@@ -44,6 +45,29 @@ void cutAndPaint(Surface& target, const Rect& rect, const Source& cut, const Sou
         StretchBltAndPaint(target, rect, cut, paint, from);
     else
         BitBltAndPaint(target, rect, cut, paint, from.x, from.y);
+}
+
+// Frame k hides everything the composite holds, and its disposal leaves the
+// composite as frame k itself, as before it, or cleared; a first frame that
+// restores to the previous state (cleared) goes the usual way.
+bool hidesComposite(const ParsedGif& gif, std::int32_t k)
+{
+    const FrameEntry& f = gif.frame(k);
+    return !f.hasTransparency && f.left == 0 && f.top == 0 && f.width == gif.metrics.extentWidth
+           && f.height == gif.metrics.extentHeight && (f.disposal != 3 || k != 1);
+}
+
+// The frame the composite was spared, drawn onto it now as its own repaint
+// would have; its disposal kept it there.
+void writeDeferredFrame(LoadedGif& loaded)
+{
+    const std::int32_t k = std::exchange(loaded.surfaces.deferredFrame, 0);
+    if (k == 0)
+        return;
+    const FrameEntry& f = loaded.gif.frame(k);
+    SavedUnder unused;
+    UpdateComposite(loaded, k, CompositePass::Compose, unused);
+    BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, {});
 }
 
 } // namespace
@@ -85,9 +109,11 @@ void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch,
     // The strip's table goes through both loads as the two passes would leave
     // it; the cut pass reads the table as it stood between them.
     loadMaskColorTable(strip, gif.colorTables.entryCount(f.colorTable), f.transIndex);
-    const std::vector<Rgb> cut(strip.colorTable().begin(), strip.colorTable().end());
+    std::array<Rgb, 256> cut{};
+    const std::span<const Rgb> table = strip.colorTable();
+    std::copy(table.begin(), table.end(), cut.begin());
     applyFrameColours(strip, gif.colorTables, f);
-    cutAndPaint(target, rect, {strip, cut}, {strip}, from, stretch);
+    cutAndPaint(target, rect, {strip, std::span(cut).first(table.size())}, {strip}, from, stretch);
 }
 
 bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOptions& options)
@@ -97,14 +123,31 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
     const GifMetrics& m = loaded.gif.metrics;
     const bool stretch = m.scaleFactorX != 1.0f || m.scaleFactorY != 1.0f;
     const FrameEntry& f = loaded.gif.frame(k);
+    // Offsets are not scaled here: the whole composite is stretched to the client.
+    const Rect client{options.offsetX, options.offsetY, target.width(), target.height()};
 
+    if (loaded.surfaces.composite && hidesComposite(loaded.gif, k)) {
+        // One pass, strip to control, with the composite's geometry: unscaled
+        // it ends where the composite would, stretched it spans the client.
+        const Rect rect = stretch ? client
+                                  : Rect{client.x, client.y, std::min(client.width, f.width),
+                                         std::min(client.height, f.height)};
+        BlitFrame(loaded, k, target, stretch, rect, options);
+        SavedUnder unused;
+        if (f.disposal == 2) {
+            loaded.surfaces.deferredFrame = 0;
+            UpdateComposite(loaded, k, CompositePass::Dispose, unused);
+        } else if (f.disposal != 3) {
+            loaded.surfaces.deferredFrame = k;
+        }
+        return true;
+    }
     if (loaded.surfaces.composite) {
+        writeDeferredFrame(loaded);
         SavedUnder saved;
         UpdateComposite(loaded, k, CompositePass::Compose, saved);
         BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, options);
-        // Offsets are not scaled here: the whole composite is stretched to the client.
-        BlitFrame(loaded, -k, target, stretch, {options.offsetX, options.offsetY, target.width(), target.height()},
-                  options);
+        BlitFrame(loaded, -k, target, stretch, client, options);
         if (f.disposal == 2 || f.disposal == 3)
             UpdateComposite(loaded, k, CompositePass::Dispose, saved);
         return true;

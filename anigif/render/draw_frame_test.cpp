@@ -173,6 +173,81 @@ TEST(DrawFrame, UndecodableFrameShowsIndexZero)
     EXPECT_EQ(drawInTurn(b, 4, 1), (std::vector<Rows>{{"...."}}));
 }
 
+// A frame that covers the extent opaquely goes straight to the control, and
+// reaches the composite only when a later frame needs what lies below.
+// Whatever the disposals, the scale, the offsets, a mirroring or a repaint in
+// between, the pictures are those of the same GIF whose covering frames
+// declare an unused transparent index and so go through the composite.
+TEST(DrawFrame, FramesHidingTheCompositeDrawAsThroughIt)
+{
+    const auto ramp = [](unsigned n, unsigned seed, unsigned values) {
+        std::vector<std::uint8_t> v(n);
+        for (std::size_t i = 0; i < v.size(); ++i)
+            v[i] = static_cast<std::uint8_t>((i * 5 + seed) % values);
+        return v;
+    };
+    const auto gif = [&](std::optional<std::uint8_t> unusedTransparency) {
+        GifWriter w = header(6, 4);
+        const auto covering = [&](unsigned disposal, unsigned seed) {
+            w.graphicControl(disposal, 0, unusedTransparency);
+            test::pattern(w, 0, 0, 6, 4, ramp(24, seed, 3)); // indices 0..2: 3 never shows
+        };
+        const auto partial = [&](unsigned disposal, unsigned left, unsigned seed) {
+            w.graphicControl(disposal, 0, 0);
+            test::pattern(w, left, 1, 3, 2, ramp(6, seed, 4));
+        };
+        covering(1, 0);
+        partial(1, 0, 1);
+        covering(3, 2);
+        partial(0, 2, 3);
+        covering(2, 1);
+        partial(1, 3, 2);
+        covering(1, 3);
+        covering(3, 4);
+        partial(1, 1, 0);
+        return w.trailer().bytes();
+    };
+    const test::Bytes spared = gif(std::nullopt);
+    const test::Bytes composed = gif(3);
+    struct Case {
+        const char* name;
+        std::int32_t clientWidth, clientHeight;
+        StretchMode stretch;
+        DrawOptions options;
+    };
+    const Case cases[] = {
+        {"unscaled", 6, 4, StretchMode::Natural, {}},
+        {"unscaled, offset and solid colour", 6, 4, StretchMode::Natural, {2, -1, kSolid}},
+        {"stretched by 1.5", 9, 6, StretchMode::Fill, {}},
+        {"shrunk, offset", 4, 3, StretchMode::Fill, {-1, 1, {}}},
+    };
+    // Frames in turn, a repaint of a spared frame, a mirroring while one is
+    // spared, and a second pass.
+    const std::vector<std::int32_t> order{1, 2, 3, 4, 5, 6, 7, 7, 0, 8, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+    for (const Case& c : cases) {
+        const BuildSettings settings{HostMode::Run, 0, c.stretch, c.clientWidth, c.clientHeight};
+        test::Loaded a = test::load(spared, settings);
+        test::Loaded b = test::load(composed, settings);
+        ASSERT_TRUE(a.gif.surfaces.composite && b.gif.surfaces.composite) << c.name;
+        Surface ta = *Surface::create(24, c.clientWidth, c.clientHeight);
+        Surface tb = *Surface::create(24, c.clientWidth, c.clientHeight);
+        for (const std::int32_t k : order) {
+            if (k == 0) {
+                for (test::Loaded* l : {&a, &b}) {
+                    ApplyMirror(l->gif, l->mirrored, 3, MirrorScope::AllFrames, MirrorComposite::Yes);
+                    l->mirrored = 3;
+                }
+                continue;
+            }
+            for (Surface* t : {&ta, &tb})
+                FillRect(*t, 0, 0, t->width(), t->height(), kBackground);
+            DrawFrame(a.gif, k, ta, c.options);
+            DrawFrame(b.gif, k, tb, c.options);
+            EXPECT_TRUE(std::ranges::equal(ta.pixels(), tb.pixels())) << c.name << ", frame " << k;
+        }
+    }
+}
+
 // Mirroring moves the frame within the extent and reverses its pixels;
 // mirroring back restores both. A change between two styles flips the axes
 // in which they differ.

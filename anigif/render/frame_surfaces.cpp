@@ -68,6 +68,7 @@ const std::array<Rgb, 256>& IdentityColorTable() noexcept
 
 bool CreateCompositeSurfaces(FrameSurfaces& surfaces, const GifMetrics& metrics, bool withMask)
 {
+    surfaces.deferredFrame = 0;
     surfaces.composite = Surface::create(24, metrics.extentWidth, metrics.extentHeight);
     if (!surfaces.composite)
         return false;

@@ -19,6 +19,11 @@ struct FrameSurfaces {
     std::optional<Surface> strip;     // FrameStrip: 8 bits, IdentityColorTable while frames go on
     std::optional<Surface> composite; // CompositeSurface: 24 bits, the GIF's extent
     std::optional<Surface> mask;      // TransparencyMask: 1 bit, 1 = still transparent
+    // A frame that covers the whole extent without transparency hides all
+    // the composite holds, so it is drawn straight to the control, and the
+    // composite and the mask receive it (this frame number; 0 = none) only
+    // when a later frame needs what lies below.
+    std::int32_t deferredFrame = 0;
 };
 
 struct LoadedGif {

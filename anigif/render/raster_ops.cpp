@@ -49,27 +49,12 @@ public:
         }
         const auto orAt = [&](std::int64_t i) { return m_or[src[i]]; };
         if (m_copy)
-            copy24(dst + 3 * x, src, n);
+            copyIndexed24(dst + 3 * x, src, n, m_or.data());
         else
             andOr24(dst + 3 * x, n, [&](std::int64_t i) { return m_and[src[i]]; }, orAt);
     }
 
 private:
-    // A plain copy stores each pixel as 4 bytes whose fourth the next pixel
-    // overwrites: one table read and one store a pixel. Nothing reads the
-    // target, so no load waits on the overlapping stores.
-    void copy24(std::uint8_t* dst, const std::uint8_t* src, std::int64_t n) const
-    {
-        if (n <= 0)
-            return;
-        for (std::int64_t i = 0; i + 1 < n; ++i, dst += 3)
-            std::memcpy(dst, &m_or[src[i]], 4);
-        const Rgb last = m_or[src[n - 1]];
-        dst[0] = static_cast<std::uint8_t>(last);
-        dst[1] = static_cast<std::uint8_t>(last >> 8);
-        dst[2] = static_cast<std::uint8_t>(last >> 16);
-    }
-
     std::array<Rgb, 256> m_and;
     std::array<Rgb, 256> m_or;
     std::array<std::array<bool, 256>, 2> m_after{};
@@ -97,7 +82,14 @@ void maskedRow(std::uint8_t* dst, const std::uint8_t* mask, std::int64_t x, std:
         const std::int64_t c = x + i;
         const std::uint8_t byte = mask[c >> 3];
         if ((c & 7) == 0 && n - i >= 8 && (byte == 0xFF || byte == 0)) {
+            // Whole runs: eight mask bytes at a time, then byte by byte.
+            const std::uint64_t bytes8 = byte ? ~std::uint64_t{0} : 0;
             std::int64_t run = 8;
+            for (std::uint64_t next; n - i - run >= 64; run += 64) {
+                std::memcpy(&next, mask + ((c + run) >> 3), 8);
+                if (next != bytes8)
+                    break;
+            }
             while (n - i - run >= 8 && mask[(c + run) >> 3] == byte)
                 run += 8;
             apply(i, run, byte != 0);
@@ -226,11 +218,14 @@ void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t ri
     }
     if (dst.bitsPerPixel() != 24)
         return;
-    // One row of the colour's bytes, copied into every row.
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(3 * cols.count));
-    andOr24(bytes.data(), cols.count, [](std::int64_t) { return kBlack; }, [colour](std::int64_t) { return colour; });
-    for (std::int64_t r = rows.skip; r < rows.skip + rows.count; ++r)
-        std::memcpy(dst.row(static_cast<std::int32_t>(top + r)) + 3 * (left + cols.skip), bytes.data(), bytes.size());
+    // The first row is filled in place and copied into the others.
+    const auto x = static_cast<std::size_t>(3 * (left + cols.skip));
+    const auto bytes = static_cast<std::size_t>(3 * cols.count);
+    const std::uint8_t* first = dst.row(static_cast<std::int32_t>(top + rows.skip)) + x;
+    andOr24(dst.row(static_cast<std::int32_t>(top + rows.skip)) + x, cols.count, [](std::int64_t) { return kBlack; },
+            [colour](std::int64_t) { return colour; });
+    for (std::int64_t r = rows.skip + 1; r < rows.skip + rows.count; ++r)
+        std::memcpy(dst.row(static_cast<std::int32_t>(top + r)) + x, first, bytes);
 }
 
 void FlipArea(Surface& surface, const Rect& area, Flip flip)

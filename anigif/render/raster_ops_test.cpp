@@ -376,5 +376,29 @@ TEST(StretchBlt, LargeFootprintsAreRoundedMeansToo)
         expectRoundedMeans(*s.colours, c.name, c.target, c.from);
 }
 
+// Every sum a footprint of n pixels can have, n = 1 to 17, rounds to its
+// mean: the 16-bit division serves up to 16 pixels, the float one from 17.
+TEST(StretchBlt, EverySumOfSmallFootprintsRoundsExactly)
+{
+    for (std::int32_t n = 1; n <= 17; ++n) {
+        // Target column s averages source pixels [n s, n s + n), whose blue
+        // values sum to s and whose red values sum to 255 n - s.
+        const std::int32_t columns = 255 * n + 1;
+        Surface src = *Surface::create(24, n * columns, 1);
+        for (std::int32_t s = 0; s < columns; ++s)
+            for (std::int32_t i = 0; i < n; ++i) {
+                std::uint8_t* p = src.row(0) + 3 * (n * s + i);
+                p[0] = static_cast<std::uint8_t>(s / n + (i < s % n ? 1 : 0));
+                p[2] = static_cast<std::uint8_t>(255 - p[0]);
+            }
+        Surface dst = *Surface::create(24, columns, 1);
+        StretchBlt(dst, {0, 0, columns, 1}, src, {0, 0, n * columns, 1}, RasterOp::SrcCopy);
+        for (std::int32_t s = 0; s < columns; ++s) {
+            const auto mean = [n](std::int32_t sum) { return static_cast<Rgb>((sum + n / 2) / n); };
+            ASSERT_EQ(dst.colorAt(s, 0), mean(255 * n - s) << 16 | mean(s)) << n << " pixels summing to " << s;
+        }
+    }
+}
+
 } // namespace
 } // namespace anigif

@@ -105,46 +105,78 @@ inline void readColours(const Operand& o, std::int32_t y, std::int64_t x, std::i
     }
 }
 
-// Eight 24-bit colours as the 24 bytes that store them, in three words;
-// inlined, so that constant colours fold away.
-[[gnu::always_inline]] inline std::array<std::uint64_t, 3> pack8(const Rgb* c)
+// Four 24-bit colours as the 12 bytes that store them: an 8-byte and a
+// 4-byte word. Inlined, so that constant colours fold away.
+struct Packed4 {
+    std::uint64_t low;
+    std::uint32_t high;
+};
+
+[[gnu::always_inline]] inline Packed4 pack4(Rgb c0, Rgb c1, Rgb c2, Rgb c3)
 {
-    std::uint64_t v[8];
-    for (int k = 0; k < 8; ++k)
-        v[k] = c[k] & kWhite;
-    return {v[0] | v[1] << 24 | v[2] << 48, v[2] >> 16 | v[3] << 8 | v[4] << 32 | v[5] << 56,
-            v[5] >> 8 | v[6] << 16 | v[7] << 40};
+    const std::uint64_t a = c0 & kWhite;
+    const std::uint64_t b = c1 & kWhite;
+    const std::uint64_t c = c2 & kWhite;
+    const std::uint64_t d = c3 & kWhite;
+    return {a | b << 24 | c << 48, static_cast<std::uint32_t>(c >> 16 | d << 8)};
 }
 
-// dst = (dst & andAt(i)) | orAt(i) over n 24-bit pixels. Eight pixels go as
-// three whole words, so no load waits on an overlapping store; an AND with
-// a constant 0 drops the loads altogether.
+// n pixels from column 0 of dst, four at a time and then one by one:
+// group(i) for pixels i..i+3, single(i) for the rest.
+template <class Group, class Single>
+[[gnu::always_inline]] inline void byFours(std::uint8_t* dst, std::int64_t n, Group group, Single single)
+{
+    std::int64_t i = 0;
+    for (; i + 4 <= n; i += 4, dst += 12)
+        group(dst, i);
+    for (; i < n; ++i, dst += 3)
+        single(dst, i);
+}
+
+// dst = (dst & andAt(i)) | orAt(i) over n 24-bit pixels, whole words at a
+// time, so no load waits on an overlapping store; an AND with a constant 0
+// drops the loads altogether.
 template <class AndAt, class OrAt>
 void andOr24(std::uint8_t* dst, std::int64_t n, AndAt andAt, OrAt orAt)
 {
-    std::int64_t i = 0;
-    for (; i + 8 <= n; i += 8, dst += 24) {
-        Rgb a[8];
-        Rgb b[8];
-        for (int k = 0; k < 8; ++k) {
-            a[k] = andAt(i + k);
-            b[k] = orAt(i + k);
-        }
-        const auto wa = pack8(a);
-        const auto wb = pack8(b);
-        for (std::size_t k = 0; k < 3; ++k) {
-            std::uint64_t w;
-            std::memcpy(&w, dst + 8 * k, 8);
-            w = (w & wa[k]) | wb[k];
-            std::memcpy(dst + 8 * k, &w, 8);
-        }
-    }
-    for (; i < n; ++i, dst += 3) {
-        const Rgb a = andAt(i);
-        const Rgb b = orAt(i);
-        for (int k = 0; k < 3; ++k)
-            dst[k] = static_cast<std::uint8_t>((dst[k] & (a >> (8 * k))) | (b >> (8 * k)));
-    }
+    byFours(
+        dst, n,
+        [&](std::uint8_t* p, std::int64_t i) {
+            const Packed4 a = pack4(andAt(i), andAt(i + 1), andAt(i + 2), andAt(i + 3));
+            const Packed4 b = pack4(orAt(i), orAt(i + 1), orAt(i + 2), orAt(i + 3));
+            std::uint64_t low;
+            std::uint32_t high;
+            std::memcpy(&low, p, 8);
+            std::memcpy(&high, p + 8, 4);
+            low = (low & a.low) | b.low;
+            high = (high & a.high) | b.high;
+            std::memcpy(p, &low, 8);
+            std::memcpy(p + 8, &high, 4);
+        },
+        [&](std::uint8_t* p, std::int64_t i) {
+            const Rgb a = andAt(i);
+            const Rgb b = orAt(i);
+            for (int k = 0; k < 3; ++k)
+                p[k] = static_cast<std::uint8_t>((p[k] & (a >> (8 * k))) | (b >> (8 * k)));
+        });
+}
+
+// n 8-bit values as the 24-bit colours table gives them; nothing reads the target.
+inline void copyIndexed24(std::uint8_t* dst, const std::uint8_t* src, std::int64_t n, const Rgb* table)
+{
+    byFours(
+        dst, n,
+        [&](std::uint8_t* p, std::int64_t i) {
+            const Packed4 c = pack4(table[src[i]], table[src[i + 1]], table[src[i + 2]], table[src[i + 3]]);
+            std::memcpy(p, &c.low, 8);
+            std::memcpy(p + 8, &c.high, 4);
+        },
+        [&](std::uint8_t* p, std::int64_t i) {
+            const Rgb c = table[src[i]];
+            p[0] = static_cast<std::uint8_t>(c);
+            p[1] = static_cast<std::uint8_t>(c >> 8);
+            p[2] = static_cast<std::uint8_t>(c >> 16);
+        });
 }
 
 // A 1-bit pixel after the two passes: each pass stores white or black.

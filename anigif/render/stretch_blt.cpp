@@ -39,7 +39,13 @@ std::vector<Footprint> footprints(std::int64_t targetCount, std::int64_t sourceC
     return result;
 }
 
-// Footprints of up to this many pixels divide exactly by one float
+// Footprints of up to this many pixels sum in 16-bit lanes, eight to a
+// vector, and divide by a 16-bit multiplication keeping the high half: with
+// m = ceil(65536 / n), (x * m) >> 16 is x / n for every x < 256 * n
+// (checked for every n up to 16; it fails from 17 on). n = 1 would need
+// m = 65536 and keeps x instead. Upscaling and shrinking to a quarter stay here.
+constexpr std::int64_t kSmallFootprint = 16;
+// Larger ones, up to this many pixels, divide exactly by one float
 // multiplication, four lanes at a time: with r the float just above 1 / n,
 // x * r never falls below x / n nor, for x < 256 * n, reaches the next
 // integer (checked for every sum that can occur). Larger footprints, which
@@ -50,6 +56,7 @@ constexpr std::int64_t kFastFootprint = 2896;
 template <class Sum>
 class Divisors {
 public:
+    static constexpr bool kSmall = sizeof(Sum) == 2;
     static constexpr bool kFast = sizeof(Sum) == 4;
     using Factor = std::conditional_t<kFast, float, Sum>;
 
@@ -58,13 +65,16 @@ public:
         for (const Footprint& p : prints) {
             const auto n = static_cast<std::uint64_t>((p.last - p.first) * rowCount);
             Factor factor;
-            if constexpr (kFast)
+            if constexpr (kSmall)
+                factor = static_cast<Sum>(n == 1 ? 0 : (65536 + n - 1) / n);
+            else if constexpr (kFast)
                 factor = std::nextafter(1.0f / static_cast<float>(n), 2.0f);
             else
                 factor = n;
             for (int k = 0; k < 3; ++k) {
                 m_factor.push_back(factor);
                 m_half.push_back(static_cast<Sum>(n / 2));
+                m_keep.push_back(static_cast<Sum>(n == 1 ? ~Sum{0} : 0));
             }
         }
     }
@@ -76,10 +86,13 @@ public:
     {
         const Factor* factor = m_factor.data();
         const Sum* half = m_half.data();
+        const Sum* keep = m_keep.data();
         const std::size_t lanes = m_factor.size();
         for (std::size_t i = 0; i < lanes; ++i) {
             const Sum x = sums[i] + half[i];
-            if constexpr (kFast) // x < 2^31: signed conversions, which vectorise
+            if constexpr (kSmall)
+                out[i] = static_cast<std::uint8_t>((static_cast<std::uint32_t>(x) * factor[i] >> 16) + (x & keep[i]));
+            else if constexpr (kFast) // x < 2^31: signed conversions, which vectorise
                 out[i] = static_cast<std::uint8_t>(
                     static_cast<std::int32_t>(static_cast<float>(static_cast<std::int32_t>(x)) * factor[i]));
             else
@@ -88,8 +101,9 @@ public:
     }
 
 private:
-    std::vector<Factor> m_factor; // just above 1 / n, or n itself for 64-bit sums
+    std::vector<Factor> m_factor; // m, just above 1 / n, or n itself for 64-bit sums
     std::vector<Sum> m_half;
+    std::vector<Sum> m_keep; // all ones where n = 1 (16-bit lanes)
 };
 
 // 0 or 1 when bits [x0, x1) of row y all have that value, otherwise -1.
@@ -122,13 +136,35 @@ void fillBytes(std::uint8_t* out, std::size_t n, Rgb c)
     }
 }
 
+// A footprint's pixel after its first: its byte in a row read from
+// readFirst, and the first of its column's three lanes.
+struct Tap {
+    std::size_t lane;
+    std::size_t byte;
+};
+
 // The columns of a stretch: each target column's footprint clipped to the
-// source columns read, and divisors for each footprint height met.
+// source columns read, the further pixels of the wider ones, and divisors
+// for each footprint height met.
 template <class Sum>
 struct StretchColumns {
+    StretchColumns(std::int64_t first, std::int64_t count, std::vector<Footprint> footprints)
+        : readFirst(first), readCount(count), prints(std::move(footprints))
+    {
+        for (std::int64_t t = 1;; ++t) {
+            const std::size_t before = taps.size();
+            for (std::size_t c = 0; c < prints.size(); ++c)
+                if (prints[c].last - prints[c].first > t)
+                    taps.push_back({3 * c, static_cast<std::size_t>(3 * (prints[c].first + t))});
+            if (taps.size() == before)
+                break;
+        }
+    }
+
     std::int64_t readFirst = 0; // source columns read: [readFirst, readFirst + readCount)
     std::int64_t readCount = 0;
     std::vector<Footprint> prints; // relative to readFirst, one per target column drawn
+    std::vector<Tap> taps;         // second pixels first, then third pixels, ...
     std::vector<std::pair<std::int64_t, Divisors<Sum>>> divisors; // by row count
 
     const Divisors<Sum>& divisorsFor(std::int64_t rowCount)
@@ -149,10 +185,10 @@ public:
     StretchedOperand(const Operand& o, const StretchColumns<Sum>& cols)
         : m_o(o), m_cols(cols), m_lanes(3 * cols.prints.size()), m_acc(m_lanes)
     {
-        if (!is24(o)) {
+        if (!is24(o))
+            m_bytes.resize(3 * static_cast<std::size_t>(cols.readCount));
+        if (o.surface->bitsPerPixel() == 1)
             m_line.resize(static_cast<std::size_t>(cols.readCount));
-            m_bytes.resize(3 * m_line.size());
-        }
         for (Cached& c : m_cache)
             c.sums.resize(m_lanes);
     }
@@ -209,12 +245,18 @@ private:
         const auto row = static_cast<std::int32_t>(y);
         if (is24(m_o))
             return bytesAt(m_o, row, m_cols.readFirst);
+        if (m_o.surface->bitsPerPixel() == 8) {
+            copyIndexed24(m_bytes.data(), m_o.surface->row(row) + m_cols.readFirst, m_cols.readCount, m_o.table.data());
+            return m_bytes.data();
+        }
         readColours(m_o, row, m_cols.readFirst, m_cols.readCount, m_line.data());
         for (std::size_t i = 0; i < m_line.size(); ++i)
             fillBytes(m_bytes.data() + 3 * i, 1, m_line[i]);
         return m_bytes.data();
     }
 
+    // Every footprint's first pixel, then the further pixels of the wider
+    // ones: no loop per footprint, whose few pixels would not pay for one.
     const Sum* summedRow(std::int64_t y)
     {
         for (std::size_t k = 0; k < 2; ++k)
@@ -228,18 +270,16 @@ private:
         Sum* sum = slot.sums.data();
         for (const Footprint& p : m_cols.prints) {
             const std::uint8_t* px = line + 3 * p.first;
-            Sum s0 = px[0];
-            Sum s1 = px[1];
-            Sum s2 = px[2];
-            for (std::int64_t i = 3; i < 3 * (p.last - p.first); i += 3) {
-                s0 += px[i];
-                s1 += px[i + 1];
-                s2 += px[i + 2];
-            }
-            sum[0] = s0;
-            sum[1] = s1;
-            sum[2] = s2;
+            sum[0] = px[0];
+            sum[1] = px[1];
+            sum[2] = px[2];
             sum += 3;
+        }
+        sum = slot.sums.data();
+        for (const Tap& t : m_cols.taps) {
+            sum[t.lane] += line[t.byte];
+            sum[t.lane + 1] += line[t.byte + 1];
+            sum[t.lane + 2] += line[t.byte + 2];
         }
         slot.y = y;
         return slot.sums.data();
@@ -248,8 +288,8 @@ private:
     const Operand& m_o;
     const StretchColumns<Sum>& m_cols;
     std::size_t m_lanes;
-    std::vector<Rgb> m_line;           // the colours of a row not stored as 24 bits
-    std::vector<std::uint8_t> m_bytes; // and as 24-bit bytes
+    std::vector<Rgb> m_line;           // the colours of a 1-bit row
+    std::vector<std::uint8_t> m_bytes; // a row not stored as 24 bits, as 24-bit bytes
     std::array<Cached, 2> m_cache;
     std::size_t m_recent = 0;
     std::vector<Sum> m_acc;
@@ -360,10 +400,12 @@ void stretch(Surface& dst, const Rect& target, const Operands& ops, const Rect& 
     std::int64_t tallest = 0;
     for (const Footprint& p : rows.prints)
         tallest = std::max(tallest, std::min(p.last, rows.sourceHeight) - std::max<std::int64_t>(p.first, 0));
-    if (widest * tallest <= kFastFootprint)
-        stretchRows<std::uint32_t>(dst, target.y, target.x + firstDrawn, ops, {readFirst, readCount, prints, {}}, rows);
+    if (widest * tallest <= kSmallFootprint)
+        stretchRows<std::uint16_t>(dst, target.y, target.x + firstDrawn, ops, {readFirst, readCount, prints}, rows);
+    else if (widest * tallest <= kFastFootprint)
+        stretchRows<std::uint32_t>(dst, target.y, target.x + firstDrawn, ops, {readFirst, readCount, prints}, rows);
     else
-        stretchRows<std::uint64_t>(dst, target.y, target.x + firstDrawn, ops, {readFirst, readCount, prints, {}}, rows);
+        stretchRows<std::uint64_t>(dst, target.y, target.x + firstDrawn, ops, {readFirst, readCount, prints}, rows);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tools/anigif/render_command.h"
 #include "tools/anigif/strip_command.h"
 #include "tools/anigif/unpack_command.h"
+#include "tools/anigif/view_command.h"
 
 #include <array>
 
@@ -23,6 +24,7 @@ constexpr std::array kCommands = {
     ToolCommand{"pack", "FILE OUT", runPack},
     ToolCommand{"unpack", "FILE", runUnpack},
     ToolCommand{"play", "FILE|URL [--seconds S] [--min-delay N] [--stepped-delay N] [--delay-animation N]", runPlay},
+    ToolCommand{"view", "FILE|URL", runView},
 };
 
 void printUsage(std::FILE* err)

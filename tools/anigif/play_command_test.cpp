@@ -2,11 +2,9 @@
 
 #include "anigif/decode/test_gif_writer.h"
 #include "anigif/decode/test_temp_dir.h"
+#include "platform/test_http_server.h"
 #include "tools/anigif/test_anigif_run.h"
 
-#include <QCoreApplication>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -52,32 +50,18 @@ TEST(AnigifPlay, PrintsEveryEventOnTheVirtualClock)
 // server on 127.0.0.1: the offer with the header's size in twips comes first.
 TEST(AnigifPlay, PlaysAnAddress)
 {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
-    QCoreApplication app(argc, argv);
     GifWriter w;
     w.header(2, 1, 0x80).table(2).loops(1).graphicControl(1, 6).image(0, 0, 2, 1, 0).image(0, 0, 2, 1, 1).trailer();
     const QByteArray gif(reinterpret_cast<const char*>(w.bytes().data()), static_cast<qsizetype>(w.bytes().size()));
-    QTcpServer server;
-    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    QObject::connect(&server, &QTcpServer::newConnection, [&] {
-        QTcpSocket* socket = server.nextPendingConnection();
-        QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, gif] {
-            const bool found = socket->readAll().startsWith("GET /a.gif ");
-            socket->write(found ? "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(gif.size()) + "\r\n\r\n" + gif
-                                : QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
-        });
-    });
-    const std::string base = "http://127.0.0.1:" + std::to_string(server.serverPort());
+    platform::test::CannedServer server({{"/a.gif", platform::test::ok(gif)}});
 
-    const CapturedRun played = run({"play", base + "/a.gif", "--seconds", "1"});
+    const CapturedRun played = run({"play", server.url("/a.gif").toStdString(), "--seconds", "1"});
     EXPECT_EQ(played.code, ExitCode::Ok);
     EXPECT_EQ(played.out, "0 RemoteLoadComplete 30 15\n"
                           "80 FrameChanged 1 true\n"
                           "130 FrameChanged 2 true\n"
                           "130 LoopsEnded\n");
-    const CapturedRun missing = run({"play", base + "/missing.gif"});
+    const CapturedRun missing = run({"play", server.url("/missing.gif").toStdString()});
     EXPECT_EQ(missing.code, ExitCode::InputUnreadable);
     EXPECT_EQ(missing.out, "0 RemoteLoadFailure\n");
 }

@@ -1,0 +1,180 @@
+#include "popup/form2.h"
+
+#include "anigif/control/uc_ani_gif.h"
+#include "platform/ani_gif_widget.h"
+#include "platform/message_boxes.h"
+#include "platform/property_bag_file.h"
+#include "platform/screen_twips.h"
+#include "platform/url_opener.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QRegion>
+#include <QScreen>
+
+#include <algorithm>
+#include <functional>
+
+namespace vexmoro {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The designed window and controls, in twips.
+constexpr int kWindowWidth = 3795;
+constexpr int kWindowHeight = 3780;
+constexpr QPoint kPicture1At{3480, 110};
+constexpr int kAnimationSide = 3750;
+
+// The close picture: takes a click as a button would.
+class ClosePicture final : public QLabel {
+public:
+    ClosePicture(std::function<void()> clicked, QWidget* parent)
+        : QLabel(parent)
+        , m_clicked(std::move(clicked))
+    {
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_clicked();
+    }
+
+private:
+    std::function<void()> m_clicked;
+};
+
+} // namespace
+
+QUrl advertisedPage()
+{
+    return QUrl(QStringLiteral("https://www.vexmoro.com/?formType=20"));
+}
+
+QPoint popupPosition(const QRect& screen, QSize window)
+{
+    return {screen.x() + screen.width() - window.width(), screen.y() + screen.height() - window.height()};
+}
+
+Form2::Form2(Form2Services services, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+    , m_services(services)
+    , m_ucAniGIF1(new platform::AniGifWidget(services.scheduler, services.messages, this))
+{
+    setWindowTitle(QStringLiteral("Form1")); // never visible: the window has no caption bar
+    const platform::TwipsPerPixel tpp = platform::screenTwipsPerPixel(*this);
+    // The band's extent: whole twips over whole twips per pixel, as the region works in pixels.
+    m_bandWidth = kWindowWidth / std::max(1, qRound(tpp.x));
+    m_bandBottom = kWindowHeight / std::max(1, qRound(tpp.y));
+    setFixedSize(m_bandWidth, m_bandBottom);
+
+    m_ucAniGIF1->setObjectName(QStringLiteral("ucAniGIF1"));
+    m_ucAniGIF1->setGeometry(0, 0, qRound(kAnimationSide / tpp.x), qRound(kAnimationSide / tpp.y));
+    // The control is restored from the settings saved with the window, which carry its GIF.
+    QFile saved(QStringLiteral(":/popup.bag"));
+    if (saved.open(QIODevice::ReadOnly)) {
+        const auto bag = platform::deserializePropertyBag(saved.readAll());
+        if (const auto* settings = std::get_if<anigif::PropertyBag>(&bag))
+            m_ucAniGIF1->control().ReadProperties(*settings);
+    }
+    connect(m_ucAniGIF1, &platform::AniGifWidget::Click, this, [this] { ucAniGIF1_Click(); });
+
+    auto* picture1 = new ClosePicture([this] { close(); }, this);
+    picture1->setObjectName(QStringLiteral("Picture1"));
+    picture1->setPixmap(QPixmap(QStringLiteral(":/close.bmp")));
+    picture1->move(qRound(kPicture1At.x() / tpp.x), qRound(kPicture1At.y() / tpp.y));
+    picture1->adjustSize();
+    picture1->raise(); // above the animation, so it stays clickable
+    m_Picture1 = picture1;
+}
+
+Form2::~Form2()
+{
+    if (m_Timer1)
+        m_services.scheduler.cancel(*m_Timer1);
+}
+
+void Form2::Load()
+{
+    m_RevealStep = 10;
+    m_FadeDelay = 10;
+    const QScreen* screen = this->screen();
+    if (screen)
+        move(popupPosition(screen->geometry(), size()));
+    m_RevealEdge = static_cast<std::int16_t>(m_bandBottom - 1);
+    setBand();
+    m_Timer1 = m_services.scheduler.start(10ms, platform::TimerRepeat::Repeat, [this] { Timer1_Timer(); });
+}
+
+void Form2::Timer1_Timer()
+{
+    m_RevealEdge = static_cast<std::int16_t>(m_RevealEdge - m_RevealStep);
+    if (m_RevealEdge <= 0 && m_Timer1) {
+        m_services.scheduler.cancel(*m_Timer1);
+        m_Timer1.reset();
+    }
+    setBand();
+}
+
+QRect Form2::visibleBand() const
+{
+    // Rows between the edge and the band's bottom, whichever is higher, cut to the window.
+    const int top = std::min<int>(m_RevealEdge, m_bandBottom);
+    const int bottom = std::max<int>(m_RevealEdge, m_bandBottom);
+    return QRect(0, top, m_bandWidth, bottom - top).intersected(rect());
+}
+
+void Form2::setBand()
+{
+    // The cut-away part shows nothing and takes no clicks. An empty mask would
+    // mean no mask at all, so an empty band hides a single pixel off the window.
+    const QRect band = visibleBand();
+    setMask(band.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(band));
+}
+
+void Form2::RunHideEffect(HideEffect mode)
+{
+    switch (mode) {
+    case HideEffect::None:
+        return;
+    case HideEffect::Fade:
+        for (int alpha = 255; alpha >= 10; alpha -= 10) {
+            setWindowOpacity(alpha / 255.0);
+            m_services.scheduler.yield();
+            m_services.scheduler.sleep(std::chrono::milliseconds(m_FadeDelay));
+        }
+        return;
+    case HideEffect::SlideDown:
+        while (m_bandBottom > m_RevealEdge) {
+            m_RevealEdge = static_cast<std::int16_t>(m_RevealEdge + m_RevealStep);
+            setBand();
+            m_services.scheduler.sleep(std::chrono::milliseconds(m_RevealStep));
+        }
+        return;
+    }
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    // A second close during the fade (its yields let clicks in) waits for the first.
+    if (m_unloading) {
+        event->ignore();
+        return;
+    }
+    m_unloading = true;
+    RunHideEffect(HideEffect::Fade);
+    event->accept();
+}
+
+void Form2::ucAniGIF1_Click()
+{
+    if (!m_services.urls.open(advertisedPage()))
+        m_services.messages.show(this, QStringLiteral("提示"),
+                                 QStringLiteral("无法打开网页：") + advertisedPage().toString());
+}
+
+} // namespace vexmoro

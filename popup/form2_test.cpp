@@ -1,0 +1,165 @@
+// Form2 on the offscreen platform with the virtual-clock scheduler: the
+// reveal, the placement, the fade, the page and the animation it plays.
+
+#define QTEST_QPA_MOUSE_HANDLING // mouse events go through the window, as the user's would
+
+#include "popup/form2.h"
+
+#include "anigif/control/uc_ani_gif.h"
+#include "platform/ani_gif_widget.h"
+#include "platform/manual_scheduler.h"
+#include "platform/recording_message_boxes.h"
+#include "platform/url_opener.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+namespace vexmoro {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct RecordingUrlOpener final : platform::UrlOpener {
+    std::vector<QUrl> opened;
+    bool works = true;
+    bool open(const QUrl& url) override
+    {
+        opened.push_back(url);
+        return works;
+    }
+};
+
+class Form2Test : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = new Form2({scheduler, messages, urls});
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        form->Load();
+        form->show();
+    }
+    void TearDown() override { delete form.data(); }
+
+    platform::ManualScheduler scheduler;
+    platform::RecordingMessageBoxes messages;
+    RecordingUrlOpener urls;
+    QPointer<Form2> form;
+};
+
+// Designed at 3795 x 3780 twips: 253 x 252 pixels at 96 dpi. The band grows
+// 10 rows a tick from the bottom row; the 26th tick shows it all and stops.
+TEST_F(Form2Test, RisesTenRowsATick)
+{
+    EXPECT_EQ(form->size(), QSize(253, 252));
+    EXPECT_EQ(form->visibleBand(), QRect(0, 251, 253, 1));
+    EXPECT_EQ(form->mask().boundingRect(), QRect(0, 251, 253, 1));
+    for (int n = 1; n <= 25; ++n) {
+        scheduler.advance(10ms);
+        EXPECT_EQ(form->visibleBand().height(), 1 + 10 * n) << n;
+    }
+    EXPECT_EQ(scheduler.activeTimers(), 2u) << "the reveal and the animation";
+    scheduler.advance(10ms);
+    EXPECT_EQ(form->RevealEdge(), -9);
+    EXPECT_EQ(form->visibleBand(), form->rect());
+    scheduler.advance(1000ms);
+    EXPECT_EQ(form->RevealEdge(), -9) << "the reveal timer is off";
+}
+
+TEST(Form2Placement, LowerRightCornerOfTheWholeScreen)
+{
+    struct Case {
+        QRect screen;
+        QPoint expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1920, 1080}, {1667, 828}},
+        {{0, 0, 800, 600}, {547, 348}},
+        {{1920, 0, 1280, 1024}, {2947, 772}}, // a second screen to the right
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(popupPosition(c.screen, {253, 252}), c.expected);
+}
+
+// The close picture sits over the animation's top right corner and above
+// it; the part of the window not yet revealed takes no clicks.
+TEST_F(Form2Test, ClosePictureLiesAboveTheAnimation)
+{
+    EXPECT_EQ(form->Picture1().geometry(), QRect(232, 7, 16, 14));
+    EXPECT_EQ(form->childAt(QPoint(240, 14)), nullptr);
+    scheduler.advance(260ms);
+    EXPECT_EQ(form->childAt(QPoint(240, 14)), &form->Picture1());
+    EXPECT_EQ(form->ucAniGIF1().geometry(), QRect(0, 0, 250, 250));
+}
+
+// The animation restored from the saved settings plays without being told.
+TEST_F(Form2Test, PlaysTheSavedAnimation)
+{
+    const anigif::ucAniGIF& control = form->ucAniGIF1().control();
+    EXPECT_EQ(control.FrameCount(), 20);
+    EXPECT_EQ(control.Loops(), 0);
+    scheduler.advance(20ms + 60ms);
+    EXPECT_EQ(control.Action(), 1);
+    EXPECT_EQ(control.CurrentFrame(), 2);
+}
+
+// Every click opens the page once, through the desktop, never a command
+// line; a failure is told, and the popup goes on.
+TEST_F(Form2Test, ClicksOpenThePage)
+{
+    scheduler.advance(300ms);
+    QTest::mouseClick(&form->ucAniGIF1(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseClick(&form->ucAniGIF1(), Qt::LeftButton, {}, QPoint(30, 200));
+    EXPECT_EQ(urls.opened, (std::vector<QUrl>{advertisedPage(), advertisedPage()}));
+    EXPECT_EQ(advertisedPage().scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(messages.shown.empty());
+    urls.works = false;
+    QTest::mouseClick(&form->ucAniGIF1(), Qt::LeftButton, {}, QPoint(100, 100));
+    EXPECT_EQ(messages.shown.size(), 1u);
+    EXPECT_TRUE(form->isVisible());
+}
+
+// The close picture fades the window through 25 alpha steps, each with one
+// turn of the message loop (other timers run) and a 10 ms sleep, then it goes.
+TEST_F(Form2Test, CloseFadesThenDestroys)
+{
+    scheduler.advance(300ms);
+    std::vector<int> alphas;
+    int otherTicks = 0;
+    scheduler.start(10ms, platform::TimerRepeat::Repeat, [&] { ++otherTicks; });
+    scheduler.setYieldHook([&] {
+        if (form)
+            alphas.push_back(static_cast<int>(std::lround(form->windowOpacity() * 255)));
+    });
+    QTest::mouseClick(&form->Picture1(), Qt::LeftButton, {}, QPoint(8, 7));
+    std::vector<int> expected;
+    for (int a = 255; a >= 15; a -= 10)
+        expected.push_back(a);
+    EXPECT_EQ(alphas, expected);
+    EXPECT_EQ(scheduler.yieldCount(), 25);
+    EXPECT_EQ(scheduler.slept(), 250ms);
+    EXPECT_GE(otherTicks, 24);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull());
+}
+
+// Mode 0 does nothing; mode 2 slides the band down 10 rows a step, sleeping
+// 10 ms a step without a turn of the message loop, until nothing shows.
+TEST_F(Form2Test, OtherHideEffects)
+{
+    scheduler.advance(260ms);
+    form->RunHideEffect(HideEffect::None);
+    EXPECT_EQ(form->visibleBand(), form->rect());
+    form->RunHideEffect(HideEffect::SlideDown);
+    EXPECT_TRUE(form->visibleBand().isEmpty());
+    EXPECT_EQ(form->RevealEdge(), 261);
+    EXPECT_EQ(scheduler.slept(), 270ms);
+    EXPECT_EQ(scheduler.yieldCount(), 0);
+}
+
+} // namespace
+} // namespace vexmoro

@@ -1,0 +1,49 @@
+#include "tools/anigif/view_command.h"
+
+#include "platform/message_boxes.h"
+#include "platform/qt_scheduler.h"
+#include "tools/anigif/view_window.h"
+
+#include <QApplication>
+
+#include <string>
+
+namespace vexmoro {
+namespace {
+
+// Without any of these Qt would end the process when it finds no display.
+bool displayAvailable()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+           || !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+ExitCode runView(std::span<const std::string_view> args, std::FILE*, std::FILE* err)
+{
+    if (args.size() != 1)
+        return ExitCode::Usage;
+    const std::string file(args[0]);
+    if (!displayAvailable()) {
+        std::fputs("anigif: view needs a display (DISPLAY or WAYLAND_DISPLAY)\n", err);
+        return ExitCode::WriteFailed;
+    }
+    // The one command with windows: the application exists only while it runs.
+    int argc = 1;
+    char name[] = "anigif";
+    char* argv[] = {name, nullptr};
+    QApplication app(argc, argv);
+    platform::QtScheduler scheduler;
+    platform::QtMessageBoxes messages;
+    ViewWindow window(scheduler, messages);
+    if (!window.open(file)) {
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", file.c_str());
+        return ExitCode::InputUnreadable;
+    }
+    window.show();
+    QApplication::exec();
+    return ExitCode::Ok;
+}
+
+} // namespace vexmoro
