@@ -1,7 +1,11 @@
 #include "platform/jpeg_reader.h"
 
+#include "anigif/decode/zeroed_buffer.h"
+
 #include <csetjmp>
 #include <cstdio>
+#include <memory>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
@@ -83,6 +87,22 @@ void cmykToRgb32(const JSAMPLE* cmyk, std::uint32_t width, QRgb* out)
     }
 }
 
+// A picture on fresh pages, which libjpeg's rows fill once: a large one
+// comes in huge pages, thousands of page faults fewer than from the heap.
+// Null when there is no memory for it.
+QImage newRgb32Image(JDIMENSION width, JDIMENSION height)
+{
+    const std::size_t stride = std::size_t{4} * width;
+    std::unique_ptr<anigif::ZeroedBuffer> pixels(new (std::nothrow) anigif::ZeroedBuffer(stride * height));
+    if (!pixels || pixels->empty())
+        return QImage();
+    QImage image(pixels->data(), int(width), int(height), qsizetype(stride), QImage::Format_RGB32,
+                 [](void* buffer) { delete static_cast<anigif::ZeroedBuffer*>(buffer); }, pixels.get());
+    if (!image.isNull())
+        pixels.release(); // the picture frees it with its last copy
+    return image;
+}
+
 // Decodes into image; false with escape filled in on any stop. Only plain C
 // data and objects made before setjmp live in this frame.
 bool decode(jpeg_decompress_struct& info, Escape& escape, const QByteArray& bytes, QImage& image,
@@ -113,7 +133,7 @@ bool decode(jpeg_decompress_struct& info, Escape& escape, const QByteArray& byte
         return false;
     }
     jpeg_start_decompress(&info);
-    image = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB32);
+    image = newRgb32Image(info.output_width, info.output_height);
     if (image.isNull()) {
         escape.error = PictureError::TooLarge;
         std::snprintf(escape.reason, JMSG_LENGTH_MAX, "no memory for the picture");

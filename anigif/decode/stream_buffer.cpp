@@ -1,6 +1,7 @@
 #include "anigif/decode/stream_buffer.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace anigif {
 
@@ -8,7 +9,10 @@ bool StreamBuffer::resize(std::size_t n)
 {
     if (n == 0 || n > kMaxStreamBytes)
         return false;
-    m_bytes.assign(n, 0);
+    ZeroedBuffer bytes(n);
+    if (bytes.empty())
+        return false;
+    m_bytes = std::move(bytes);
     return true;
 }
 
@@ -16,14 +20,13 @@ bool StreamBuffer::assign(std::span<const std::uint8_t> bytes)
 {
     if (!resize(bytes.size()))
         return false;
-    std::copy(bytes.begin(), bytes.end(), m_bytes.begin());
+    std::copy(bytes.begin(), bytes.end(), m_bytes.data());
     return true;
 }
 
 void StreamBuffer::release() noexcept
 {
-    m_bytes.clear();
-    m_bytes.shrink_to_fit();
+    m_bytes = ZeroedBuffer();
 }
 
 } // namespace anigif

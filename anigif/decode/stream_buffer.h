@@ -3,10 +3,11 @@
 // bytes at all) is a state of its own: the loaders never leave zero bytes in
 // it. The buffer owns its bytes.
 
+#include "anigif/decode/zeroed_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace anigif {
 
@@ -19,18 +20,18 @@ public:
     bool holdsBytes() const noexcept { return !m_bytes.empty(); }
     // The last position U (0 when empty).
     std::size_t size() const noexcept { return m_bytes.size(); }
-    std::span<const std::uint8_t> bytes() const noexcept { return m_bytes; }
-    std::span<std::uint8_t> bytes() noexcept { return m_bytes; }
+    std::span<const std::uint8_t> bytes() const noexcept { return m_bytes.bytes(); }
+    std::span<std::uint8_t> bytes() noexcept { return m_bytes.bytes(); }
 
     // Sizes the buffer to n zero bytes. Refused (false, buffer unchanged) for
-    // 0 or more than kMaxStreamBytes.
+    // 0, more than kMaxStreamBytes, or more than the system can give.
     bool resize(std::size_t n);
     // Takes a copy of the bytes; refused like resize.
     bool assign(std::span<const std::uint8_t> bytes);
     void release() noexcept;
 
 private:
-    std::vector<std::uint8_t> m_bytes;
+    ZeroedBuffer m_bytes;
 };
 
 } // namespace anigif

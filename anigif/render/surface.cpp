@@ -1,6 +1,7 @@
 #include "anigif/render/surface.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace anigif {
 
@@ -14,17 +15,20 @@ std::optional<Surface> Surface::create(int bitsPerPixel, std::int32_t width, std
     const std::int64_t stride = RowStride(bitsPerPixel, width);
     if (stride * height > kMaxSurfaceBytes)
         return std::nullopt;
-    Surface surface(bitsPerPixel, width, height, static_cast<std::size_t>(stride));
+    ZeroedBuffer pixels(static_cast<std::size_t>(stride * height));
+    if (pixels.empty())
+        return std::nullopt;
+    Surface surface(bitsPerPixel, width, height, static_cast<std::size_t>(stride), std::move(pixels));
     surface.SetDIBColorTable(colorTable);
     return surface;
 }
 
-Surface::Surface(int bits, std::int32_t width, std::int32_t height, std::size_t stride)
+Surface::Surface(int bits, std::int32_t width, std::int32_t height, std::size_t stride, ZeroedBuffer pixels)
     : m_bits(bits)
     , m_width(width)
     , m_height(height)
     , m_stride(stride)
-    , m_pixels(stride * static_cast<std::size_t>(height), 0)
+    , m_pixels(std::move(pixels))
     , m_colorTable(bits == 24 ? 0 : std::size_t{1} << bits, kBlack)
 {
 }

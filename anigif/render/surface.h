@@ -5,6 +5,8 @@
 // entries (2 and 256). A 24-bit pixel is stored blue, green, red. The surface
 // owns its memory.
 
+#include "anigif/decode/zeroed_buffer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -30,8 +32,8 @@ inline constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{512} * 1024 * 1024
 
 class Surface {
 public:
-    // Empty when the size is not positive, the depth is not 1, 8 or 24, or the
-    // memory would exceed kMaxSurfaceBytes. The colour table's first entries
+    // Empty when the size is not positive, the depth is not 1, 8 or 24, the
+    // memory would exceed kMaxSurfaceBytes, or the system cannot give it. The colour table's first entries
     // are taken from colorTable; the rest are black.
     static std::optional<Surface> create(int bitsPerPixel, std::int32_t width, std::int32_t height,
                                          std::span<const Rgb> colorTable = {});
@@ -42,8 +44,8 @@ public:
     std::size_t stride() const noexcept { return m_stride; }
 
     // All pixel memory, bottom row first.
-    std::span<std::uint8_t> pixels() noexcept { return m_pixels; }
-    std::span<const std::uint8_t> pixels() const noexcept { return m_pixels; }
+    std::span<std::uint8_t> pixels() noexcept { return m_pixels.bytes(); }
+    std::span<const std::uint8_t> pixels() const noexcept { return m_pixels.bytes(); }
 
     // Row y counted from the top of the picture (storage row height - 1 - y).
     std::uint8_t* row(std::int32_t y) noexcept { return m_pixels.data() + storageOffset(y); }
@@ -59,7 +61,7 @@ public:
     std::uint32_t valueAt(std::int32_t x, std::int32_t y) const noexcept;
 
 private:
-    Surface(int bits, std::int32_t width, std::int32_t height, std::size_t stride);
+    Surface(int bits, std::int32_t width, std::int32_t height, std::size_t stride, ZeroedBuffer pixels);
     std::size_t storageOffset(std::int32_t y) const noexcept
     {
         return static_cast<std::size_t>(m_height - 1 - y) * m_stride;
@@ -69,7 +71,7 @@ private:
     std::int32_t m_width;
     std::int32_t m_height;
     std::size_t m_stride;
-    std::vector<std::uint8_t> m_pixels;
+    ZeroedBuffer m_pixels;
     std::vector<Rgb> m_colorTable;
 };
 

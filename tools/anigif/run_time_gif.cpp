@@ -12,13 +12,13 @@ RunTimeGif::RunTimeGif() : m_host(true, {0, 0}, anigif::kWhite), m_control(m_hos
 
 bool RunTimeGif::load(const std::string& fileName, std::FILE* err)
 {
-    // Parsed here as well, so that a GIF past the budget is refused with the reason.
-    const std::optional<anigif::ParsedGif> gif = parseGifFile(fileName, err);
-    if (!gif || !fitsSurfaceBudget(fileName, *gif, 0, err))
-        return false;
     if (m_control.LoadAnimatedGIF_File(fileName))
         return true;
-    std::fprintf(err, "anigif: %s: the GIF does not load\n", fileName.c_str());
+    // Read and parsed again only to say why: a second copy of the bytes on
+    // every successful load would cost as much as decoding a flat GIF.
+    const std::optional<anigif::ParsedGif> gif = parseGifFile(fileName, err);
+    if (gif && fitsSurfaceBudget(fileName, *gif, 0, err))
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", fileName.c_str());
     return false;
 }
 

@@ -133,7 +133,9 @@ ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* 
         std::fwrite(text.data(), 1, text.size(), out);
         return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
     }
-    if (const auto failure = platform::writeFileAtomically(options->output, QByteArray::fromStdString(text))) {
+    // The text as it stands, not a second copy of it.
+    const QByteArray content = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
+    if (const auto failure = platform::writeFileAtomically(options->output, content)) {
         print(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n").arg(displayName(options->output), *failure));
         return ExitCode::WriteFailed;
     }
