@@ -109,9 +109,12 @@ std::int32_t ucAniGIF::LoadGifStream()
                 SwitchAnimation(SwitchMode::DeferredDecode);
             else if (!finishLoad(mode))
                 return n;
-            if (mode == HostMode::Run && n == 1) {
+            // Frame 1 shows at once, also where the host's area keeps its size
+            // and would otherwise show the previous GIF until the first tick,
+            // which already draws frame 2.
+            if (mode == HostMode::Run) {
                 Refresh();
-                if (!raise(&ControlEvents::FrameChanged, 1, false))
+                if (n == 1 && !raise(&ControlEvents::FrameChanged, 1, false))
                     return n;
             }
         }

@@ -55,8 +55,22 @@ TEST(LoadGifStream, RaisesFrameChangedOnlyWhereAHostExpectsIt)
         h.control.setDelayAnimation(c.delayAnimation);
         ASSERT_TRUE(h.load(animation(c.frames))) << c.name;
         EXPECT_EQ(h.events.frameChanged, Events(c.events, {1, false})) << c.name;
-        EXPECT_EQ(h.host.paintCount(), c.userMode && c.frames == 1 ? 1 : 0) << c.name;
+        EXPECT_EQ(h.host.paintCount(), c.userMode ? 1 : 0) << c.name;
     }
+}
+
+// A new GIF loaded into a control on show shows its frame 1 at once, not the
+// previous GIF until the first tick (which already draws frame 2).
+TEST(LoadGifStream, ShowsFrameOneAtOnce)
+{
+    Hosted h(true, {4, 2});
+    h.control.setDelayAnimation(0);
+    ASSERT_TRUE(h.load(animation(3)));
+    h.control.setAction(3); // frame 2 shown
+    ASSERT_EQ(h.host.surface()->colorAt(0, 0), frameColour(2));
+    h.control.setDelayAnimation(1);
+    ASSERT_TRUE(h.load(animation(3)));
+    EXPECT_EQ(h.host.surface()->colorAt(0, 0), frameColour(1));
 }
 
 // A load that fails leaves the control empty, not showing the previous GIF;
