@@ -1,10 +1,10 @@
 #include "platform/property_bag_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/regular_file.h"
 
 #include <QDataStream>
 #include <QFile>
-#include <QFileInfo>
 
 #include <string>
 #include <vector>
@@ -160,16 +160,21 @@ std::optional<QString> writePropertyBagFile(const QString& path, const anigif::P
 
 std::variant<anigif::PropertyBag, QString> readPropertyBagFile(const QString& path)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile())
-        return QStringLiteral("not a regular file");
-    if (!file.open(QIODevice::ReadOnly))
-        return file.errorString();
-    // Read one byte past the limit to tell a file at the limit from a larger one.
-    const QByteArray bytes = file.read(kMaxPropertyBagFileBytes + 1);
-    if (bytes.size() > kMaxPropertyBagFileBytes)
+    const auto read = readRegularFile(QFile::encodeName(path), kMaxPropertyBagFileBytes);
+    if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
+        switch (failed->kind) {
+        case FileReadFailure::Kind::Missing:
+        case FileReadFailure::Kind::Unreadable:
+            return failed->reason;
+        case FileReadFailure::Kind::Folder:
+        case FileReadFailure::Kind::NotAFile:
+            return QStringLiteral("not a regular file");
+        case FileReadFailure::Kind::TooLarge:
+            break;
+        }
         return QStringLiteral("too large for a settings file");
-    return deserializePropertyBag(bytes);
+    }
+    return deserializePropertyBag(std::get<QByteArray>(read));
 }
 
 } // namespace platform

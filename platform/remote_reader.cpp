@@ -1,5 +1,7 @@
 #include "platform/remote_reader.h"
 
+#include "platform/regular_file.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
@@ -80,15 +82,14 @@ void RemoteReader::startLocal(const QString& path)
         if (generation != m_generation)
             return;
         m_localPending = false;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return fail(file.errorString());
-        const QByteArray data = file.read(m_limits.maxBytes + 1);
-        if (data.size() > m_limits.maxBytes)
-            return fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
+        const auto read = readRegularFile(QFile::encodeName(path), m_limits.maxBytes);
+        if (const auto* failed = std::get_if<FileReadFailure>(&read))
+            return fail(failed->kind == FileReadFailure::Kind::TooLarge
+                            ? QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes)
+                            : failed->reason.isEmpty() ? QStringLiteral("not a regular file") : failed->reason);
         const Finished finished = std::move(m_finished);
         m_failed = nullptr;
-        finished(data);
+        finished(std::get<QByteArray>(read));
     });
 }
 
