@@ -117,7 +117,8 @@ public:
     // A PlayState; assigning takes an ActionCommand (0 stop, 1 play, 2 pause,
     // 3 step, 4 restart), at run time and with a GIF only.
     std::int32_t Action() const noexcept { return static_cast<std::int32_t>(m_action); }
-    void setAction(std::int32_t command);
+    void setAction(std::int32_t command) { setAction(static_cast<ActionCommand>(command)); }
+    void setAction(ActionCommand command);
 
     std::int32_t Stretch() const noexcept { return m_stretch; }
     void setStretch(std::int32_t mode);

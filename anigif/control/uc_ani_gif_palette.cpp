@@ -19,12 +19,12 @@ public:
         , m_wasPlaying(control.Action() == static_cast<std::int32_t>(PlayState::Playing))
     {
         if (m_wasPlaying)
-            m_control.setAction(static_cast<std::int32_t>(ActionCommand::Pause));
+            m_control.setAction(ActionCommand::Pause);
     }
     ~PlaybackPause()
     {
         if (m_wasPlaying)
-            m_control.setAction(static_cast<std::int32_t>(ActionCommand::Play));
+            m_control.setAction(ActionCommand::Play);
     }
     PlaybackPause(const PlaybackPause&) = delete;
     PlaybackPause& operator=(const PlaybackPause&) = delete;

@@ -144,11 +144,11 @@ bool ucAniGIF::rewind()
     return raise(&ControlEvents::FrameChanged, 1, false);
 }
 
-void ucAniGIF::setAction(std::int32_t command)
+void ucAniGIF::setAction(ActionCommand command)
 {
     if (m_currentFrame == 0 || !m_host.userMode())
         return;
-    switch (static_cast<ActionCommand>(command)) {
+    switch (command) {
     case ActionCommand::Stop:
         (void)rewind();
         break;
@@ -185,7 +185,7 @@ void ucAniGIF::Show()
 
 void ucAniGIF::Hide()
 {
-    setAction(static_cast<std::int32_t>(ActionCommand::Pause));
+    setAction(ActionCommand::Pause);
 }
 
 std::int32_t ucAniGIF::LoopsRemaining() const noexcept

@@ -18,11 +18,13 @@ void ucAniGIF::setStretch(std::int32_t mode)
     if (mode < 0 || mode > 4 || mode == m_stretch)
         return;
     m_stretch = mode;
-    const auto remembered = static_cast<std::int32_t>(m_action);
-    setAction(static_cast<std::int32_t>(ActionCommand::Pause));
+    const PlayState remembered = m_action;
+    setAction(ActionCommand::Pause);
     Resize();
-    setAction(remembered);
-    if (remembered != static_cast<std::int32_t>(PlayState::Playing))
+    // The remembered state given back as the command of the same number: a
+    // stopped control rewinds, a paused one stays paused.
+    setAction(static_cast<ActionCommand>(remembered));
+    if (remembered != PlayState::Playing)
         Refresh();
     sendPropertyChanged("Stretch");
 }
@@ -39,13 +41,13 @@ void ucAniGIF::setMirrored(std::int32_t style)
     if (style == m_mirrored)
         return;
     const PlayState remembered = m_action;
-    setAction(static_cast<std::int32_t>(ActionCommand::Pause));
+    setAction(ActionCommand::Pause);
     const bool design = hostMode() == HostMode::Design;
     ApplyMirror(m_loaded, m_mirrored, style, design ? MirrorScope::FirstFrame : MirrorScope::AllFrames,
                 design ? MirrorComposite::No : MirrorComposite::Yes);
     m_mirrored = style;
     if (remembered == PlayState::Playing)
-        setAction(static_cast<std::int32_t>(ActionCommand::Play));
+        setAction(ActionCommand::Play);
     else
         Refresh();
     sendPropertyChanged("Mirrored");

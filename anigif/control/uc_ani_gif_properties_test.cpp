@@ -89,11 +89,16 @@ TEST(Properties, HostUnits)
     EXPECT_EQ(h.control.ActualWidth(), 3750);
     EXPECT_EQ(h.control.ActualHeight(), 3750);
 
+    // Each call as {event, Button, Shift, X, Y}; a click as {4}.
     struct Mouse : Recorder {
         std::vector<std::vector<float>> calls;
-        void MouseDown(std::int16_t b, std::int16_t s, float x, float y) override { calls.push_back({1, b, s, x, y}); }
-        void MouseUp(std::int16_t b, std::int16_t s, float x, float y) override { calls.push_back({2, b, s, x, y}); }
-        void MouseMove(std::int16_t b, std::int16_t s, float x, float y) override { calls.push_back({3, b, s, x, y}); }
+        void record(float event, std::int16_t b, std::int16_t s, float x, float y)
+        {
+            calls.push_back({event, static_cast<float>(b), static_cast<float>(s), x, y});
+        }
+        void MouseDown(std::int16_t b, std::int16_t s, float x, float y) override { record(1, b, s, x, y); }
+        void MouseUp(std::int16_t b, std::int16_t s, float x, float y) override { record(2, b, s, x, y); }
+        void MouseMove(std::int16_t b, std::int16_t s, float x, float y) override { record(3, b, s, x, y); }
         void Click() override { calls.push_back({4}); }
     } mouse;
     h.host.setUnitsPerPixel(1.5, 2.5);

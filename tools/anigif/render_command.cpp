@@ -122,7 +122,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         if (k == 1)
             control.Refresh();
         else
-            control.setAction(3);
+            control.setAction(anigif::ActionCommand::Step);
         const std::optional<anigif::Surface>& drawn = host.surface();
         if (!drawn) {
             std::fprintf(err, "anigif: %s: no picture of %d x %d pixels can be made\n", o->file.c_str(), client.width,

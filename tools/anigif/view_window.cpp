@@ -133,15 +133,15 @@ void ViewWindow::keyPressEvent(QKeyEvent* event)
     } else if (key >= Qt::Key_0 && key <= Qt::Key_3 && ctrl) {
         c.setMirrored(key - Qt::Key_0);
     } else if (key == Qt::Key_P) {
-        c.setAction(static_cast<std::int32_t>(anigif::ActionCommand::Play));
+        c.setAction(anigif::ActionCommand::Play);
     } else if (key == Qt::Key_Space) {
-        c.setAction(static_cast<std::int32_t>(anigif::ActionCommand::Pause));
+        c.setAction(anigif::ActionCommand::Pause);
     } else if (key == Qt::Key_N) {
-        c.setAction(static_cast<std::int32_t>(anigif::ActionCommand::Step));
+        c.setAction(anigif::ActionCommand::Step);
     } else if (key == Qt::Key_R) {
-        c.setAction(static_cast<std::int32_t>(anigif::ActionCommand::Restart));
+        c.setAction(anigif::ActionCommand::Restart);
     } else if (key == Qt::Key_S) {
-        c.setAction(static_cast<std::int32_t>(anigif::ActionCommand::Stop));
+        c.setAction(anigif::ActionCommand::Stop);
     } else if (key == Qt::Key_Q || key == Qt::Key_Escape) {
         close();
     } else {
