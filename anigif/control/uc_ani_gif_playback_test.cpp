@@ -213,6 +213,7 @@ TEST(Playback, PauseDuringDeferredDecodingLeavesTheFramesUndecoded)
     h.host.advance(50);
     EXPECT_EQ(h.control.CurrentFrame(), 2);
     EXPECT_TRUE(h.control.streamBuffer().holdsBytes());
+    EXPECT_EQ(h.host.surface()->colorAt(0, 0), frameColour(0)) << "index 0 where nothing was decoded";
 }
 
 TEST(Playback, HideAndShow)

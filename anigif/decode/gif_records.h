@@ -28,7 +28,7 @@ struct FrameEntry {
     std::uint8_t transIndex = 0;
     std::uint8_t hasTransparency = 0;
     std::uint8_t disposal = 0; // 0..3
-    std::int32_t stripColumn = -1; // first column of the frame on the frame strip; -1 until it is there
+    std::int32_t stripColumn = -1; // first column of the frame on the frame strip; -1 until the strip is made
     friend bool operator==(const FrameEntry&, const FrameEntry&) = default;
 };
 

@@ -30,6 +30,7 @@ BuildOutcome BuildFrameSurfacesPhaseOne(LoadedGif& loaded, const StreamBuffer& s
         return BuildOutcome::Failed;
     if (!CreateFrameStrip(loaded.surfaces, plan))
         return BuildOutcome::Failed;
+    assignStripColumns(gif);
 
     gif.colorTables.currentTable = -1;
     putFrameOnStrip(loaded, stream, 1);

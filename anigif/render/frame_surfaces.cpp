@@ -55,6 +55,16 @@ std::int64_t surfaceBytes(const SurfacePlan& plan, const ParsedGif& gif) noexcep
     return bytes;
 }
 
+void assignStripColumns(ParsedGif& gif) noexcept
+{
+    // Side by side in frame order; 64-bit sums, as the plan's strip width.
+    std::int64_t column = 0;
+    for (FrameEntry& f : gif.frames) {
+        f.stripColumn = static_cast<std::int32_t>(std::min<std::int64_t>(column, std::numeric_limits<std::int32_t>::max()));
+        column += f.width;
+    }
+}
+
 const std::array<Rgb, 256>& IdentityColorTable() noexcept
 {
     static const std::array<Rgb, 256> table = [] {
@@ -94,8 +104,7 @@ void putFrameOnStrip(LoadedGif& loaded, const StreamBuffer& stream, std::int32_t
     ParsedGif& gif = loaded.gif;
     Surface& strip = *loaded.surfaces.strip;
     const std::span<const std::uint8_t> block = frameImageBlock(stream, gif, k);
-    FrameEntry& frame = gif.frame(k);
-    frame.stripColumn = k == 1 ? 0 : gif.frame(k - 1).stripColumn + gif.frame(k - 1).width;
+    const FrameEntry& frame = gif.frame(k);
 
     // The plan sized the strip for every frame; a frame that still does not
     // fit (design mode holds frame 1 only) is not decoded at all.

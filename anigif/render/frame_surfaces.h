@@ -67,9 +67,13 @@ bool CreateCompositeSurfaces(FrameSurfaces& surfaces, const GifMetrics& metrics,
 // The strip of the plan's size with IdentityColorTable; false when it is too large.
 bool CreateFrameStrip(FrameSurfaces& surfaces, const SurfacePlan& plan);
 
-// Decodes frame k's indices onto the strip at its column, which becomes its
-// stripColumn: 0 for frame 1, the previous frame's column + width after. A frame
-// whose data does not decode keeps index 0 wherever the data does not reach.
+// Gives every frame its column on the strip: 0 for frame 1, the previous
+// frame's column + width after. A frame not yet decoded is then a blank
+// (index 0) area of its own, never a neighbour's pixels.
+void assignStripColumns(ParsedGif& gif) noexcept;
+
+// Decodes frame k's indices onto the strip at its column. A frame whose data
+// does not decode keeps index 0 wherever the data does not reach.
 // Needs the stream and the block index, so it runs before they are released.
 void putFrameOnStrip(LoadedGif& loaded, const StreamBuffer& stream, std::int32_t k) noexcept;
 

@@ -33,8 +33,8 @@ inline constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{512} * 1024 * 1024
 class Surface {
 public:
     // Empty when the size is not positive, the depth is not 1, 8 or 24, the
-    // memory would exceed kMaxSurfaceBytes, or the system cannot give it. The colour table's first entries
-    // are taken from colorTable; the rest are black.
+    // memory would exceed kMaxSurfaceBytes, or the system cannot give it. The
+    // colour table's first entries are taken from colorTable; the rest are black.
     static std::optional<Surface> create(int bitsPerPixel, std::int32_t width, std::int32_t height,
                                          std::span<const Rgb> colorTable = {});
 
