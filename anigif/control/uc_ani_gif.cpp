@@ -49,10 +49,10 @@ ucAniGIF::~ucAniGIF()
 
 void ucAniGIF::Terminate() noexcept
 {
-    // Nothing read for this control may reach it any more.
+    // Nothing read for this control may reach it any more; ReleaseGif also
+    // frees the callback routing.
     m_host.cancelAsyncRead(kRemoteReadName);
     ReleaseGif();
-    FreeCallbackStub();
 }
 
 void ucAniGIF::setEventListener(ControlEvents* listener) noexcept
