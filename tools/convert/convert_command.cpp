@@ -3,9 +3,9 @@
 #include "charart/box_cursor.h"
 #include "charart/box_text.h"
 #include "charart/export_text.h"
-#include "platform/atomic_file.h"
-#include "platform/image_pixels.h"
-#include "platform/picture_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/pictures/image_pixels.h"
+#include "platform/pictures/picture_file.h"
 
 #include <optional>
 #include <string>
