@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -25,7 +27,12 @@ RemoteReader::RemoteReader(RemoteReadLimits limits, QObject* parent)
     : QObject(parent)
     , m_limits(limits)
     , m_network(new QNetworkAccessManager(this))
+    , m_deadline(new QTimer(this))
 {
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("took longer than %1 s").arg(m_limits.deadline.count() / 1000.0));
+    });
 }
 
 RemoteReader::~RemoteReader()
@@ -54,15 +61,17 @@ bool RemoteReader::start(const QString& target, Finished finished, Failed failed
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
+    // One more than ours, so the reader's own count is what ends a chain.
+    request.setMaximumRedirectsAllowed(m_limits.maxRedirects + 1);
     request.setTransferTimeout(static_cast<int>(m_limits.stallTimeout.count()));
+    m_address = url;
+    m_redirects = 0;
     m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& next) {
-        if (isWebAddress(next))
-            emit m_reply->redirectAllowed();
-        else
-            fail(QStringLiteral("redirected to an address that is not http or https"));
-    });
+    // Unbounded, the network stack buffers whatever the server sends while
+    // the reader is not looking: gigabytes from a server that never stops.
+    m_reply->setReadBufferSize(kReadBufferBytes);
+    m_deadline->start(m_limits.deadline);
+    connect(m_reply, &QNetworkReply::redirected, this, &RemoteReader::onRedirected);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
         if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
@@ -93,13 +102,35 @@ void RemoteReader::startLocal(const QString& path)
     });
 }
 
+void RemoteReader::onRedirected(const QUrl& next)
+{
+    if (!isWebAddress(next))
+        return fail(QStringLiteral("redirected to an address that is not http or https"));
+    // As Qt's own "no less safe" policy: what was private stays private.
+    if (m_address.scheme() == QLatin1String("https") && next.scheme() == QLatin1String("http"))
+        return fail(QStringLiteral("redirected from https to plain http"));
+    if (++m_redirects > m_limits.maxRedirects)
+        return fail(QStringLiteral("more than %1 redirects").arg(m_limits.maxRedirects));
+    m_address = next;
+    emit m_reply->redirectAllowed();
+}
+
 void RemoteReader::onReadyRead()
 {
-    if (!m_reply)
-        return;
-    m_data += m_reply->readAll();
-    if (m_data.size() > m_limits.maxBytes)
-        fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
+    // Straight into the data, a bounded piece at a time, checking the limit
+    // as it grows: one byte past it ends the read.
+    while (m_reply && m_reply->bytesAvailable() > 0) {
+        const qint64 room = m_limits.maxBytes + 1 - m_data.size();
+        const qint64 piece = std::min({m_reply->bytesAvailable(), kReadBufferBytes, room});
+        const qsizetype at = m_data.size();
+        m_data.resize(at + piece);
+        const qint64 n = m_reply->read(m_data.data() + at, piece);
+        m_data.resize(at + std::max<qint64>(n, 0));
+        if (m_data.size() > m_limits.maxBytes)
+            return fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
+        if (n <= 0)
+            return;
+    }
 }
 
 void RemoteReader::onFinished()
@@ -113,10 +144,11 @@ void RemoteReader::onFinished()
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status >= 300)
         return fail(QStringLiteral("HTTP status %1").arg(status));
-    m_data += reply->readAll();
-    if (m_data.size() > m_limits.maxBytes)
-        return fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
+    onReadyRead();
+    if (!m_reply)
+        return; // over the limit: already failed
     m_reply = nullptr;
+    m_deadline->stop();
     reply->deleteLater();
     const Finished finished = std::move(m_finished);
     m_failed = nullptr;
@@ -139,6 +171,7 @@ void RemoteReader::cancel()
     m_finished = nullptr;
     m_failed = nullptr;
     m_data.clear();
+    m_deadline->stop();
     if (QNetworkReply* reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);

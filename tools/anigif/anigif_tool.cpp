@@ -9,6 +9,8 @@
 #include "tools/anigif/unpack_command.h"
 #include "tools/anigif/view_command.h"
 
+#include "tools/standard_output.h"
+
 #include <array>
 
 namespace vexmoro {
@@ -43,7 +45,7 @@ ExitCode runAnigif(std::span<const std::string_view> arguments, std::FILE* out, 
         for (const ToolCommand& c : kCommands) {
             if (c.name != arguments[0])
                 continue;
-            const ExitCode code = c.run(arguments.subspan(1), out, err);
+            const ExitCode code = finishStandardOutput(c.run(arguments.subspan(1), out, err), out, err, "anigif");
             if (code == ExitCode::Usage)
                 std::fprintf(err, "usage: anigif %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
                              static_cast<int>(c.usage.size()), c.usage.data());

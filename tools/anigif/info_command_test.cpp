@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -90,6 +93,30 @@ TEST_F(AnigifInfo, FailsWithExitCodesForUsageAndUnloadableStreams)
 }
 
 // Past the frame limit a GIF was cut without a word.
+// Output that never arrived is a failure: a short info to /dev/full, or to a
+// closed standard output, exited 0 because only the final flush failed.
+TEST_F(AnigifInfo, FailsWhenStandardOutputFails)
+{
+    GifWriter w;
+    w.header(2, 1, 0x80).table(2).image(0, 0, 2, 1, 0).trailer();
+    const std::string gif = write(u8"a.gif", w.bytes());
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* closed = std::fdopen(::dup(1), "w"); // its descriptor closed under it below
+    ASSERT_NE(closed, nullptr);
+    ::close(::fileno(closed));
+    struct Case { const char* name; std::FILE* out; const char* reason; };
+    for (const Case& c : {Case{"/dev/full", full, "No space left on device"},
+                          Case{"closed", closed, "Bad file descriptor"}}) {
+        const std::vector<std::string_view> args{"info", gif};
+        const CapturedRun r = captureRun([&](std::FILE*, std::FILE* e) { return runAnigif(args, c.out, e); });
+        EXPECT_EQ(r.code, ExitCode::WriteFailed) << c.name;
+        EXPECT_EQ(r.err, std::string("anigif: standard output: ") + c.reason + "\n") << c.name;
+    }
+    std::fclose(full);
+    std::fclose(closed);
+}
+
 TEST_F(AnigifInfo, SaysHowManyImagesWereDroppedAtTheFrameLimit)
 {
     GifWriter w;

@@ -6,6 +6,8 @@
 #include "platform/files/atomic_file.h"
 #include "platform/pictures/image_pixels.h"
 #include "platform/pictures/picture_file.h"
+#include "tools/printable_text.h"
+#include "tools/standard_output.h"
 
 #include <optional>
 #include <string>
@@ -60,6 +62,8 @@ std::optional<Options> parse(const QByteArrayList& args)
     for (qsizetype i = 2; i < args.size(); ++i) {
         if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.isEmpty()) {
             o.output = args[++i];
+            if (o.output.isEmpty())
+                return std::nullopt; // an empty name names no file, not standard output
         } else if (!isExport && args[i] == "--box") {
             std::pair<std::int32_t, std::int32_t> box;
             if (!takePair(args, i, box))
@@ -75,10 +79,11 @@ std::optional<Options> parse(const QByteArrayList& args)
     return o;
 }
 
-// Bytes that are not UTF-8 show as replacement characters.
+// Bytes that are not UTF-8 show as replacement characters, control
+// characters escaped.
 QString displayName(const QByteArray& nativeName)
 {
-    return QString::fromLocal8Bit(nativeName);
+    return QString::fromStdString(printable(nativeName.toStdString()));
 }
 
 void print(std::FILE* stream, const QString& text)
@@ -131,7 +136,7 @@ ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* 
 
     if (options->output.isEmpty()) {
         std::fwrite(text.data(), 1, text.size(), out);
-        return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
+        return finishStandardOutput(ExitCode::Ok, out, err, "vexmoro-convert");
     }
     // The text as it stands, not a second copy of it.
     const QByteArray content = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
