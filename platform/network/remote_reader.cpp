@@ -54,32 +54,39 @@ bool RemoteReader::start(const QString& target, Finished finished, Failed failed
 
     m_finished = std::move(finished);
     m_failed = std::move(failed);
-    m_data.clear();
+    m_pieces.clear();
+    m_count = 0;
     if (!localPath.isEmpty()) {
         startLocal(localPath);
         return true;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    // One more than ours, so the reader's own count is what ends a chain.
-    request.setMaximumRedirectsAllowed(m_limits.maxRedirects + 1);
-    request.setTransferTimeout(static_cast<int>(m_limits.stallTimeout.count()));
     m_address = url;
     m_redirects = 0;
+    m_deadline->start(m_limits.deadline);
+    get(url);
+    return true;
+}
+
+// One request of the read; a redirect makes the next. The reader follows
+// redirects itself: Qt's own following ended some chains as a success with
+// "HTTP status 100" and no data.
+void RemoteReader::get(const QUrl& url)
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setTransferTimeout(static_cast<int>(m_limits.stallTimeout.count()));
     m_reply = m_network->get(request);
     // Unbounded, the network stack buffers whatever the server sends while
     // the reader is not looking: gigabytes from a server that never stops.
     m_reply->setReadBufferSize(kReadBufferBytes);
-    m_deadline->start(m_limits.deadline);
-    connect(m_reply, &QNetworkReply::redirected, this, &RemoteReader::onRedirected);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
+        if (status >= 200 && status < 300 && length.isValid() && length.toLongLong() > m_limits.maxBytes)
             fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
     });
     connect(m_reply, &QNetworkReply::readyRead, this, &RemoteReader::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &RemoteReader::onFinished);
-    return true;
 }
 
 void RemoteReader::startLocal(const QString& path)
@@ -102,7 +109,7 @@ void RemoteReader::startLocal(const QString& path)
     });
 }
 
-void RemoteReader::onRedirected(const QUrl& next)
+void RemoteReader::follow(const QUrl& next)
 {
     if (!isWebAddress(next))
         return fail(QStringLiteral("redirected to an address that is not http or https"));
@@ -112,24 +119,25 @@ void RemoteReader::onRedirected(const QUrl& next)
     if (++m_redirects > m_limits.maxRedirects)
         return fail(QStringLiteral("more than %1 redirects").arg(m_limits.maxRedirects));
     m_address = next;
-    emit m_reply->redirectAllowed();
+    dropReply();
+    m_pieces.clear(); // a redirect's own body is no part of the data
+    m_count = 0;
+    get(next);
 }
 
 void RemoteReader::onReadyRead()
 {
-    // Straight into the data, a bounded piece at a time, checking the limit
-    // as it grows: one byte past it ends the read.
+    // A bounded piece at a time, checking the limit as the count grows: one
+    // byte past it ends the read.
     while (m_reply && m_reply->bytesAvailable() > 0) {
-        const qint64 room = m_limits.maxBytes + 1 - m_data.size();
-        const qint64 piece = std::min({m_reply->bytesAvailable(), kReadBufferBytes, room});
-        const qsizetype at = m_data.size();
-        m_data.resize(at + piece);
-        const qint64 n = m_reply->read(m_data.data() + at, piece);
-        m_data.resize(at + std::max<qint64>(n, 0));
-        if (m_data.size() > m_limits.maxBytes)
-            return fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
-        if (n <= 0)
+        const qint64 room = m_limits.maxBytes + 1 - m_count;
+        QByteArray piece = m_reply->read(std::min({m_reply->bytesAvailable(), kReadBufferBytes, room}));
+        if (piece.isEmpty())
             return;
+        m_count += piece.size();
+        m_pieces.push_back(std::move(piece));
+        if (m_count > m_limits.maxBytes)
+            return fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
     }
 }
 
@@ -142,6 +150,9 @@ void RemoteReader::onFinished()
         return fail(reply->errorString());
     // Only a success is data: an error page, or a redirect left unfollowed, is not.
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status >= 300 && status < 400 && target.isValid())
+        return follow(m_address.resolved(target));
     if (status < 200 || status >= 300)
         return fail(QStringLiteral("HTTP status %1").arg(status));
     onReadyRead();
@@ -152,7 +163,12 @@ void RemoteReader::onFinished()
     reply->deleteLater();
     const Finished finished = std::move(m_finished);
     m_failed = nullptr;
-    const QByteArray data = std::exchange(m_data, {});
+    // Joined with one piece in hand at a time, so the peak stays near the data's size.
+    QByteArray data;
+    data.reserve(m_count);
+    for (; !m_pieces.empty(); m_pieces.pop_front())
+        data += m_pieces.front();
+    m_count = 0;
     finished(data);
 }
 
@@ -170,8 +186,14 @@ void RemoteReader::cancel()
     m_localPending = false;
     m_finished = nullptr;
     m_failed = nullptr;
-    m_data.clear();
+    m_pieces.clear();
+    m_count = 0;
     m_deadline->stop();
+    dropReply();
+}
+
+void RemoteReader::dropReply()
+{
     if (QNetworkReply* reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);

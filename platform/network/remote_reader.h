@@ -14,6 +14,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <deque>
 #include <functional>
 
 class QNetworkAccessManager;
@@ -52,7 +53,9 @@ public:
 private:
     void startLocal(const QString& path);
     void onReadyRead();
-    void onRedirected(const QUrl& next);
+    void get(const QUrl& url);
+    void follow(const QUrl& next);
+    void dropReply();
     void onFinished();
     void fail(const QString& reason);
 
@@ -62,7 +65,10 @@ private:
     QTimer* m_deadline;
     QUrl m_address; // where the running read is now, after the redirects so far
     int m_redirects = 0;
-    QByteArray m_data;
+    // The data so far in pieces of at most kReadBufferBytes: one array grown
+    // by copying would hold its old and new copies at once, twice the limit.
+    std::deque<QByteArray> m_pieces;
+    qint64 m_count = 0;
     Finished m_finished;
     Failed m_failed;
     bool m_localPending = false;

@@ -161,8 +161,7 @@ TEST_F(RemoteReaderTest, DripsEndAtTheDeadline)
         const Outcome outcome = readToEnd(reader, server.url("/drip"));
         const auto* reason = std::get_if<QString>(&outcome);
         ASSERT_NE(reason, nullptr) << c.name;
-        EXPECT_TRUE(reason->startsWith(QLatin1String("took longer than 0.7 s")) || reason->contains(QLatin1String("header")))
-            << c.name << ": " << reason->toStdString();
+        EXPECT_EQ(*reason, QStringLiteral("took longer than 0.7 s")) << c.name;
         EXPECT_LT(clock.elapsed(), 4000) << c.name;
     }
 }
