@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <string>
@@ -102,9 +103,12 @@ TEST_F(AnigifInfo, FailsWhenStandardOutputFails)
     const std::string gif = write(u8"a.gif", w.bytes());
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    std::FILE* closed = std::fdopen(::dup(1), "w"); // its descriptor closed under it below
+    // A closed standard output as the program sees it once guarded: its
+    // number taken by /dev/null opened for reading, so every write fails.
+    std::FILE* closed = ::fdopen(::dup(1), "w");
     ASSERT_NE(closed, nullptr);
-    ::close(::fileno(closed));
+    ::close(fileno(closed));
+    ASSERT_EQ(::open("/dev/null", O_RDONLY), fileno(closed));
     struct Case { const char* name; std::FILE* out; const char* reason; };
     for (const Case& c : {Case{"/dev/full", full, "No space left on device"},
                           Case{"closed", closed, "Bad file descriptor"}}) {
