@@ -15,10 +15,13 @@ namespace fuzzing {
 
 // Pixels of one frame, of the extent, of a client area.
 inline constexpr std::int64_t kFuzzPixels = std::int64_t{1} << 20;
+// Of the extent, where every tick of the clock repaints it.
+inline constexpr std::int64_t kFuzzPaintedPixels = std::int64_t{1} << 18;
 
 // Whether a load of these bytes stays within the fuzzing budget: its extent
-// and its frame strip at run time (a strip is every frame side by side).
-inline bool gifWithinFuzzBudget(std::span<const std::uint8_t> bytes)
+// (at most extentPixels) and its frame strip at run time (a strip is every
+// frame side by side).
+inline bool gifWithinFuzzBudget(std::span<const std::uint8_t> bytes, std::int64_t extentPixels = kFuzzPixels)
 {
     anigif::StreamBuffer stream;
     const std::size_t counts[] = {bytes.size()};
@@ -29,7 +32,7 @@ inline bool gifWithinFuzzBudget(std::span<const std::uint8_t> bytes)
         return true;
     const anigif::SurfacePlan plan = anigif::planSurfaces(gif, anigif::HostMode::Run);
     const std::int64_t extent = std::int64_t{gif.metrics.extentWidth} * gif.metrics.extentHeight;
-    return extent <= kFuzzPixels && plan.stripWidth * plan.stripHeight <= 4 * kFuzzPixels;
+    return extent <= extentPixels && plan.stripWidth * plan.stripHeight <= 4 * kFuzzPixels;
 }
 
 } // namespace fuzzing

@@ -18,7 +18,7 @@ namespace {
 
 // Ticks of the clock after the load: enough to pass a few frame delays of
 // the minimum 10 ms and the deferred decoding of the other frames.
-constexpr int kTicks = 12;
+constexpr int kTicks = 8;
 constexpr std::uint32_t kTickMs = 40;
 
 } // namespace
@@ -26,7 +26,7 @@ constexpr std::uint32_t kTickMs = 40;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::span<const std::uint8_t> bytes(data, size);
-    if (!fuzzing::gifWithinFuzzBudget(bytes))
+    if (!fuzzing::gifWithinFuzzBudget(bytes, fuzzing::kFuzzPaintedPixels))
         return 0;
     const auto byte = [&](std::size_t back) { return size > back ? data[size - 1 - back] : std::uint8_t{0}; };
     // Within the fuzzing budget, whatever the stretch makes of it.

@@ -19,7 +19,8 @@ namespace {
 bool bagWithinFuzzBudget(const anigif::PropertyBag& bag)
 {
     for (const auto& [key, value] : bag.entries()) {
-        if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value); bytes && !fuzzing::gifWithinFuzzBudget(*bytes))
+        if (const auto* bytes = std::get_if<std::vector<std::uint8_t>>(&value);
+            bytes && !fuzzing::gifWithinFuzzBudget(*bytes, fuzzing::kFuzzPaintedPixels))
             return false;
     }
     return true;

@@ -118,7 +118,7 @@ ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* 
     const platform::PictureLoad load = platform::loadPictureFile(options->image);
     if (!load.ok()) {
         print(err, QStringLiteral("vexmoro-convert: cannot read %1: %2 (error %3)\n")
-                       .arg(displayName(options->image), load.reason)
+                       .arg(displayName(options->image), printable(load.reason))
                        .arg(load.errorNumber()));
         return ExitCode::InputUnreadable;
     }
