@@ -4,25 +4,13 @@
 // less one, index count little-endian) and the sub-blocks of an image.
 
 #include "anigif/decode/test_gif_writer.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
+#include "fuzz/seed_files.h"
 
 namespace {
 
 using anigif::test::Bytes;
 using anigif::test::imageData;
-
-Bytes noise(std::size_t n, unsigned limit, unsigned seed)
-{
-    std::mt19937 random(seed);
-    Bytes out(n);
-    for (auto& b : out)
-        b = static_cast<std::uint8_t>(random() % limit);
-    return out;
-}
+using fuzzing::noise;
 
 void save(const std::filesystem::path& dir, const char* name, std::uint8_t span, const Bytes& indices,
           int minCodeSize, const anigif::test::LzwOptions& options = {})
@@ -30,19 +18,17 @@ void save(const std::filesystem::path& dir, const char* name, std::uint8_t span,
     const Bytes data = imageData(indices, minCodeSize, options);
     Bytes out{data[0], span, static_cast<std::uint8_t>(indices.size()), static_cast<std::uint8_t>(indices.size() >> 8)};
     out.insert(out.end(), data.begin() + 1, data.end());
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
-                                                      static_cast<std::streamsize>(out.size()));
+    fuzzing::saveSeed(dir, name, out);
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: write_lzw_seeds FOLDER\n", stderr);
+    const auto folder = fuzzing::seedFolder(argc, argv, "write_lzw_seeds");
+    if (!folder)
         return 2;
-    }
-    const std::filesystem::path dir = argv[1];
+    const std::filesystem::path& dir = *folder;
     save(dir, "noise-2bit.lzw", 15, noise(256, 4, 1), 2);
     save(dir, "noise-8bit.lzw", 63, noise(4096, 256, 2), 8);
     save(dir, "runs-1bit.lzw", 6, Bytes(3000, 1), 1);

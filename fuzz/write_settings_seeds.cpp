@@ -4,11 +4,8 @@
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/decode/test_gif_writer.h"
+#include "fuzz/seed_files.h"
 #include "platform/settings/property_bag_file.h"
-
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 
 namespace {
 
@@ -17,7 +14,8 @@ using anigif::test::GifWriter;
 void save(const std::filesystem::path& dir, const char* name, const anigif::PropertyBag& bag)
 {
     const QByteArray bytes = platform::serializePropertyBag(bag);
-    std::ofstream(dir / name, std::ios::binary).write(bytes.constData(), bytes.size());
+    fuzzing::saveSeed(dir, name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           static_cast<std::size_t>(bytes.size())));
 }
 
 anigif::PropertyBag packed(const anigif::test::Bytes& gif, int stretch, int mirror)
@@ -38,11 +36,10 @@ anigif::PropertyBag packed(const anigif::test::Bytes& gif, int stretch, int mirr
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: write_settings_seeds FOLDER\n", stderr);
+    const auto folder = fuzzing::seedFolder(argc, argv, "write_settings_seeds");
+    if (!folder)
         return 2;
-    }
-    const std::filesystem::path dir = argv[1];
+    const std::filesystem::path& dir = *folder;
 
     GifWriter two;
     two.header(6, 5, 0xF1).table(4).loops(3).graphicControl(1, 5, 2).image(0, 0, 6, 5);
