@@ -15,8 +15,10 @@ namespace fuzzing {
 
 // Pixels of one frame, of the extent, of a client area.
 inline constexpr std::int64_t kFuzzPixels = std::int64_t{1} << 20;
-// Of the extent, where every tick of the clock repaints it.
-inline constexpr std::int64_t kFuzzPaintedPixels = std::int64_t{1} << 18;
+// Of the extent, where every tick of the clock repaints it: a 6 x 23960
+// extent shrunk into a small client on every tick took seconds under the
+// sanitizers, legitimately.
+inline constexpr std::int64_t kFuzzPaintedPixels = std::int64_t{1} << 16;
 
 // Whether a load of these bytes stays within the fuzzing budget: its extent
 // (at most extentPixels) and its frame strip at run time (a strip is every

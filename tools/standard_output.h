@@ -27,18 +27,33 @@ inline void guardStandardStreams() noexcept
     }
 }
 
-// Flushes out; when a write or the flush failed, says why on err and turns a
-// success into WriteFailed. Another failure keeps its own code.
+// Says on err why standard output failed; a success becomes WriteFailed,
+// another failure keeps its own code.
+inline ExitCode standardOutputFailed(int error, ExitCode code, std::FILE* err, std::string_view tool)
+{
+    std::fprintf(err, "%.*s: standard output: %s\n", static_cast<int>(tool.size()), tool.data(), std::strerror(error));
+    return code == ExitCode::Ok ? ExitCode::WriteFailed : code;
+}
+
+// Writes text whole, or says why not (a write that fails does not wait for
+// the flush: by then its reason may be gone).
+inline ExitCode writeStandardOutput(std::string_view text, std::FILE* out, std::FILE* err, std::string_view tool)
+{
+    errno = 0;
+    if (std::fwrite(text.data(), 1, text.size(), out) != text.size())
+        return standardOutputFailed(errno != 0 ? errno : EIO, ExitCode::Ok, err, tool);
+    return ExitCode::Ok;
+}
+
+// Flushes out; when a write or the flush failed, says why.
 inline ExitCode finishStandardOutput(ExitCode code, std::FILE* out, std::FILE* err, std::string_view tool)
 {
     errno = 0;
     const bool flushed = std::fflush(out) == 0;
     if (flushed && !std::ferror(out))
         return code;
-    // The flush repeats the failed write and so its reason; EIO when it had nothing left to write.
-    const int error = errno != 0 ? errno : EIO;
-    std::fprintf(err, "%.*s: standard output: %s\n", static_cast<int>(tool.size()), tool.data(), std::strerror(error));
-    return code == ExitCode::Ok ? ExitCode::WriteFailed : code;
+    // The flush repeats a failed write and so its reason; EIO when it had nothing left to write.
+    return standardOutputFailed(!flushed && errno != 0 ? errno : EIO, code, err, tool);
 }
 
 } // namespace vexmoro

@@ -135,7 +135,8 @@ ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* 
     }
 
     if (options->output.isEmpty()) {
-        std::fwrite(text.data(), 1, text.size(), out);
+        if (const ExitCode failed = writeStandardOutput(text, out, err, "vexmoro-convert"); failed != ExitCode::Ok)
+            return failed;
         return finishStandardOutput(ExitCode::Ok, out, err, "vexmoro-convert");
     }
     // The text as it stands, not a second copy of it.

@@ -111,17 +111,23 @@ TEST_F(ConvertCommand, RefusesBadUsageAndNamesUnreadablePictures)
     EXPECT_NE(missing.err.find("file not found"), std::string::npos) << missing.err;
 }
 
-// The art written to /dev/full was lost while the tool exited 0.
+// The art written to /dev/full was lost while the tool exited 0. A text
+// larger than the stream's buffer fails in the write, a small one in the
+// final flush: either way the system's reason.
 TEST_F(ConvertCommand, FailsWhenStandardOutputFails)
 {
-    std::FILE* full = std::fopen("/dev/full", "w");
-    ASSERT_NE(full, nullptr);
-    const CapturedRun r = captureRun([&](std::FILE*, std::FILE* err) {
-        return runConvert(QByteArrayList{"export", QFile::encodeName(m_picture)}, full, err);
-    });
-    std::fclose(full);
-    EXPECT_EQ(r.code, ExitCode::WriteFailed);
-    EXPECT_EQ(r.err, "vexmoro-convert: standard output: No space left on device\n");
+    for (const bool buffered : {true, false}) {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        if (!buffered)
+            std::setvbuf(full, nullptr, _IONBF, 0);
+        const CapturedRun r = captureRun([&](std::FILE*, std::FILE* err) {
+            return runConvert(QByteArrayList{"export", QFile::encodeName(m_picture)}, full, err);
+        });
+        std::fclose(full);
+        EXPECT_EQ(r.code, ExitCode::WriteFailed) << buffered;
+        EXPECT_EQ(r.err, "vexmoro-convert: standard output: No space left on device\n") << buffered;
+    }
 }
 
 // A name that is not UTF-8 reaches the system as it was typed, and shows
