@@ -6,6 +6,9 @@
 #include "platform/atomic_file.h"
 #include "platform/image_pixels.h"
 #include "platform/picture_file.h"
+#include "tools/convert/art_options.h"
+#include "tools/convert/export_art.h"
+#include "tools/convert/play_command.h"
 
 #include <optional>
 #include <string>
@@ -14,8 +17,10 @@ namespace vexmoro {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vexmoro-convert export IMAGE [-o FILE]\n"
-    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n";
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi] [--frame K]\n"
+    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
+    "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
+    "       vexmoro-convert [COMMAND] --help\n";
 
 // Largest text the tool builds: a box past this is a typing slip, not art.
 constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
@@ -104,6 +109,21 @@ std::optional<std::string> previewText(const Options& o, const platform::ImagePi
 
 ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* err)
 {
+    return runConvert(arguments, stdin, out, err);
+}
+
+ExitCode runConvert(const QByteArrayList& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
+{
+    const QByteArray command = arguments.value(0);
+    if (asksForHelp(arguments)) {
+        std::fputs(helpText(command), out);
+        return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
+    }
+    if (command == "play")
+        return runPlay(arguments.mid(1), in, out, err);
+    if (command == "export" && needsArtExport(arguments.mid(1)))
+        return runExportArt(arguments.mid(1), in, out, err);
+
     const std::optional<Options> options = parse(arguments);
     if (!options) {
         std::fputs(kUsage, err);
