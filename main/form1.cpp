@@ -5,11 +5,11 @@
 #include "charart/text_number.h"
 #include "main/help_texts.h"
 #include "main/picture_box.h"
-#include "platform/atomic_file.h"
-#include "platform/file_dialogs.h"
-#include "platform/image_pixels.h"
-#include "platform/message_boxes.h"
-#include "platform/picture_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/widgets/file_dialogs.h"
+#include "platform/pictures/image_pixels.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/pictures/picture_file.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

@@ -8,8 +8,8 @@
 #include "main/form1.h"
 #include "main/hover_help.h"
 #include "main/picture_box.h"
-#include "platform/preview_font.h"
-#include "platform/screen_twips.h"
+#include "platform/widgets/preview_font.h"
+#include "platform/widgets/screen_twips.h"
 
 #include <QGroupBox>
 #include <QIcon>

@@ -5,7 +5,7 @@
 
 #include "charart/export_text.h"
 #include "main/help_texts.h"
-#include "platform/picture_file.h"
+#include "platform/pictures/picture_file.h"
 
 #include <QDir>
 #include <QFile>

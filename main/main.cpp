@@ -1,9 +1,9 @@
 #include "main/form1.h"
-#include "platform/chinese_ui.h"
-#include "platform/file_dialogs.h"
-#include "platform/message_boxes.h"
-#include "platform/qt_scheduler.h"
-#include "platform/url_opener.h"
+#include "platform/widgets/chinese_ui.h"
+#include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/event_loop/qt_scheduler.h"
+#include "platform/widgets/url_opener.h"
 #include "popup/form2.h"
 
 #include <QApplication>

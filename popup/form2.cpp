@@ -1,11 +1,11 @@
 #include "popup/form2.h"
 
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/ani_gif_widget.h"
-#include "platform/message_boxes.h"
-#include "platform/property_bag_file.h"
-#include "platform/screen_twips.h"
-#include "platform/url_opener.h"
+#include "platform/widgets/ani_gif_widget.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/settings/property_bag_file.h"
+#include "platform/widgets/screen_twips.h"
+#include "platform/widgets/url_opener.h"
 
 #include <QCloseEvent>
 #include <QFile>

@@ -6,10 +6,10 @@
 #include "popup/form2.h"
 
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/ani_gif_widget.h"
-#include "platform/manual_scheduler.h"
-#include "platform/recording_message_boxes.h"
-#include "platform/url_opener.h"
+#include "platform/widgets/ani_gif_widget.h"
+#include "platform/time/manual_scheduler.h"
+#include "platform/test_support/recording_message_boxes.h"
+#include "platform/widgets/url_opener.h"
 
 #include <QTest>
 

@@ -2,7 +2,7 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/remote_reader.h"
+#include "platform/network/remote_reader.h"
 #include "tools/anigif/command_arguments.h"
 
 #include <QCoreApplication>

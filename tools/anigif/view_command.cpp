@@ -1,7 +1,7 @@
 #include "tools/anigif/view_command.h"
 
-#include "platform/message_boxes.h"
-#include "platform/qt_scheduler.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/event_loop/qt_scheduler.h"
 #include "tools/anigif/view_window.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "tools/anigif/view_window.h"
 
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/ani_gif_widget.h"
+#include "platform/widgets/ani_gif_widget.h"
 #include "tools/anigif/gif_file.h"
 
 #include <QEvent>

@@ -3,9 +3,9 @@
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/decode/test_gif_writer.h"
 #include "anigif/decode/test_temp_dir.h"
-#include "platform/ani_gif_widget.h"
-#include "platform/manual_scheduler.h"
-#include "platform/recording_message_boxes.h"
+#include "platform/widgets/ani_gif_widget.h"
+#include "platform/time/manual_scheduler.h"
+#include "platform/test_support/recording_message_boxes.h"
 #include "tools/anigif/anigif_tool.h"
 #include "tools/captured_run.h"
 

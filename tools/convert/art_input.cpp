@@ -1,8 +1,8 @@
 #include "tools/convert/art_input.h"
 
-#include "platform/atomic_file.h"
-#include "platform/picture_file.h"
-#include "platform/regular_file.h"
+#include "platform/files/atomic_file.h"
+#include "platform/files/regular_file.h"
+#include "platform/pictures/picture_file.h"
 #include "tools/convert/art_options.h"
 
 #include <variant>

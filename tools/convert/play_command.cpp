@@ -1,7 +1,7 @@
 #include "tools/convert/play_command.h"
 
 #include "charart/resample.h"
-#include "platform/picture_file.h"
+#include "platform/pictures/picture_file.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
