@@ -53,7 +53,11 @@ constexpr const char* kProgramHelp =
 
 std::string quoted(const QByteArray& word)
 {
-    return "'" + QString::fromLocal8Bit(word).toStdString() + "'";
+    // Appended piece by piece: "'" + std::string trips GCC 12's -Wrestrict.
+    std::string q(1, '\'');
+    q += QString::fromLocal8Bit(word).toStdString();
+    q += '\'';
+    return q;
 }
 
 std::optional<std::int32_t> wholeNumber(const QByteArray& word, std::int32_t least, std::int32_t most)
