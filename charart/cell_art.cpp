@@ -1,6 +1,6 @@
 #include "charart/cell_art.h"
 
-#include <cstdio>
+#include <charconv>
 
 namespace charart {
 namespace {
@@ -47,23 +47,35 @@ std::string artText(const ArtCells& art, std::string_view lineEnd)
     return text;
 }
 
-std::string ansiForeground(std::int32_t colour)
+void appendAnsiForeground(std::string& out, std::int32_t colour)
 {
     const Rgb8 c = channels(colour);
-    char sequence[24];
-    const int n = std::snprintf(sequence, sizeof sequence, "\x1b[38;2;%u;%u;%um", c.r, c.g, c.b);
-    return std::string(sequence, static_cast<std::size_t>(n));
+    char sequence[24] = "\x1b[38;2;";
+    char* at = sequence + 7;
+    for (const unsigned v : {c.r, c.g, c.b}) {
+        at = std::to_chars(at, sequence + sizeof sequence, v).ptr;
+        *at++ = ';';
+    }
+    at[-1] = 'm';
+    out.append(sequence, static_cast<std::size_t>(at - sequence));
+}
+
+std::string ansiForeground(std::int32_t colour)
+{
+    std::string sequence;
+    appendAnsiForeground(sequence, colour);
+    return sequence;
 }
 
 std::string artAnsi(const ArtCells& art)
 {
     std::string text;
-    text.reserve(art.chars.size() * 2);
+    text.reserve(art.chars.size() * 8);
     for (std::int32_t y = 0; y < art.lines; ++y) {
         const std::string_view line = art.line(y);
         for (std::int32_t x = 0; x < art.columns; ++x) {
             if (x == 0 || art.colour(x, y) != art.colour(x - 1, y))
-                text += ansiForeground(art.colour(x, y));
+                appendAnsiForeground(text, art.colour(x, y));
             text += line[static_cast<std::size_t>(x)];
         }
         text += "\x1b[0m\n";
@@ -86,7 +98,8 @@ std::string artHtml(const ArtCells& art, std::string_view title, PageBackground 
     // A parser drops one line end right after <pre>: an empty first line needs a second.
     if (art.lines > 0 && art.columns == 0)
         page += '\n';
-    page.reserve(page.size() + art.chars.size() * 2);
+    // Photographs change colour at nearly every character.
+    page.reserve(page.size() + art.chars.size() * 12);
     bool open = false;
     std::int32_t current = 0;
     for (std::int32_t y = 0; y < art.lines; ++y) {
@@ -97,9 +110,14 @@ std::string artHtml(const ArtCells& art, std::string_view title, PageBackground 
                 if (open)
                     page += "</span>";
                 const Rgb8 c = channels(colour);
-                char style[40];
-                std::snprintf(style, sizeof style, "<span style=\"color:#%02x%02x%02x\">", c.r, c.g, c.b);
-                page += style;
+                char style[] = "<span style=\"color:#000000\">";
+                constexpr char kHex[] = "0123456789abcdef";
+                char* digits = style + 20;
+                for (const unsigned v : {c.r, c.g, c.b}) {
+                    *digits++ = kHex[v >> 4];
+                    *digits++ = kHex[v & 15];
+                }
+                page.append(style, sizeof style - 1);
                 open = true;
                 current = colour;
             }

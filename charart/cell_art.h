@@ -91,6 +91,7 @@ std::string artAnsi(const ArtCells& art);
 
 // A colour as a terminal's 24-bit foreground sequence.
 std::string ansiForeground(std::int32_t colour);
+void appendAnsiForeground(std::string& out, std::int32_t colour);
 
 enum class PageBackground { White, Black };
 

@@ -24,6 +24,25 @@ const std::array<float, 255>& levelBounds() noexcept
     return bounds;
 }
 
+// The level of every 1/4096 step of linear light, so a lookup needs at most
+// a step or two up instead of a search (the steepest part of the curve, near
+// black, climbs 0.8 levels a step).
+constexpr std::size_t kGuesses = 4096;
+
+const std::array<std::uint8_t, kGuesses + 1>& levelGuesses() noexcept
+{
+    static const std::array<std::uint8_t, kGuesses + 1> guesses = [] {
+        std::array<std::uint8_t, kGuesses + 1> g{};
+        const std::array<float, 255>& bounds = levelBounds();
+        for (std::size_t i = 0; i <= kGuesses; ++i) {
+            const float v = static_cast<float>(i) / kGuesses;
+            g[i] = static_cast<std::uint8_t>(std::upper_bound(bounds.begin(), bounds.end(), v) - bounds.begin());
+        }
+        return g;
+    }();
+    return guesses;
+}
+
 } // namespace
 
 const std::array<float, 256>& linearLevels() noexcept
@@ -39,8 +58,16 @@ const std::array<float, 256>& linearLevels() noexcept
 
 std::uint8_t srgbLevel(float linear) noexcept
 {
+    if (!(linear > 0.0f))
+        return 0;
+    if (linear >= 1.0f)
+        return 255;
     const std::array<float, 255>& bounds = levelBounds();
-    return static_cast<std::uint8_t>(std::upper_bound(bounds.begin(), bounds.end(), linear) - bounds.begin());
+    // The guess is the level of the step's start, never past the answer.
+    std::size_t level = levelGuesses()[static_cast<std::size_t>(linear * kGuesses)];
+    while (level < bounds.size() && bounds[level] <= linear)
+        ++level;
+    return static_cast<std::uint8_t>(level);
 }
 
 std::int32_t averageColour(std::int32_t a, std::int32_t b) noexcept

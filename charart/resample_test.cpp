@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numeric>
 
 namespace charart {
@@ -16,6 +17,18 @@ TEST(LinearLight, EveryLevelComesBackUnchanged)
         EXPECT_EQ(srgbLevel(linearLevels()[static_cast<std::size_t>(k)]), k) << k;
     EXPECT_EQ(srgbLevel(-1.0f), 0);
     EXPECT_EQ(srgbLevel(2.0f), 255);
+}
+
+TEST(LinearLight, EncodesToTheNearestLevelOnEitherSideOfEveryHalfway)
+{
+    // The lookup starts from a coarse table: it must still land on the right
+    // side of each halfway point, steep near black and flat near white.
+    for (int k = 0; k < 255; ++k) {
+        const double v = (k + 0.5) / 255.0;
+        const double halfway = v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        EXPECT_EQ(srgbLevel(static_cast<float>(halfway * 0.9999)), k) << k;
+        EXPECT_EQ(srgbLevel(static_cast<float>(halfway * 1.0001)), k + 1) << k;
+    }
 }
 
 TEST(AverageColour, MeansInLinearLightAndCountsMissingAsWhite)

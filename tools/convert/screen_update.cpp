@@ -61,7 +61,7 @@ std::string screenUpdate(const charart::ArtCells* previous, const charart::ArtCe
             for (; x < end; ++x) {
                 if (colour == ArtColour::Coloured && next.colour(x, y) != pen) {
                     pen = next.colour(x, y);
-                    out += charart::ansiForeground(pen);
+                    charart::appendAnsiForeground(out, pen);
                 }
                 out += next.line(y)[static_cast<std::size_t>(x)];
             }
