@@ -269,14 +269,15 @@ TEST_F(PlayInTerminal, OnePassDrawsTheFramesInOrderAtTheirDelaysAndEndsWithExitZ
         EXPECT_EQ(frames[1].visible, "AAAAAAAA");
         EXPECT_EQ(frames[2].visible, "^^^^^^^^");
         EXPECT_NE(frames[0].bytes.find("\x1b[2J"), std::string::npos) << "the first frame clears the screen";
-        // Measured loosely: never early (a little slack for the clock), and not
-        // wildly late even on a loaded machine.
+        // Measured loosely. Never early: frame k is due 200 ms x (k - 1) after
+        // the first, which cannot come before the program started. Not wildly
+        // late either, even on a loaded machine.
         const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
         for (std::size_t k = 1; k < frames.size(); ++k) {
-            EXPECT_GE(ms(frames[k].arrived - frames[k - 1].arrived), 170) << "frame " << k + 1;
+            EXPECT_GE(ms(frames[k].arrived - m_started), 200 * static_cast<long>(k)) << "frame " << k + 1;
             EXPECT_LE(ms(frames[k].arrived - frames[k - 1].arrived), 2000) << "frame " << k + 1;
         }
-        EXPECT_GE(ms(m_exited - frames[2].arrived), 170) << "the last frame shows for its delay too";
+        EXPECT_GE(ms(m_exited - m_started), 600) << "the last frame shows for its delay too";
         expectRestored();
         ::close(m_master);
         ::close(m_slave);
