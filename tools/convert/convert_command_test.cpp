@@ -130,5 +130,30 @@ TEST_F(ConvertCommand, KeepsTheBytesOfANameThatIsNotUtf8)
     EXPECT_NE(missing.err.find("gone-\xEF\xBF\xBD.png: file not found"), std::string::npos) << missing.err;
 }
 
+// Help is what was asked for: standard output, exit 0, and the command's own
+// text when a command is named, wherever the word stands.
+TEST(ConvertHelp, GoesToStandardOutputForTheNamedCommand)
+{
+    struct Case {
+        const char* name;
+        QByteArrayList words;
+        std::string firstLine;
+    };
+    for (const Case& c : {
+             Case{"program", {"--help"}, "usage: vexmoro-convert export IMAGE [-o FILE]"},
+             Case{"short", {"-h"}, "usage: vexmoro-convert export IMAGE [-o FILE]"},
+             Case{"export", {"export", "--help"}, "usage: vexmoro-convert export IMAGE [-o FILE]"},
+             Case{"preview after its picture", {"preview", "missing.png", "--help"},
+                  "usage: vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]"},
+         }) {
+        SCOPED_TRACE(c.name);
+        const CapturedRun r = run(c.words);
+        EXPECT_EQ(r.code, ExitCode::Ok);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')), c.firstLine);
+    }
+    EXPECT_NE(run(QByteArrayList{"preview", "--help"}).out.find("  --box W H "), std::string::npos);
+}
+
 } // namespace
 } // namespace vexmoro
