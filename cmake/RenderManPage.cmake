@@ -117,6 +117,8 @@ set(page ".\\\" Rendered from `${NAME} --help` when the program is built.\n")
 string(APPEND page ".TH \"${title}\" \"1\" \"\" \"Vexmoro ${VERSION}\" \"User Commands\"\n")
 roff(summary "${SUMMARY}")
 string(APPEND page ".SH NAME\n${name} \\- ${summary}\n")
+# Options and names must not be hyphenated or spread out.
+string(APPEND page ".nh\n.ad l\n")
 
 help_lines(lines)
 split_usage("${lines}" usage body)

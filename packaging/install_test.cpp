@@ -160,8 +160,9 @@ QStringList commandsIn(const QString& help, const QString& program)
 // from an older build, or a renderer dropping lines, shows here.
 TEST_F(InstallTest, ManualPagesNameEveryOptionAndCommandOfTheHelp)
 {
-    for (const QString program : {QStringLiteral("vexmoro"), QStringLiteral("vexmoro-convert"), QStringLiteral("anigif")}) {
-        SCOPED_TRACE(program.toStdString());
+    for (const char* name : {"vexmoro", "vexmoro-convert", "anigif"}) {
+        SCOPED_TRACE(name);
+        const QString program = QString::fromLatin1(name);
         const QString page = installed(QStringLiteral(VEXMORO_MAN_DIR "/man1/%1.1.gz").arg(program));
         const Finished roff = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), page});
         ASSERT_EQ(roff.code, 0) << roff.err;
