@@ -1,7 +1,6 @@
 #include "tools/anigif/anigif_tool.h"
 
 #include "tools/anigif/command_help.h"
-
 #include "tools/anigif/export_command.h"
 #include "tools/anigif/info_command.h"
 #include "tools/anigif/pack_command.h"
@@ -11,7 +10,6 @@
 #include "tools/anigif/unpack_command.h"
 #include "tools/anigif/view_command.h"
 
-#include <algorithm>
 #include <array>
 
 namespace vexmoro {
@@ -49,9 +47,12 @@ void print(std::FILE* stream, std::string_view text)
 // On standard output: what was asked for is the help itself.
 ExitCode printHelp(std::string_view command, std::FILE* out)
 {
-    const auto named = std::find_if(kCommands.begin(), kCommands.end(),
-                                     [&](const ToolCommand& c) { return c.name == command; });
-    if (named != kCommands.end()) {
+    const ToolCommand* named = nullptr;
+    for (const ToolCommand& c : kCommands) {
+        if (c.name == command)
+            named = &c;
+    }
+    if (named) {
         std::fprintf(out, "usage: anigif %.*s %.*s\n", static_cast<int>(named->name.size()), named->name.data(),
                      static_cast<int>(named->usage.size()), named->usage.data());
         print(out, commandHelp(named->name));
@@ -74,8 +75,10 @@ ExitCode printHelp(std::string_view command, std::FILE* out)
 
 ExitCode runAnigif(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err)
 {
-    if (std::any_of(arguments.begin(), arguments.end(), isHelpWord))
-        return printHelp(arguments.front(), out);
+    for (const std::string_view word : arguments) {
+        if (isHelpWord(word))
+            return printHelp(arguments.front(), out);
+    }
     if (!arguments.empty()) {
         for (const ToolCommand& c : kCommands) {
             if (c.name != arguments[0])
