@@ -1,8 +1,7 @@
 #pragma once
 // The command lines of the character-art options: export with --columns,
 // --invert, --format and --frame, and play. A word that is not an option, or
-// a value out of range, gives a message that names the option. Also the
-// --help text of every command.
+// a value out of range, gives a message that names the option.
 
 #include <QByteArray>
 #include <QByteArrayList>
@@ -53,11 +52,5 @@ std::variant<PlayOptions, UsageError> parsePlay(const QByteArrayList& args);
 // Whether an export command line needs more than the plain export: a word
 // other than IMAGE and -o FILE, or the picture on standard input.
 bool needsArtExport(const QByteArrayList& args);
-
-// Whether the words ask for help: --help or -h anywhere.
-bool asksForHelp(const QByteArrayList& words);
-// The help of a command ("export", "preview", "play"), or of the program for
-// any other word; ends with a line end.
-const char* helpText(const QByteArray& command);
 
 } // namespace vexmoro
