@@ -73,14 +73,8 @@ void ComposedGif::play(std::optional<std::int32_t> loops)
     if (loops)
         m_control->setLoops(*loops);
     m_listener->ended = false;
-    m_start = m_host->now();
     // Restart takes the loop count afresh and shows frame 1 at once.
     m_control->setAction(anigif::ActionCommand::Restart);
-}
-
-std::uint32_t ComposedGif::now() const noexcept
-{
-    return m_host->now() - m_start;
 }
 
 std::optional<std::uint32_t> ComposedGif::untilNextFrame() const

@@ -42,8 +42,6 @@ public:
     // Playback from frame 1 at virtual time 0; loops replaces the GIF's own
     // count (0: endless).
     void play(std::optional<std::int32_t> loops);
-    // Virtual milliseconds since play.
-    std::uint32_t now() const noexcept;
     // How long until the control moves on by itself; empty once it has stopped.
     std::optional<std::uint32_t> untilNextFrame() const;
     // How long frame k stays when the control shows it, by its timing rules.
@@ -60,7 +58,6 @@ private:
     std::unique_ptr<anigif::MemoryHost> m_host;
     std::unique_ptr<anigif::ucAniGIF> m_control;
     std::unique_ptr<Listener> m_listener;
-    std::uint32_t m_start = 0;
 };
 
 } // namespace vexmoro
