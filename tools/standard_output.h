@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 namespace vexmoro {
@@ -36,13 +37,17 @@ inline ExitCode standardOutputFailed(int error, ExitCode code, std::FILE* err, s
 }
 
 // Writes text whole, or says why not (a write that fails does not wait for
-// the flush: by then its reason may be gone).
+// the flush: by then its reason may be gone). What the stream still holds of
+// a failed write is dropped, so the final flush does not report it again.
 inline ExitCode writeStandardOutput(std::string_view text, std::FILE* out, std::FILE* err, std::string_view tool)
 {
     errno = 0;
-    if (std::fwrite(text.data(), 1, text.size(), out) != text.size())
-        return standardOutputFailed(errno != 0 ? errno : EIO, ExitCode::Ok, err, tool);
-    return ExitCode::Ok;
+    if (std::fwrite(text.data(), 1, text.size(), out) == text.size())
+        return ExitCode::Ok;
+    const ExitCode failed = standardOutputFailed(errno != 0 ? errno : EIO, ExitCode::Ok, err, tool);
+    __fpurge(out);
+    std::clearerr(out);
+    return failed;
 }
 
 // Flushes out; when a write or the flush failed, says why.
