@@ -76,6 +76,15 @@ QString chineseReason(const QString& reason)
     return reason.isEmpty() ? QStringLiteral("文件无法写入") : QStringLiteral("文件无法写入(%1)").arg(reason);
 }
 
+// Text the program puts into a text box shows from its start, as the designed
+// boxes show it: Qt leaves the cursor at the end, which scrolls the start of
+// "1600" or of a long path out of a narrow box. Typing is left as it is.
+void setTextFromStart(QLineEdit* field, const QString& text)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
+}
+
 } // namespace
 
 Form1::Form1(Form1Services services, const QString& programFolder)
@@ -105,7 +114,7 @@ void Form1::Load(const QString& pictureFile)
         path += QDir::separator();
     show();
     if (pictureFile.isEmpty()) {
-        m_Text2->setText(path + QStringLiteral("1.jpg"));
+        setTextFromStart(m_Text2, path + QStringLiteral("1.jpg"));
         LoadPictureFile();
     } else {
         openPicture(QFileInfo(pictureFile).absoluteFilePath());
@@ -199,16 +208,16 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    m_Text3->setText(m_Label7->text());
-    m_Text4->setText(m_Label8->text());
+    setTextFromStart(m_Text3, m_Label7->text());
+    setTextFromStart(m_Text4, m_Label8->text());
     m_Picture1->hide();
     convertAndAdvance(m_command2Cursor);
 }
 
 void Form1::Command3_Click()
 {
-    m_Text3->setText(m_Label7->text());
-    m_Text4->setText(m_Label8->text());
+    setTextFromStart(m_Text3, m_Label7->text());
+    setTextFromStart(m_Text4, m_Label8->text());
 }
 
 void Form1::Command4_Click()
@@ -226,7 +235,7 @@ void Form1::Menu_open_Click()
 
 void Form1::openPicture(const QString& fileName)
 {
-    m_Text2->setText(QDir::toNativeSeparators(fileName));
+    setTextFromStart(m_Text2, QDir::toNativeSeparators(fileName));
     LoadPictureFile();
     m_Picture1->hide();
     if (m_Picture1->width() > kMaxPictureBoxWidth) {

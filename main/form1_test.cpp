@@ -122,6 +122,56 @@ TEST_F(Form1Test, SizesFromTheStartCaptionsConvertNothing)
     }
 }
 
+// How the field shows its text, against a field wide enough to show it whole:
+// the same pixels, its right edge aside, when the text shows from its start.
+bool showsTheStart(QLineEdit* field)
+{
+    QLineEdit whole(field->text());
+    whole.setFont(field->font());
+    whole.setPalette(field->palette());
+    whole.setFrame(field->hasFrame());
+    whole.setAlignment(field->alignment());
+    whole.resize(field->width() + field->fontMetrics().horizontalAdvance(field->text()), field->height());
+    whole.setCursorPosition(0);
+    const QRect compared(0, 0, field->width() - 3, field->height());
+    const auto shown = [&](QWidget& widget) {
+        return widget.grab().toImage().copy(compared).convertToFormat(QImage::Format_RGB32);
+    };
+    return shown(*field) == shown(whole);
+}
+
+// Text3 and Text4 are 25 pixels wide: Qt put the cursor after "1600" and
+// showed "600"; Text2 showed the end of a long path.
+TEST_F(Form1Test, TextSetByTheProgramShowsFromItsStart)
+{
+    const QString longFolder = folder.filePath(QString(60, QLatin1Char('p')));
+    ASSERT_TRUE(QDir().mkpath(longFolder));
+    const QString wide = save("wide.png", gradient(1600, 3));
+    const QString tall = QDir(longFolder).filePath(QStringLiteral("tall.png"));
+    ASSERT_TRUE(gradient(3, 1600).save(tall));
+    struct Case { const char* name; QString picture; const char* button; const char* field; QString shown; };
+    const Case cases[] = {
+        {"Command3 with a wide picture", wide, "Command3", "Text3", QStringLiteral("1600")},
+        {"Command2 with a tall picture", tall, "Command2", "Text4", QStringLiteral("1600")},
+        {"Open of a long path", tall, nullptr, "Text2", QDir::toNativeSeparators(tall)},
+    };
+    startWithoutPicture();
+    for (const Case& c : cases) {
+        open(c.picture);
+        if (c.button)
+            click(c.button);
+        QLineEdit* field = control<QLineEdit>(c.field);
+        ASSERT_EQ(field->text(), c.shown) << c.name;
+        EXPECT_TRUE(showsTheStart(field)) << c.name;
+        field->end(false);
+        EXPECT_FALSE(showsTheStart(field)) << c.name << ": too short to need scrolling";
+    }
+    // The user's typing goes on at the cursor, after what was typed.
+    type("Text3", QStringLiteral("12345"));
+    EXPECT_EQ(text("Text3"), QStringLiteral("12345"));
+    EXPECT_EQ(control<QLineEdit>("Text3")->cursorPosition(), 5);
+}
+
 TEST_F(Form1Test, TogglesShowAndHideTheirControls)
 {
     startWithoutPicture();
