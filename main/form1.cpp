@@ -5,6 +5,7 @@
 #include "charart/text_number.h"
 #include "main/help_texts.h"
 #include "main/picture_box.h"
+#include "main/save_reason.h"
 #include "platform/files/atomic_file.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/pictures/image_pixels.h"
@@ -25,7 +26,6 @@
 #include <QUrl>
 #include <QWindow>
 
-#include <algorithm>
 #include <string>
 
 namespace vexmoro {
@@ -65,15 +65,6 @@ bool takeAsCopy(QDropEvent* event)
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return true;
-}
-
-// The writer's reasons are the system's words, in English unless the user's
-// language is Chinese; a Chinese reason goes before English ones.
-QString chineseReason(const QString& reason)
-{
-    if (std::any_of(reason.begin(), reason.end(), [](QChar c) { return c.script() == QChar::Script_Han; }))
-        return reason;
-    return reason.isEmpty() ? QStringLiteral("文件无法写入") : QStringLiteral("文件无法写入(%1)").arg(reason);
 }
 
 // Text the program puts into a text box shows from its start, as the designed
@@ -264,7 +255,7 @@ void Form1::Menu_Save_Click()
     }
     if (const auto failure = platform::writeFileAtomically(fileName, QByteArray::fromStdString(text))) {
         showMessage(QStringLiteral("提示"), QStringLiteral("无法保存文件 %1\r\n%2")
-                                                .arg(QDir::toNativeSeparators(fileName), chineseReason(*failure)));
+                                                .arg(QDir::toNativeSeparators(fileName), saveFailureReason(*failure)));
         return;
     }
     showMessage(QStringLiteral("提示"), QStringLiteral("完成"));

@@ -524,33 +524,28 @@ TEST_F(Form1Test, CancelledSaveWritesNothingAndKeepsTheOutline)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// The message names the file and gives the reason in Chinese, followed by the
-// system's own words where those are English.
+// The message names the file and gives the reason in Chinese: the system
+// words it in English ("Not a directory") unless the user's language is Chinese.
 TEST_F(Form1Test, SaveThatCannotWriteNamesTheFileAndTheReasonInChinese)
 {
     QFile plain(folder.filePath(QStringLiteral("plain.txt")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    struct Case { const char* name; QString target; };
+    struct Case { const char* name; QString target; QString reason; };
     const Case cases[] = {
-        {"a missing folder", folder.filePath(QStringLiteral("no such folder/art.txt"))},
-        {"below a plain file", plain.fileName() + QStringLiteral("/art.txt")},
-        {"a folder", folder.path()},
-    };
-    const auto chinese = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.script() == QChar::Script_Han; });
+        {"a missing folder", folder.filePath(QStringLiteral("no such folder/art.txt")),
+         QStringLiteral("文件无法写入(文件夹不存在)")},
+        {"below a plain file", plain.fileName() + QStringLiteral("/art.txt"),
+         QStringLiteral("文件无法写入(路径中有一项不是文件夹)")},
+        {"a folder", folder.path(), QStringLiteral("文件无法写入(这是文件夹,不是文件)")},
     };
     for (const Case& c : cases) {
         startWithoutPicture();
         dialogs.nextAnswer = c.target;
         menu("Menu_Save");
-        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
-        EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示")) << c.name;
-        const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
-        ASSERT_EQ(lines.size(), 2) << c.name;
-        EXPECT_EQ(lines[0], QStringLiteral("无法保存文件 ") + c.target) << c.name;
-        EXPECT_TRUE(chinese(lines[1])) << c.name << ": " << lines[1].toStdString();
-        EXPECT_GT(lines[1].size(), QStringLiteral("文件无法写入").size()) << c.name << ": the system's words";
+        EXPECT_EQ(messages.shown,
+                  (std::vector<Shown>{{QStringLiteral("提示"), QStringLiteral("无法保存文件 %1\r\n%2").arg(c.target, c.reason)}}))
+            << c.name;
         EXPECT_FALSE(QFileInfo(c.target).isFile()) << c.name;
     }
 }
