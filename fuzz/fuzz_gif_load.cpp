@@ -12,7 +12,7 @@
 #include "anigif/render/apply_mirror.h"
 #include "anigif/render/build_frame_surfaces.h"
 #include "anigif/render/draw_frame.h"
-#include "anigif/render/export_frame.h"
+#include "anigif/encode/export_frame.h"
 
 #include <cstddef>
 #include <algorithm>

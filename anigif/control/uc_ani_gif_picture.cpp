@@ -4,7 +4,7 @@
 #include "anigif/control/uc_ani_gif.h"
 
 #include "anigif/render/draw_scale.h"
-#include "anigif/render/export_frame.h"
+#include "anigif/encode/export_frame.h"
 
 namespace anigif {
 

@@ -54,7 +54,7 @@ bool hidesComposite(const ParsedGif& gif, std::int32_t k)
 {
     const FrameEntry& f = gif.frame(k);
     return !f.hasTransparency && f.left == 0 && f.top == 0 && f.width == gif.metrics.extentWidth
-           && f.height == gif.metrics.extentHeight && (f.disposal != 3 || k != 1);
+           && f.height == gif.metrics.extentHeight && (f.disposal != Disposal::RestoreToPrevious || k != 1);
 }
 
 } // namespace
@@ -132,10 +132,10 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
                                          std::min(client.height, f.height)};
         BlitFrame(loaded, k, target, stretch, rect, options);
         SavedUnder unused;
-        if (f.disposal == 2) {
+        if (f.disposal == Disposal::RestoreToBackground) {
             loaded.surfaces.deferredFrame = 0;
             UpdateComposite(loaded, k, CompositePass::Dispose, unused);
-        } else if (f.disposal != 3) {
+        } else if (f.disposal != Disposal::RestoreToPrevious) {
             loaded.surfaces.deferredFrame = k;
         }
         return true;
@@ -146,7 +146,7 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
         UpdateComposite(loaded, k, CompositePass::Compose, saved);
         BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, options);
         BlitFrame(loaded, -k, target, stretch, client, options);
-        if (f.disposal == 2 || f.disposal == 3)
+        if (f.disposal == Disposal::RestoreToBackground || f.disposal == Disposal::RestoreToPrevious)
             UpdateComposite(loaded, k, CompositePass::Dispose, saved);
         return true;
     }

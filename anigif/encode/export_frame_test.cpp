@@ -1,7 +1,7 @@
-#include "anigif/render/export_frame.h"
+#include "anigif/encode/export_frame.h"
 
 #include "anigif/decode/giflib_memory.h"
-#include "anigif/decode/lzw_encoder.h"
+#include "anigif/encode/lzw_encoder.h"
 #include "anigif/decode/test_frames.h"
 #include "anigif/render/test_gifs.h"
 
