@@ -47,10 +47,9 @@ void ours(benchmark::State& state, const Case& c)
     const anigif::GifMetrics& m = loaded.gif.metrics;
     const auto width = static_cast<std::int32_t>(m.extentWidth * c.scale);
     const auto height = static_cast<std::int32_t>(m.extentHeight * c.scale);
-    if (anigif::BuildFrameSurfacesPhaseOne(loaded, stream,
-                                           {anigif::HostMode::Run, 0, anigif::StretchMode::Fill, width, height},
-                                           mirrored)
-        == anigif::BuildOutcome::Failed) {
+    const anigif::BuildOutcome outcome = anigif::BuildFrameSurfacesPhaseOne(
+        loaded, stream, {anigif::HostMode::Run, 0, anigif::StretchMode::Fill, width, height}, mirrored);
+    if (outcome == anigif::BuildOutcome::Failed || outcome == anigif::BuildOutcome::OverBudget) {
         state.SkipWithError("no surfaces");
         return;
     }

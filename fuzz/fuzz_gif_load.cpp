@@ -55,7 +55,8 @@ void drawEveryFrame(const anigif::StreamBuffer& stream, anigif::ParsedGif gif, s
     std::int32_t mirrored = 0;
     const BuildSettings settings{HostMode::Run, 0, StretchMode::Natural, loaded.gif.metrics.extentWidth,
                                  loaded.gif.metrics.extentHeight};
-    if (BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirrored) == BuildOutcome::Failed)
+    const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirrored);
+    if (outcome == BuildOutcome::Failed || outcome == BuildOutcome::OverBudget)
         return;
     std::optional<Surface> client = Surface::create(24, settings.clientWidth, settings.clientHeight);
     const auto frames = static_cast<std::int32_t>(

@@ -27,6 +27,9 @@ public:
     void attach(ucAniGIF* control) noexcept { m_control = control; }
     void setUserMode(bool userMode) noexcept { m_userMode = userMode; }
     void setSystemColor(std::int32_t index, std::int32_t colorRef);
+    // A client size taken without a resize notice or a paint: the surface is
+    // made at the next paint. For a caller that learns the size during a load.
+    void setClientSize(ClientSize size) noexcept;
 
     // The client area as last painted; empty while it has no area.
     const std::optional<Surface>& surface() const noexcept { return m_surface; }
@@ -93,6 +96,7 @@ private:
     ClientSize m_client;
     Rgb m_background;
     std::optional<Surface> m_surface;
+    bool m_surfaceDue = false; // made at the next paint
     std::array<std::int32_t, 31> m_systemColors;
     ucAniGIF* m_control = nullptr;
     int m_paints = 0;

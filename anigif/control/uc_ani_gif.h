@@ -6,6 +6,7 @@
 
 #include "anigif/control/control_events.h"
 #include "anigif/control/control_host.h"
+#include "anigif/control/load_result.h"
 #include "anigif/control/property_bag.h"
 #include "anigif/decode/byte_sources.h"
 #include "anigif/decode/gif_picture.h"
@@ -38,8 +39,13 @@ public:
     void setEventListener(ControlEvents* listener) noexcept;
 
     // Loads a GIF; false, with the control left empty, when it does not load.
-    bool LoadAnimatedGIF_File(std::string_view utf8FileName);
-    bool LoadAnimatedGIF_Array(const ByteArrayView& bytes);
+    bool LoadAnimatedGIF_File(std::string_view utf8FileName) { return static_cast<bool>(loadFile(utf8FileName)); }
+    bool LoadAnimatedGIF_Array(const ByteArrayView& bytes) { return static_cast<bool>(loadArray(bytes)); }
+    // The same loads, saying why one fails. drawingBytes, when given, counts
+    // the caller's drawing in the memory budget. A refused array leaves the
+    // control as it was.
+    LoadResult loadFile(std::string_view utf8FileName, const DrawingBytes& drawingBytes = {});
+    LoadResult loadArray(const ByteArrayView& bytes);
     // A new picture of the frame shown, re-encoded as a one-frame GIF;
     // nothing without a GIF.
     std::optional<GifPicture> AnimatedGIF() const;
@@ -164,9 +170,11 @@ public:
 private:
     enum class SwitchMode { Stop, Play, DeferredDecode };
 
-    std::int32_t LoadGifStream();
-    // LoadGifStream over the bytes just taken, then the refit of a successful load.
-    bool loadAndFit();
+    // The frame count, 0 when the GIF does not load.
+    std::int32_t LoadGifStream() { return loadStream({}).frames; }
+    LoadResult loadStream(const DrawingBytes& drawingBytes);
+    // loadStream over the bytes just taken, then the refit of a successful load.
+    LoadResult loadAndFit(const DrawingBytes& drawingBytes);
     // The end of the last decoding phase; false when a FrameChanged handler
     // destroyed the control.
     bool finishLoad(HostMode mode);

@@ -1,6 +1,7 @@
 #include "anigif/control/uc_ani_gif.h"
 
 #include "anigif/control/test_hosted.h"
+#include "anigif/decode/test_temp_dir.h"
 #include "anigif/render/apply_mirror.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,60 @@ TEST(LoadGifStream, KeepsWhatTheModeNeeds)
     EXPECT_EQ(design.control.FrameCount(), 3);
     EXPECT_TRUE(design.control.streamBuffer().holdsBytes());
     EXPECT_EQ(design.control.loadedGif().surfaces.strip->width(), 4);
+}
+
+// Every failed load says why, so a tool never reads and parses the file a
+// second time to find out; the drawing a caller counts joins the budget.
+TEST(LoadGifStream, SaysWhyALoadFails)
+{
+    GifWriter noTable; // an image with neither a global nor a local table
+    noTable.header(2, 2).image(0, 0, 2, 2).trailer();
+    GifWriter huge; // a strip of 8 GiB
+    huge.header(1, 1, 0x81).table(4).descriptor(0, 0, 65535, 65535).raw(imageData({}, 2));
+    huge.descriptor(0, 0, 65535, 65535).raw(imageData({}, 2)).trailer();
+    const Bytes fourByTwo = animation(1);
+    struct Case {
+        const char* name;
+        Bytes gif;
+        std::int64_t drawingBytes;
+        std::optional<LoadFailure> expected;
+    };
+    const Case cases[] = {
+        {"loads", fourByTwo, 0, std::nullopt},
+        {"not a GIF", Bytes{'G', 'I', 'F', '8', '7', 'b', 1, 0, 1, 0, 0, 0, 0, 0x3B}, 0, LoadFailure::NotAGif},
+        {"no complete image", Bytes(fourByTwo.begin(), fourByTwo.begin() + 20), 0, LoadFailure::NotAGif},
+        {"no colour table", noTable.bytes(), 0, LoadFailure::NoColorTable},
+        {"surfaces over the budget", huge.bytes(), 0, LoadFailure::OverBudget},
+        {"the drawing tips it over", fourByTwo, kGifSurfaceBudget, LoadFailure::OverBudget},
+    };
+    for (const Case& c : cases) {
+        Hosted h(true, {4, 2});
+        h.control.setDelayAnimation(0);
+        const std::array<std::size_t, 1> counts{c.gif.size()};
+        std::optional<GifMetrics> seen;
+        const TempDir dir;
+        const std::string path = dir.write(u8"a.gif", c.gif);
+        const LoadResult fromFile = h.control.loadFile(path, [&](const GifMetrics& m) {
+            seen = m;
+            return c.drawingBytes;
+        });
+        EXPECT_EQ(fromFile.failure, c.expected) << c.name;
+        EXPECT_EQ(h.control.CurrentFrame(), c.expected ? 0 : 1) << c.name;
+        if (c.drawingBytes == 0) {
+            EXPECT_EQ(h.control.loadArray({counts, c.gif}).failure, c.expected) << c.name << " (array)";
+        }
+        if (c.expected == LoadFailure::OverBudget) {
+            ASSERT_TRUE(seen) << c.name;
+            EXPECT_EQ(fromFile.extentWidth, seen->extentWidth) << c.name;
+            EXPECT_GT(fromFile.bytesNeeded, kGifSurfaceBudget) << c.name;
+        }
+    }
+
+    Hosted h(true, {4, 2});
+    const TempDir dir;
+    EXPECT_EQ(h.control.loadFile((dir.path() / "missing.gif").string()).failure, LoadFailure::NoBytes);
+    const std::array<std::size_t, 1> none{0};
+    EXPECT_EQ(h.control.loadArray({none, {}}).failure, LoadFailure::NoBytes);
 }
 
 // FrameChanged(1, false) after a load: once for a single frame at run time

@@ -81,7 +81,14 @@ std::int32_t countImagesFromHere(GifReader& reader) noexcept
 
 std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
 {
+    ParseFailure ignored;
+    return ParseGif(stream, gif, ignored);
+}
+
+std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif, ParseFailure& why) noexcept
+{
     std::int32_t f = 0;
+    why = ParseFailure::NotAGif;
     try {
         gif = ParsedGif{};
         gif.frameBlocks.resize(10);
@@ -131,6 +138,7 @@ std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
                 pending.colorTable = gif.colorTables.tableCount();
                 reader.ReadColorTable(gif.colorTables, pending.colorTable, (imageFlags & kColorTableSizeMask) + 1);
             } else if (!hasGlobalTable) {
+                why = ParseFailure::NoColorTable;
                 return 0; // an image without any colour table fails the whole load
             }
             reader.ReadByte(); // LZW minimum code size
@@ -147,7 +155,10 @@ std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
         }
     } catch (const ReaderError&) {
     } catch (const std::bad_alloc&) {
+        why = ParseFailure::OutOfMemory;
     }
+    if (f > 0)
+        why = ParseFailure::None;
     return f;
 }
 

@@ -24,8 +24,8 @@ BuildOutcome BuildFrameSurfacesPhaseOne(LoadedGif& loaded, const StreamBuffer& s
 {
     ParsedGif& gif = loaded.gif;
     const SurfacePlan plan = planSurfaces(gif, settings.mode);
-    if (surfaceBytes(plan, gif) > kGifSurfaceBudget)
-        return BuildOutcome::Failed;
+    if (surfaceBytes(plan, gif) + settings.reservedBytes > kGifSurfaceBudget)
+        return BuildOutcome::OverBudget;
     if (plan.composite && !CreateCompositeSurfaces(loaded.surfaces, gif.metrics, plan.mask))
         return BuildOutcome::Failed;
     if (!CreateFrameStrip(loaded.surfaces, plan))

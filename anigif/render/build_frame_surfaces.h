@@ -17,10 +17,14 @@ struct BuildSettings {
     StretchMode stretch = StretchMode::Proportional;
     std::int32_t clientWidth = 0; // pixels, for the draw scale
     std::int32_t clientHeight = 0;
+    // Memory the caller's drawing of this GIF takes beside the surfaces,
+    // counted with them against kGifSurfaceBudget.
+    std::int64_t reservedBytes = 0;
 };
 
 enum class BuildOutcome {
-    Failed,           // a surface could not be made, or all would pass the budget: the load fails
+    Failed,           // a surface could not be made: the load fails
+    OverBudget,       // the surfaces and the reserved bytes would pass kGifSurfaceBudget: the load fails
     DecodingDeferred, // frame 1 is shown; phase two is still to run
     Finished,         // every frame the mode keeps is on the strip, mirrored
 };

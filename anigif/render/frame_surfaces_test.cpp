@@ -128,7 +128,7 @@ TEST(FrameSurfaces, RefuseSizesTheMachineCannotHold)
                           {"composite of a 65535 x 65535 extent", hugeExtent.bytes()}};
     for (const Case& c : cases) {
         const test::Loaded l = test::load(c.gif);
-        EXPECT_EQ(l.outcome, BuildOutcome::Failed) << c.name;
+        EXPECT_EQ(l.outcome, BuildOutcome::OverBudget) << c.name;
     }
 }
 
@@ -167,7 +167,7 @@ TEST(FrameSurfaces, KeepTheirSumWithinTheBudget)
     }
 
     const test::Loaded l = test::load(cases[1].gif);
-    EXPECT_EQ(l.outcome, BuildOutcome::Failed);
+    EXPECT_EQ(l.outcome, BuildOutcome::OverBudget);
     EXPECT_FALSE(l.gif.surfaces.strip || l.gif.surfaces.composite) << "nothing is made beyond the budget";
 }
 

@@ -90,13 +90,8 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
     const std::optional<RenderOptions> o = parse(args);
     if (!o)
         return ExitCode::Usage;
-    const std::optional<anigif::ParsedGif> gif = parseGifFile(o->file, err);
-    if (!gif)
-        return ExitCode::InputUnreadable;
-    const anigif::ClientSize client =
-        o->client.value_or(anigif::ClientSize{gif->metrics.extentWidth, gif->metrics.extentHeight});
-    if (!fitsSurfaceBudget(o->file, *gif, clientBytes(client, o->stretch, gif->metrics), err))
-        return ExitCode::InputUnreadable;
+    // Without --client the client area is the GIF's extent, known once the load has parsed it.
+    anigif::ClientSize client = o->client.value_or(anigif::ClientSize{0, 0});
     anigif::MemoryHost host(true, client, o->background);
     anigif::ucAniGIF control(host);
     host.attach(&control);
@@ -109,8 +104,15 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         control.setSolidBkgColor(*o->solid);
         control.setSolidBkgColorUsed(true);
     }
-    if (!control.LoadAnimatedGIF_File(o->file)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
+    const anigif::LoadResult loaded = control.loadFile(o->file, [&](const anigif::GifMetrics& extent) {
+        if (!o->client) {
+            client = {extent.extentWidth, extent.extentHeight};
+            host.setClientSize(client);
+        }
+        return clientBytes(client, o->stretch, extent);
+    });
+    if (!loaded) {
+        reportLoadFailure(o->file, loaded, err);
         return ExitCode::InputUnreadable;
     }
 
