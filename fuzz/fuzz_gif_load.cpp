@@ -52,10 +52,10 @@ void drawEveryFrame(const anigif::StreamBuffer& stream, anigif::ParsedGif gif, s
     if (plan.stripWidth * plan.stripHeight > 4 * kBudget || area > kBudget)
         return;
     LoadedGif loaded{std::move(gif), {}};
-    std::int32_t mirrored = 0;
-    const BuildSettings settings{HostMode::Run, 0, StretchMode::Natural, loaded.gif.metrics.extentWidth,
+    MirrorState mirror;
+    const BuildSettings settings{HostMode::Run, DelayMode::AllAtOnce, StretchMode::Natural, loaded.gif.metrics.extentWidth,
                                  loaded.gif.metrics.extentHeight};
-    const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirrored);
+    const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirror);
     if (outcome == BuildOutcome::Failed || outcome == BuildOutcome::OverBudget)
         return;
     std::optional<Surface> client = Surface::create(24, settings.clientWidth, settings.clientHeight);
@@ -66,7 +66,7 @@ void drawEveryFrame(const anigif::StreamBuffer& stream, anigif::ParsedGif gif, s
         exportFrameRoundTrips(loaded, k);
     }
 
-    ApplyMirror(loaded, mirrored, 3, MirrorScope::AllFrames, MirrorComposite::Yes);
+    ApplyMirror(loaded, mirror, 3, MirrorScope::AllFrames, MirrorComposite::Yes);
     const auto byte = [&](std::size_t back) { return data.size() > back ? data[data.size() - 1 - back] : 0; };
     const DrawScale scale = ComputeDrawScale(StretchMode::Fill, 1 + byte(0) % 300, 1 + byte(1) % 300,
                                              loaded.gif.metrics.extentWidth, loaded.gif.metrics.extentHeight);

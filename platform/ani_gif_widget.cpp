@@ -167,13 +167,10 @@ bool AniGifWidget::asyncRead(std::string_view target, std::string_view name)
     auto it = m_reads.find(name);
     if (it == m_reads.end())
         it = m_reads.emplace(std::string(name), std::make_unique<RemoteReader>()).first;
-    const std::string readName(name);
-    return it->second->start(
-        QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())),
-        [this, readName](const QByteArray& data) {
-            m_control->AsyncReadComplete({1, readName, std::vector<std::uint8_t>(data.begin(), data.end())});
-        },
-        [this, readName](const QString&) { m_control->AsyncReadProgress({anigif::kAsyncReadFailed, readName, {}}); });
+    return readForControl(
+        *it->second, QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())), std::string(name),
+        [this](const anigif::AsyncProperty& notice) { m_control->AsyncReadComplete(notice); },
+        [this](const anigif::AsyncProperty& notice) { m_control->AsyncReadProgress(notice); });
 }
 
 void AniGifWidget::cancelAsyncRead(std::string_view name)

@@ -132,6 +132,17 @@ void RemoteReader::fail(const QString& reason)
         failed(reason);
 }
 
+bool readForControl(RemoteReader& reader, const QString& target, const std::string& name, ReadNotice complete,
+                    ReadNotice failed)
+{
+    return reader.start(
+        target,
+        [name, complete = std::move(complete)](const QByteArray& data) {
+            complete({anigif::kAsyncReadComplete, name, std::vector<std::uint8_t>(data.begin(), data.end())});
+        },
+        [name, failed = std::move(failed)](const QString&) { failed({anigif::kAsyncReadFailed, name, {}}); });
+}
+
 void RemoteReader::cancel()
 {
     ++m_generation;

@@ -10,8 +10,11 @@
 #include <QObject>
 #include <QString>
 
+#include "anigif/control/control_host.h"
+
 #include <chrono>
 #include <functional>
+#include <string>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -55,5 +58,13 @@ private:
     bool m_localPending = false;
     quint64 m_generation = 0; // tells a queued local completion that it was cancelled
 };
+
+// Reads target for the control's background read `name`: the outcome comes
+// as the notice the control takes, complete (kAsyncReadComplete, with the
+// data) or failed (kAsyncReadFailed). False, with nothing started, where
+// start() refuses the target.
+using ReadNotice = std::function<void(const anigif::AsyncProperty& notice)>;
+bool readForControl(RemoteReader& reader, const QString& target, const std::string& name, ReadNotice complete,
+                    ReadNotice failed);
 
 } // namespace platform

@@ -20,8 +20,8 @@ constexpr std::array<std::int32_t, 31> kDefaultSystemColors{
 
 } // namespace
 
-MemoryHost::MemoryHost(bool userMode, ClientSize client, Rgb background)
-    : m_userMode(userMode)
+MemoryHost::MemoryHost(HostMode mode, ClientSize client, Rgb background)
+    : m_mode(mode)
     , m_client(client)
     , m_background(background)
     , m_surface(Surface::create(24, client.width, client.height))

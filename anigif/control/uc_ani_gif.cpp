@@ -83,7 +83,7 @@ LoadResult ucAniGIF::loadAndFit(const DrawingBytes& drawingBytes)
     if (!result || life.expired())
         return result;
     // The sizing modes that size the control to the picture refit it.
-    if (m_stretch == 1 || m_stretch == 3 || m_stretch == 4)
+    if (sizesControlToPicture(m_stretch))
         Resize();
     return result;
 }
@@ -118,9 +118,8 @@ LoadResult ucAniGIF::loadStream(const DrawingBytes& drawingBytes)
         const GifMetrics& extent = m_loaded.gif.metrics;
         const std::int64_t reserved = drawingBytes ? drawingBytes(extent) : 0;
         const ClientSize client = m_host.clientSize();
-        const BuildSettings settings{mode, m_delayAnimation, static_cast<StretchMode>(m_stretch), client.width,
-                                     client.height, reserved};
-        const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(m_loaded, m_stream, settings, m_mirrored);
+        const BuildSettings settings{mode, m_delayAnimation, m_stretch, client.width, client.height, reserved};
+        const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(m_loaded, m_stream, settings, m_mirror);
         if (outcome == BuildOutcome::OverBudget) {
             result = {LoadFailure::OverBudget, 0, extent.extentWidth, extent.extentHeight,
                       surfaceBytes(planSurfaces(m_loaded.gif, mode), m_loaded.gif) + reserved};
@@ -158,7 +157,7 @@ bool ucAniGIF::finishLoad(HostMode mode)
     if (mode == HostMode::Design)
         return true; // the saved settings need the GIF bytes
     m_stream.release();
-    if (m_delayAnimation == 2 || m_delayAnimation == 3)
+    if (m_delayAnimation == DelayMode::FirstThenStop || m_delayAnimation == DelayMode::FirstThenStop3)
         return raise(&ControlEvents::FrameChanged, 1, false);
     resetLoopsRemaining();
     SwitchAnimation(SwitchMode::Play);
@@ -201,7 +200,7 @@ void ucAniGIF::Resize()
         return;
     const ClientSize client = m_host.clientSize();
     GifMetrics& m = m_loaded.gif.metrics;
-    const DrawScale scale = ComputeDrawScale(static_cast<StretchMode>(m_stretch), client.width, client.height,
+    const DrawScale scale = ComputeDrawScale(m_stretch, client.width, client.height,
                                              m.extentWidth, m.extentHeight);
     m.scaleFactorX = scale.factorX;
     m.scaleFactorY = scale.factorY;

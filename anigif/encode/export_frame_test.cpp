@@ -303,7 +303,7 @@ TEST(ExportFrame, GivesNoPictureOfAFrameNotOnTheStrip)
     test::pattern(g, 0, 0, 2, 2, {1, 2, 3, 0});
     test::pattern(g, 1, 1, 3, 3, Bytes(9, 2));
     const Bytes gif = g.trailer().bytes();
-    const test::Loaded design = test::load(gif, {HostMode::Design, 1, StretchMode::Natural, 0, 0});
+    const test::Loaded design = test::load(gif, {HostMode::Design, DelayMode::FirstThenPlay, StretchMode::Natural, 0, 0});
     ASSERT_EQ(design.outcome, BuildOutcome::Finished);
     EXPECT_TRUE(ExportFrame(design.gif, 1));
     EXPECT_FALSE(ExportFrame(design.gif, 2));

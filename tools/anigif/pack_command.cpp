@@ -14,7 +14,7 @@ ExitCode runPack(std::span<const std::string_view> args, std::FILE*, std::FILE* 
         return ExitCode::Usage;
     const std::string name(args[0]);
     const QString outName = QString::fromUtf8(args[1].data(), static_cast<qsizetype>(args[1].size()));
-    anigif::MemoryHost host(false, {0, 0}, anigif::kWhite);
+    anigif::MemoryHost host(anigif::HostMode::Design, {0, 0}, anigif::kWhite);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     if (!control.LoadAnimatedGIF_File(name)) {

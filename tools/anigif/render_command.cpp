@@ -75,10 +75,11 @@ std::optional<RenderOptions> parse(std::span<const std::string_view> args)
 std::int64_t clientBytes(anigif::ClientSize client, std::int32_t stretch, const anigif::GifMetrics& extent)
 {
     const auto bytes = [](std::int32_t width, std::int32_t height) { return anigif::RowStride(24, width) * height; };
-    if (stretch != 1 && stretch != 3 && stretch != 4)
+    const auto mode = static_cast<anigif::StretchMode>(stretch);
+    if (!anigif::sizesControlToPicture(mode))
         return bytes(client.width, client.height);
-    const anigif::DrawScale fitted = anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(stretch), client.width,
-                                                              client.height, extent.extentWidth, extent.extentHeight);
+    const anigif::DrawScale fitted =
+        anigif::ComputeDrawScale(mode, client.width, client.height, extent.extentWidth, extent.extentHeight);
     const bool refitted = fitted.width != client.width || fitted.height != client.height;
     return bytes(client.width, client.height) + (refitted ? bytes(fitted.width, fitted.height) : 0);
 }
@@ -92,7 +93,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         return ExitCode::Usage;
     // Without --client the client area is the GIF's extent, known once the load has parsed it.
     anigif::ClientSize client = o->client.value_or(anigif::ClientSize{0, 0});
-    anigif::MemoryHost host(true, client, o->background);
+    anigif::MemoryHost host(anigif::HostMode::Run, client, o->background);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     control.setDelayAnimation(0);

@@ -2,6 +2,7 @@
 
 #include "platform/message_boxes.h"
 #include "platform/qt_scheduler.h"
+#include "tools/anigif/command_application.h"
 #include "tools/anigif/view_window.h"
 
 #include <QApplication>
@@ -30,10 +31,7 @@ ExitCode runView(std::span<const std::string_view> args, std::FILE*, std::FILE* 
         return ExitCode::WriteFailed;
     }
     // The one command with windows: the application exists only while it runs.
-    int argc = 1;
-    char name[] = "anigif";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const CommandApplication<QApplication> app;
     platform::QtScheduler scheduler;
     platform::QtMessageBoxes messages;
     ViewWindow window(scheduler, messages);

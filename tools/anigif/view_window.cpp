@@ -15,12 +15,12 @@ namespace {
 
 const char* actionName(std::int32_t action)
 {
-    switch (action) {
-    case 0:
+    switch (static_cast<anigif::PlayState>(action)) {
+    case anigif::PlayState::Stopped:
         return "stopped";
-    case 1:
+    case anigif::PlayState::Playing:
         return "playing";
-    case 2:
+    case anigif::PlayState::Paused:
         return "paused";
     }
     return "?";
