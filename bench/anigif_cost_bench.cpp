@@ -15,9 +15,9 @@
 // second) and paints_per_s (paint events that reached the widget).
 
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/ani_gif_widget.h"
-#include "platform/message_boxes.h"
-#include "platform/qt_scheduler.h"
+#include "platform/widgets/ani_gif_widget.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/event_loop/qt_scheduler.h"
 
 #include <QApplication>
 #include <QEventLoop>

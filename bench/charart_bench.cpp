@@ -1,7 +1,7 @@
 // Conversion core speed: the export text of a 798 x 2000 picture through the
 // pixel source the tools and the window use.
 #include "charart/export_text.h"
-#include "platform/image_pixels.h"
+#include "platform/pictures/image_pixels.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 // JPEG reader with its limits, and Qt's readers for everything else (PNG,
 // BMP, GIF, ...), with the size checks and the log routing around them.
 
-#include "platform/picture_file.h"
+#include "platform/pictures/picture_file.h"
 
 #include <QBuffer>
 #include <QImageReader>

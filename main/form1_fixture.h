@@ -9,10 +9,10 @@
 
 #include "charart/box_text.h"
 #include "main/picture_box.h"
-#include "platform/image_pixels.h"
-#include "platform/manual_scheduler.h"
-#include "platform/recording_message_boxes.h"
-#include "platform/scripted_file_dialogs.h"
+#include "platform/pictures/image_pixels.h"
+#include "platform/time/manual_scheduler.h"
+#include "platform/test_support/recording_message_boxes.h"
+#include "platform/test_support/scripted_file_dialogs.h"
 
 #include <QAction>
 #include <QApplication>

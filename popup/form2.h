@@ -5,7 +5,7 @@
 // clicked, and fades out when its close picture is clicked. Its controls are
 // owned by the window; the services are the program's and outlive it.
 
-#include "platform/scheduler.h"
+#include "platform/time/scheduler.h"
 
 #include <QPoint>
 #include <QRect>
@@ -36,6 +36,12 @@ QUrl advertisedPage();
 // Where the window's top left corner goes so that its lower right corner
 // meets the lower right corner of the whole screen (not its free area).
 QPoint popupPosition(const QRect& screen, QSize window);
+
+// Makes, loads and shows the popup as a window of its own, which deletes itself
+// once closed. It keeps the program running while it is open, also after the
+// main window has closed: the program ends when its last window closes.
+class Form2;
+Form2* showPopup(Form2Services services);
 
 enum class HideEffect : std::int16_t { None = 0, Fade = 1, SlideDown = 2 };
 

@@ -1,7 +1,7 @@
 #include "tools/anigif/export_command.h"
 
 #include "anigif/encode/export_frame.h"
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "tools/anigif/run_time_gif.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #include "tools/anigif/frame_image.h"
 
-#include "platform/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 #include <csetjmp>
 #include <vector>

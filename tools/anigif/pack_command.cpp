@@ -2,7 +2,7 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/property_bag_file.h"
+#include "platform/settings/property_bag_file.h"
 
 #include <string>
 

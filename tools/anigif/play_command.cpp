@@ -2,7 +2,7 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/remote_reader.h"
+#include "platform/network/remote_reader.h"
 #include "tools/anigif/command_application.h"
 #include "tools/anigif/command_arguments.h"
 
@@ -112,7 +112,10 @@ void loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::
         loop.quit();
     };
     const bool started = platform::readForControl(reader, QString::fromStdString(url),
-                                                  std::string(anigif::ucAniGIF::kRemoteReadName), arrived, arrived);
+                                                  std::string(anigif::ucAniGIF::kRemoteReadName), arrived,
+                                                  [&](const anigif::AsyncProperty& notice, const QString&) {
+                                                      arrived(notice);
+                                                  });
     host.refuseReads(!started);
     control.LoadAnimatedGIF_Remote(url);
     if (!started)

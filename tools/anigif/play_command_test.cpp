@@ -2,7 +2,7 @@
 
 #include "anigif/decode/test_gif_writer.h"
 #include "anigif/decode/test_temp_dir.h"
-#include "platform/test_http_server.h"
+#include "platform/test_support/test_http_server.h"
 #include "tools/anigif/test_anigif_run.h"
 
 

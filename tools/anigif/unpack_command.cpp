@@ -1,6 +1,6 @@
 #include "tools/anigif/unpack_command.h"
 
-#include "platform/property_bag_file.h"
+#include "platform/settings/property_bag_file.h"
 
 #include <string>
 

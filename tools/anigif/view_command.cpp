@@ -1,11 +1,13 @@
 #include "tools/anigif/view_command.h"
 
-#include "platform/message_boxes.h"
-#include "platform/qt_scheduler.h"
+#include "platform/event_loop/qt_scheduler.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/program_icon.h"
 #include "tools/anigif/command_application.h"
 #include "tools/anigif/view_window.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <string>
 
@@ -32,6 +34,7 @@ ExitCode runView(std::span<const std::string_view> args, std::FILE*, std::FILE* 
     }
     // The one command with windows: the application exists only while it runs.
     const CommandApplication<QApplication> app;
+    QApplication::setWindowIcon(platform::programIcon());
     platform::QtScheduler scheduler;
     platform::QtMessageBoxes messages;
     ViewWindow window(scheduler, messages);

@@ -1,0 +1,72 @@
+#pragma once
+// Reads a GIF in the background for the control's host: an http:// or
+// https:// address through Qt's network access, a file: URL or a plain local
+// path from the disk. One read at a time: starting another, or cancelling,
+// drops the running one, which then reports nothing. Reads are bounded: a
+// size limit, a stall timeout, and redirects only between http(s) addresses,
+// a few at most; an HTTP error status is a failure, never data.
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include "anigif/control/control_host.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace platform {
+
+struct RemoteReadLimits {
+    qint64 maxBytes = 64 * 1024 * 1024; // far above any real animated GIF
+    std::chrono::milliseconds stallTimeout{30'000};
+    int maxRedirects = 5;
+};
+
+class RemoteReader final : public QObject {
+public:
+    // Called once per read, never after cancel() or the reader's destruction.
+    using Finished = std::function<void(const QByteArray& data)>;
+    using Failed = std::function<void(const QString& reason)>;
+
+    explicit RemoteReader(RemoteReadLimits limits = {}, QObject* parent = nullptr);
+    ~RemoteReader() override;
+
+    // False, with nothing started, for a target that is neither an http(s)
+    // address, a file: URL nor an existing path. The outcome comes later,
+    // from the event loop, also for a local file.
+    bool start(const QString& target, Finished finished, Failed failed);
+    void cancel();
+    bool running() const { return m_reply != nullptr || m_localPending; }
+
+private:
+    void startLocal(const QString& path);
+    void onReadyRead();
+    void onFinished();
+    void fail(const QString& reason);
+
+    RemoteReadLimits m_limits;
+    QNetworkAccessManager* m_network;
+    QNetworkReply* m_reply = nullptr; // the running network read, a child of m_network
+    QByteArray m_data;
+    Finished m_finished;
+    Failed m_failed;
+    bool m_localPending = false;
+    quint64 m_generation = 0; // tells a queued local completion that it was cancelled
+};
+
+// Reads target for the control's background read `name`: the outcome comes
+// as the notice the control takes, complete (kAsyncReadComplete, with the
+// data) or failed (kAsyncReadFailed, with the reader's reason beside it).
+// False, with nothing started, where start() refuses the target. The
+// control's header only: the reader links nothing of the control.
+using ReadComplete = std::function<void(const anigif::AsyncProperty& notice)>;
+using ReadFailed = std::function<void(const anigif::AsyncProperty& notice, const QString& reason)>;
+bool readForControl(RemoteReader& reader, const QString& target, const std::string& name, ReadComplete complete,
+                    ReadFailed failed);
+
+} // namespace platform

@@ -1,0 +1,181 @@
+#include "platform/pictures/jpeg_reader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QImageWriter>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace platform {
+namespace {
+
+QByteArray encoded(const QImage& image, const char* format, bool progressive = false)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    writer.setQuality(90);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
+    return bytes;
+}
+
+QImage colourfulPicture()
+{
+    QImage image(37, 23, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7, y * 11, (x * y) % 256));
+    return image;
+}
+
+// A four-component JPEG made by libjpeg itself, since Qt writes none.
+QByteArray fourComponentJpeg(J_COLOR_SPACE stored)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &out, &size);
+    info.image_width = 37;
+    info.image_height = 23;
+    info.input_components = 4;
+    info.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&info);
+    jpeg_set_colorspace(&info, stored);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> row(4 * info.image_width);
+    for (unsigned y = 0; y < info.image_height; ++y) {
+        for (unsigned x = 0; x < info.image_width; ++x) {
+            row[4 * x] = JSAMPLE(x * 7);
+            row[4 * x + 1] = JSAMPLE(y * 11);
+            row[4 * x + 2] = JSAMPLE(x * y);
+            row[4 * x + 3] = JSAMPLE(255 - x * 3);
+        }
+        JSAMPROW rows[] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+    std::free(out);
+    return bytes;
+}
+
+// A JPEG of headers only: one grey component, and Huffman tables whose one
+// code "0" means a DC difference of 0 and the end of a block. libjpeg reads
+// the missing data as zeros, so every scan passes over every block at no cost
+// in bytes. One scan is a baseline file; more make it progressive, the first
+// for the DC values and the rest empty AC scans.
+QByteArray headerOnlyJpeg(int width, int height, int scans = 1)
+{
+    const bool progressive = scans > 1;
+    const auto word = [](int v) { return QByteArray(1, char(v >> 8)) + char(v); }; // big-endian
+    QByteArray b("\xFF\xD8", 2);                             // SOI
+    b += QByteArray("\xFF\xDB\x00\x43\x00", 5);              // DQT, length 67, table 0 of 8 bits
+    b += QByteArray(64, '\x01');                             //   every quantiser 1
+    b += progressive ? QByteArray("\xFF\xC2", 2) : QByteArray("\xFF\xC0", 2); // SOF2 or SOF0
+    b += QByteArray("\x00\x0B\x08", 3);                      //   length 11, 8-bit samples
+    b += word(height) + word(width);
+    b += QByteArray("\x01\x01\x11\x00", 4);                  //   one component: id 1, 1 x 1, table 0
+    for (const char tableClass : {'\x00', '\x10'}) {         // DHT: DC table 0, then AC table 0
+        b += QByteArray("\xFF\xC4\x00\x14", 4) + tableClass; //   length 20
+        b += QByteArray("\x01", 1) + QByteArray(15, '\0');   //   one code of length 1 ...
+        b += QByteArray(1, '\0');                            //   ... standing for symbol 0
+    }
+    const QByteArray sos("\xFF\xDA\x00\x08\x01\x01\x00", 7); // SOS, length 8, component 1, tables 0
+    b += sos + (progressive ? QByteArray("\x00\x00\x00", 3) : QByteArray("\x00\x3F\x00", 3));
+    for (int s = 1; s < scans; ++s)
+        b += sos + QByteArray("\x01\x3F\x00", 3);            //   coefficients 1 to 63
+    return b + QByteArray("\xFF\xD9", 2);                     // EOI
+}
+
+// Every JPEG must come out exactly as Qt's reader gives it, or the art of a
+// JPEG would depend on which reader had it (a swapped red and blue, or CMYK
+// left uninverted, shows here).
+TEST(ReadJpeg, GivesTheSamePixelsAsQtsReader)
+{
+    struct Case { const char* name; QByteArray bytes; };
+    const Case cases[] = {
+        {"YCbCr", encoded(colourfulPicture(), "JPEG")},
+        {"grey", encoded(colourfulPicture().convertToFormat(QImage::Format_Grayscale8), "JPEG")},
+        {"progressive", encoded(colourfulPicture(), "JPEG", true)},
+        {"CMYK", fourComponentJpeg(JCS_CMYK)},
+        {"YCCK", fourComponentJpeg(JCS_YCCK)},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PictureLoad> ours = readJpeg(c.bytes);
+        ASSERT_TRUE(ours.has_value()) << c.name;
+        ASSERT_TRUE(ours->ok()) << c.name << ": " << ours->reason.toStdString();
+        const QImage viaQt = QImage::fromData(c.bytes).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(viaQt.isNull()) << c.name;
+        EXPECT_EQ(ours->picture, viaQt) << c.name;
+    }
+}
+
+// A JPEG goes nowhere else: handing a refused one to Qt's reader would undo
+// the limits below.
+TEST(ReadJpeg, AnswersForEveryJpegAndOnlyForJpegs)
+{
+    const QByteArray jpeg = encoded(colourfulPicture(), "JPEG");
+    struct Case { const char* name; QByteArray bytes; bool isJpeg; };
+    const Case cases[] = {
+        {"a PNG", encoded(colourfulPicture(), "PNG"), false},
+        {"empty", QByteArray(), false},
+        {"text", QByteArray("not a picture"), false},
+        {"only the signature", QByteArray("\xFF\xD8\xFF", 3), false},
+        {"header cut short", jpeg.left(40), true},
+        {"no frame before the data", QByteArray("\xFF\xD8\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 12), true},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PictureLoad> load = readJpeg(c.bytes);
+        EXPECT_EQ(load.has_value(), c.isJpeg) << c.name;
+        if (load) {
+            EXPECT_EQ(load->error, PictureError::NotAPicture) << c.name;
+            EXPECT_FALSE(load->reason.isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST(ReadJpeg, CutDataStillGivesAWholePicture)
+{
+    const QByteArray jpeg = encoded(colourfulPicture(), "JPEG");
+    const std::optional<PictureLoad> cut = readJpeg(jpeg.left(jpeg.size() * 2 / 3));
+    ASSERT_TRUE(cut.has_value() && cut->ok());
+    EXPECT_EQ(cut->picture.size(), QSize(37, 23));
+}
+
+// A few hundred bytes of headers can ask for seconds of work and hundreds of
+// megabytes: a size past the limits is refused from the header, before
+// anything is allocated (Qt's reader answered 65535 x 65535 with "not a
+// picture"), and the scans of a progressive file are counted.
+TEST(ReadJpeg, BoundsTheWorkAHeaderAsksFor)
+{
+    struct Case { const char* name; QByteArray bytes; PictureError error; const char* reason; };
+    const Case cases[] = {
+        {"65535 x 65535", headerOnlyJpeg(65535, 65535), PictureError::TooLarge, "65535 x 65535"},
+        {"one pixel past the pixel limit", headerOnlyJpeg(8193, 8192), PictureError::TooLarge, "too large"},
+        {"a side past the limit", headerOnlyJpeg(32768, 16), PictureError::TooLarge, "too large"},
+        {"one scan too many", headerOnlyJpeg(64, 64, kMaxJpegScans + 1), PictureError::NotAPicture, "scans"},
+        {"three thousand empty scans", headerOnlyJpeg(64, 64, 3000), PictureError::NotAPicture, "scans"},
+        {"as many scans as allowed", headerOnlyJpeg(64, 64, kMaxJpegScans), PictureError::None, ""},
+        {"fewer scans, but over a large picture", headerOnlyJpeg(8192, 4096, 70), PictureError::NotAPicture, "work"},
+    };
+    for (const Case& c : cases) {
+        const std::optional<PictureLoad> load = readJpeg(c.bytes);
+        ASSERT_TRUE(load.has_value()) << c.name;
+        EXPECT_EQ(load->error, c.error) << c.name << ": " << load->reason.toStdString();
+        EXPECT_TRUE(load->reason.contains(QLatin1String(c.reason))) << c.name << ": " << load->reason.toStdString();
+    }
+}
+
+} // namespace
+} // namespace platform
