@@ -168,14 +168,12 @@ bool AniGifWidget::asyncRead(std::string_view target, std::string_view name)
     if (it == m_reads.end())
         it = m_reads.emplace(std::string(name), std::make_unique<RemoteReader>()).first;
     const std::string readName(name);
-    return it->second->start(
-        QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())),
-        [this, readName](const QByteArray& data) {
-            m_control->AsyncReadComplete({1, readName, std::vector<std::uint8_t>(data.begin(), data.end())});
-        },
-        [this, readName](const QString& reason) {
+    return readForControl(
+        *it->second, QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())), readName,
+        [this](const anigif::AsyncProperty& notice) { m_control->AsyncReadComplete(notice); },
+        [this, readName](const anigif::AsyncProperty& notice, const QString& reason) {
             emit asyncReadFailed(QString::fromStdString(readName), reason);
-            m_control->AsyncReadProgress({anigif::kAsyncReadFailed, readName, {}});
+            m_control->AsyncReadProgress(notice);
         });
 }
 

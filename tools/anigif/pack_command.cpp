@@ -16,7 +16,7 @@ ExitCode runPack(std::span<const std::string_view> args, std::FILE*, std::FILE* 
     const std::string name(args[0]);
     // The name's bytes as typed: it need not be UTF-8.
     const QByteArray outName(args[1].data(), static_cast<qsizetype>(args[1].size()));
-    anigif::MemoryHost host(false, {0, 0}, anigif::kWhite);
+    anigif::MemoryHost host(anigif::HostMode::Design, {0, 0}, anigif::kWhite);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     if (!control.LoadAnimatedGIF_File(name)) {
