@@ -86,6 +86,9 @@ signals:
     // Direct connections only: a handler may set cancel.
     void RemoteLoadComplete(float gifWidth, float gifHeight, bool& cancel);
     void RemoteLoadFailure();
+    // The control ran on its own (a timer of its, or the widget shown or
+    // hidden): its properties may read differently without any event raised.
+    void controlStateChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
