@@ -116,6 +116,11 @@ TEST_F(InstalledLibrary, DesignerPluginIsInAQtPluginFolder)
     ASSERT_TRUE(QFileInfo(plugin).isFile()) << plugin.toStdString();
     const Finished ldd = run(QStringLiteral("ldd"), {plugin});
     EXPECT_EQ(ldd.out.find("not found"), std::string::npos) << ldd.out;
+    // Nothing of the control leaks into the symbols Designer's process sees.
+    const Finished symbols = run(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
+                                                        QStringLiteral("--format=just-symbols"), plugin});
+    ASSERT_EQ(symbols.code, 0) << symbols.out;
+    EXPECT_EQ(symbols.out, "qt_plugin_instance\nqt_plugin_query_metadata_v2\n");
 }
 
 TEST_F(InstalledLibrary, ExamplePlayerBuildsWithFindPackage)
