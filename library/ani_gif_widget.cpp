@@ -5,6 +5,7 @@
 #include "platform/widgets/message_boxes.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QUrl>
@@ -350,6 +351,10 @@ QSize AniGifWidget::minimumSizeHint() const
 
 bool AniGifWidget::loadFile(const QString& path)
 {
+    // Qt's resources are no files the control can open: their bytes load
+    // instead. A missing one goes on as a missing file does.
+    if (QFile resource(path); path.startsWith(QLatin1Char(':')) && resource.open(QIODevice::ReadOnly))
+        return loadData(resource.readAll());
     const bool loaded = control().LoadAnimatedGIF_File(path.toStdString());
     announceChanges();
     return loaded;

@@ -247,6 +247,19 @@ TEST_F(AniGifWidgetTest, GifFileLoadsTheNamedFile)
     EXPECT_EQ(names.count(), 1);
 }
 
+// Qt programs keep their pictures in resources, which no file name reaches.
+TEST_F(AniGifWidgetTest, GifsInQtResourcesLoad)
+{
+    EXPECT_TRUE(widget->loadFile(QStringLiteral(":/spin.gif")));
+    EXPECT_EQ(widget->frameCount(), 3);
+    // A missing resource does what a missing file does.
+    EXPECT_FALSE(widget->loadFile(QStringLiteral("/nonexistent/missing.gif")));
+    const int afterMissingFile = widget->frameCount();
+    ASSERT_TRUE(widget->loadFile(QStringLiteral(":/spin.gif")));
+    EXPECT_FALSE(widget->loadFile(QStringLiteral(":/missing.gif")));
+    EXPECT_EQ(widget->frameCount(), afterMissingFile);
+}
+
 // The drawing area starts at the top left and the mouse reaches the control
 // through it, as a user's click does.
 TEST_F(AniGifWidgetTest, ShowsTheFrameAndPassesTheMouseOn)

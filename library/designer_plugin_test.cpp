@@ -6,11 +6,15 @@
 
 #include "ui_form.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPluginLoader>
 #include <QSignalSpy>
 #include <QXmlStreamReader>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerTaskMenuExtension>
+#include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
 #include <QUiLoader>
 
@@ -70,6 +74,30 @@ TEST(DesignerPlugin, LoadsAndDescribesTheWidget)
     EXPECT_STREQ(made->metaObject()->className(), "anigif::AniGifWidget");
     for (const char* property : {"gifFile", "stretch", "mirrored", "loops", "solidBkgColor", "frameCount"})
         EXPECT_GE(made->metaObject()->indexOfProperty(property), 0) << property;
+}
+
+// In Designer the widget's context menu picks the GIF file.
+TEST(DesignerPlugin, OffersToChooseTheGifFile)
+{
+    QPluginLoader loader(QStringLiteral(ANIGIF_DESIGNER_PLUGIN));
+    auto* plugin = qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
+    ASSERT_NE(plugin, nullptr) << loader.errorString().toStdString();
+    // Designer's core, as far as a plugin's extensions reach it.
+    class Core final : public QDesignerFormEditorInterface {
+    public:
+        Core() { setExtensionManager(new QExtensionManager(this)); }
+    } core;
+    plugin->initialize(&core);
+    EXPECT_TRUE(plugin->isInitialized());
+    QWidget form;
+    QWidget* made = plugin->createWidget(&form);
+    auto* menu = qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), made);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->taskActions().size(), 1);
+    EXPECT_EQ(menu->preferredEditAction(), menu->taskActions().front());
+    EXPECT_EQ(menu->preferredEditAction()->text(), QStringLiteral("Choose GIF File..."));
+    EXPECT_EQ(qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), &form), nullptr)
+        << "only the GIF widget has the entry";
 }
 
 TEST_F(InFormFolder, AFormCompiledByUicPlays)

@@ -45,9 +45,10 @@ namespace anigif {
  */
 class AniGifWidget : public QWidget {
     Q_OBJECT
-    /// A GIF file loaded by assigning its path, kept with a form designed in
-    /// Qt Designer (the .ui file keeps the path). Empty unless set; loadFile()
-    /// and the other loads leave it alone.
+    /// A GIF file loaded by assigning its path (as loadFile()), kept with a
+    /// form designed in Qt Designer: the .ui file keeps the path, which
+    /// Designer's "Choose GIF File..." sets. Empty unless set; loadFile() and
+    /// the other loads leave it alone.
     Q_PROPERTY(QString gifFile READ gifFile WRITE setGifFile NOTIFY gifFileChanged)
     /// Frames of the GIF; 0 without one.
     Q_PROPERTY(int frameCount READ frameCount NOTIFY frameCountChanged STORED false)
@@ -152,8 +153,9 @@ public:
     QSize minimumSizeHint() const override;
 
 public slots:
-    /// Loads a GIF file; false, with the widget left empty, when it is not a
-    /// GIF the control reads.
+    /// Loads a GIF file, or a GIF in Qt's resources (":/..."); a relative path
+    /// is taken from the working directory. False, with the widget left
+    /// empty, when it is not a GIF the control reads.
     bool loadFile(const QString& path);
     /// Loads a GIF from memory; false as loadFile().
     bool loadData(const QByteArray& bytes);

@@ -2,9 +2,16 @@
 
 #include <anigif/ani_gif_widget.h>
 
+#include <QAction>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
+#include <QtDesigner/QDesignerFormEditorInterface>
+#include <QtDesigner/QDesignerFormWindowCursorInterface>
+#include <QtDesigner/QDesignerFormWindowInterface>
+#include <QtDesigner/QExtensionManager>
 
 namespace anigif {
 
@@ -78,6 +85,48 @@ QString AniGifDesignerPlugin::domXml() const
  </customwidgets>
 </ui>
 )");
+}
+
+void AniGifDesignerPlugin::initialize(QDesignerFormEditorInterface* core)
+{
+    if (m_initialized)
+        return;
+    if (QExtensionManager* manager = core ? core->extensionManager() : nullptr)
+        manager->registerExtensions(new ChooseGifFileTaskMenuFactory(manager), Q_TYPEID(QDesignerTaskMenuExtension));
+    m_initialized = true;
+}
+
+ChooseGifFileTaskMenu::ChooseGifFileTaskMenu(AniGifWidget* widget, QObject* parent)
+    : QObject(parent)
+    , m_widget(widget)
+    , m_choose(new QAction(QStringLiteral("Choose GIF File..."), this))
+{
+    connect(m_choose, &QAction::triggered, this, &ChooseGifFileTaskMenu::choose);
+}
+
+void ChooseGifFileTaskMenu::choose()
+{
+    QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(m_widget);
+    const QString formDir = form && !form->fileName().isEmpty() ? QFileInfo(form->fileName()).absolutePath() : QString();
+    const QString current = m_widget->gifFile();
+    const QString chosen = QFileDialog::getOpenFileName(m_widget->window(), QStringLiteral("Choose GIF File"),
+                                                        current.isEmpty() ? formDir : current,
+                                                        QStringLiteral("GIF images (*.gif);;All files (*)"));
+    if (chosen.isEmpty())
+        return;
+    // Through the form's cursor, so the change is undoable and marks the form modified.
+    if (form)
+        form->cursor()->setProperty(QStringLiteral("gifFile"), chosen);
+    else
+        m_widget->setGifFile(chosen);
+}
+
+QObject* ChooseGifFileTaskMenuFactory::createExtension(QObject* object, const QString& iid, QObject* parent) const
+{
+    auto* widget = qobject_cast<AniGifWidget*>(object);
+    if (widget == nullptr || iid != Q_TYPEID(QDesignerTaskMenuExtension))
+        return nullptr;
+    return new ChooseGifFileTaskMenu(widget, parent);
 }
 
 } // namespace anigif
