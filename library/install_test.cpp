@@ -145,7 +145,7 @@ TEST_F(InstalledLibrary, ControlAloneNeedsNoQt)
     EXPECT_EQ(played.out.substr(0, 2), "3 ") << played.out;
 }
 
-// The promise to a developer: one file, pkg-config, a widget made with
+// What a developer outside the project does: one file, pkg-config, a widget made with
 // only a parent that loads a GIF, counts its frames and plays.
 TEST_F(InstalledLibrary, OneFileProgramBuildsWithPkgConfigAndPlays)
 {
