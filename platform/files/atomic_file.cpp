@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <random>
 
 #include <fcntl.h>
@@ -53,6 +54,18 @@ QByteArray followLinks(QByteArray path)
     return path; // a loop: opening it reports one
 }
 
+// A file the user may not write is not replaced, though the folder would
+// allow it, as cp refuses it. The superuser passes every permission check,
+// so for root a file with no write bit at all counts as read-only.
+std::optional<QString> refuseReadOnly(const QByteArray& path, const struct stat& st)
+{
+    if (::geteuid() == 0)
+        return (st.st_mode & 0222) == 0 ? std::optional(systemReason(EACCES)) : std::nullopt;
+    if (::faccessat(AT_FDCWD, path.constData(), W_OK, AT_EACCESS) != 0)
+        return systemReason(errno);
+    return std::nullopt;
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(QByteArray nativePath)
@@ -83,10 +96,18 @@ std::optional<QString> AtomicFile::open()
     if (exists && !S_ISREG(st.st_mode))
         return refusal(st.st_mode);
 
+    if (exists) {
+        if (const std::optional<QString> refused = refuseReadOnly(m_path, st))
+            return refused;
+    }
+
     m_path = followLinks(m_path);
+    // A short name of its own beside the target, not the target's name plus
+    // a suffix: a legal name of 250 bytes leaves no room for one.
+    const QByteArray folder = m_path.left(m_path.lastIndexOf('/') + 1);
     std::random_device random;
     for (;;) {
-        const QByteArray name = m_path + '.' + QByteArray::number(random(), 36);
+        const QByteArray name = folder + ".vexmoro-" + QByteArray::number(random(), 36);
         // A new file gets the usual permissions less the umask, a replaced one keeps its own.
         m_fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
         if (m_fd >= 0) {

@@ -4,6 +4,7 @@
 #include "anigif/control/uc_ani_gif.h"
 #include "platform/network/remote_reader.h"
 #include "tools/anigif/command_arguments.h"
+#include "tools/printable_text.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -97,8 +98,9 @@ bool isAddress(std::string_view target)
 }
 
 // Reads the address with the program's own reader, waiting for it, and
-// hands the outcome to the control as its host's reader would.
-void loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url)
+// hands the outcome to the control as its host's reader would. Gives the
+// reader's reason when the read failed.
+QString loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url)
 {
     int argc = 1;
     char name[] = "anigif";
@@ -108,6 +110,7 @@ void loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::
         app.emplace(argc, argv);
     anigif::AsyncProperty outcome{anigif::kAsyncReadFailed, std::string(anigif::ucAniGIF::kRemoteReadName), {}};
     bool completed = false;
+    QString failure;
     QEventLoop loop;
     platform::RemoteReader reader;
     const bool started = reader.start(
@@ -118,16 +121,20 @@ void loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::
             completed = true;
             loop.quit();
         },
-        [&](const QString&) { loop.quit(); });
+        [&](const QString& reason) {
+            failure = reason;
+            loop.quit();
+        });
     host.refuseReads(!started);
     control.LoadAnimatedGIF_Remote(url);
     if (!started)
-        return;
+        return {};
     loop.exec();
     if (completed)
         control.AsyncReadComplete(outcome);
     else
         control.AsyncReadProgress(outcome);
+    return failure;
 }
 
 } // namespace
@@ -151,13 +158,16 @@ ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FI
     if (o->delayAnimation)
         control.setDelayAnimation(*o->delayAnimation);
     if (isAddress(o->file)) {
-        loadRemote(host, control, o->file);
+        const QString failure = loadRemote(host, control, o->file);
         if (control.CurrentFrame() == 0) {
-            std::fprintf(err, "anigif: %s: no GIF was loaded from the address\n", o->file.c_str());
+            // The reason may quote the server (an HTTP reason phrase): escaped like any name.
+            const std::string why = failure.isEmpty() ? "" : " (" + printable(failure.toStdString()) + ")";
+            std::fprintf(err, "anigif: %s: no GIF was loaded from the address%s\n", printable(o->file).c_str(),
+                         why.c_str());
             return ExitCode::InputUnreadable;
         }
     } else if (!control.LoadAnimatedGIF_File(o->file)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", printable(o->file).c_str());
         return ExitCode::InputUnreadable;
     }
     host.advance(o->milliseconds);

@@ -6,6 +6,7 @@
 #include "tools/anigif/command_arguments.h"
 #include "tools/anigif/frame_image.h"
 #include "tools/anigif/gif_file.h"
+#include "tools/printable_text.h"
 
 #include <filesystem>
 #include <optional>
@@ -83,6 +84,35 @@ std::int64_t clientBytes(anigif::ClientSize client, std::int32_t stretch, const 
     return bytes(client.width, client.height) + (refitted ? bytes(fitted.width, fitted.height) : 0);
 }
 
+// A --client that alone passes the surface budget, or that a sizing stretch
+// mode fits the extent into with a side of no pixel, is the option's fault,
+// not the GIF's: a usage error that says so.
+bool clientAreaUsable(const RenderOptions& o, anigif::ClientSize client, const anigif::GifMetrics& extent,
+                      std::FILE* err)
+{
+    if (!o.client)
+        return true;
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    const std::int64_t bytes = anigif::RowStride(24, client.width) * std::int64_t{client.height};
+    if (bytes > anigif::kGifSurfaceBudget) {
+        std::fprintf(err, "anigif: --client %dx%d: a client area of %lld MiB is more than the %lld MiB a GIF may use\n",
+                     client.width, client.height, static_cast<long long>((bytes + kMiB - 1) / kMiB),
+                     static_cast<long long>(anigif::kGifSurfaceBudget / kMiB));
+        return false;
+    }
+    if (o.stretch != 1 && o.stretch != 3)
+        return true;
+    const anigif::DrawScale fitted = anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(o.stretch), client.width,
+                                                              client.height, extent.extentWidth, extent.extentHeight);
+    if (fitted.width >= 1 && fitted.height >= 1)
+        return true;
+    std::fprintf(err, "anigif: --client %dx%d: --stretch %d fits the GIF's %d x %d extent into %d x %d pixels, "
+                      "which is no picture\n",
+                 client.width, client.height, o.stretch, extent.extentWidth, extent.extentHeight, fitted.width,
+                 fitted.height);
+    return false;
+}
+
 } // namespace
 
 ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE* err)
@@ -95,6 +125,8 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         return ExitCode::InputUnreadable;
     const anigif::ClientSize client =
         o->client.value_or(anigif::ClientSize{gif->metrics.extentWidth, gif->metrics.extentHeight});
+    if (!clientAreaUsable(*o, client, gif->metrics, err))
+        return ExitCode::Usage;
     if (!fitsSurfaceBudget(o->file, *gif, clientBytes(client, o->stretch, gif->metrics), err))
         return ExitCode::InputUnreadable;
     anigif::MemoryHost host(true, client, o->background);
@@ -110,7 +142,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         control.setSolidBkgColorUsed(true);
     }
     if (!control.LoadAnimatedGIF_File(o->file)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", printable(o->file).c_str());
         return ExitCode::InputUnreadable;
     }
 
@@ -125,7 +157,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
             control.setAction(anigif::ActionCommand::Step);
         const std::optional<anigif::Surface>& drawn = host.surface();
         if (!drawn) {
-            std::fprintf(err, "anigif: %s: no picture of %d x %d pixels can be made\n", o->file.c_str(), client.width,
+            std::fprintf(err, "anigif: %s: no picture of %d x %d pixels can be made\n", printable(o->file).c_str(), client.width,
                          client.height);
             return ExitCode::InputUnreadable;
         }
@@ -133,7 +165,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         std::snprintf(name, sizeof name, "frame-%03d.%s", k, extension);
         const std::string path = (std::filesystem::path(o->outDir) / name).string();
         if (const auto failure = writeFrameImage(*drawn, path, o->format)) {
-            std::fprintf(err, "anigif: %s: cannot write the image: %s\n", path.c_str(), qPrintable(*failure));
+            std::fprintf(err, "anigif: %s: cannot write the image: %s\n", printable(path).c_str(), qPrintable(*failure));
             return ExitCode::WriteFailed;
         }
     }

@@ -1,6 +1,7 @@
 #include "tools/anigif/run_time_gif.h"
 
 #include "tools/anigif/gif_file.h"
+#include "tools/printable_text.h"
 
 namespace vexmoro {
 
@@ -18,7 +19,7 @@ bool RunTimeGif::load(const std::string& fileName, std::FILE* err)
     // every successful load would cost as much as decoding a flat GIF.
     const std::optional<anigif::ParsedGif> gif = parseGifFile(fileName, err);
     if (gif && fitsSurfaceBudget(fileName, *gif, 0, err))
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", fileName.c_str());
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", printable(fileName).c_str());
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/widgets/program_icon.h"
 #include "platform/event_loop/qt_scheduler.h"
 #include "tools/anigif/view_window.h"
+#include "tools/printable_text.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -41,7 +42,7 @@ ExitCode runView(std::span<const std::string_view> args, std::FILE*, std::FILE* 
     platform::QtMessageBoxes messages;
     ViewWindow window(scheduler, messages);
     if (!window.open(file)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", file.c_str());
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", printable(file).c_str());
         return ExitCode::InputUnreadable;
     }
     window.show();

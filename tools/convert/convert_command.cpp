@@ -9,6 +9,8 @@
 #include "tools/convert/art_options.h"
 #include "tools/convert/export_art.h"
 #include "tools/convert/play_command.h"
+#include "tools/printable_text.h"
+#include "tools/standard_output.h"
 
 #include <optional>
 #include <string>
@@ -128,6 +130,8 @@ std::optional<Options> parse(const QByteArrayList& args)
     for (qsizetype i = 2; i < args.size(); ++i) {
         if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.isEmpty()) {
             o.output = args[++i];
+            if (o.output.isEmpty())
+                return std::nullopt; // an empty name names no file, not standard output
         } else if (!isExport && args[i] == "--box") {
             std::pair<std::int32_t, std::int32_t> box;
             if (!takePair(args, i, box))
@@ -143,10 +147,11 @@ std::optional<Options> parse(const QByteArrayList& args)
     return o;
 }
 
-// Bytes that are not UTF-8 show as replacement characters.
+// Bytes that are not UTF-8 show as replacement characters, control
+// characters escaped.
 QString displayName(const QByteArray& nativeName)
 {
-    return QString::fromLocal8Bit(nativeName);
+    return QString::fromStdString(printable(nativeName.toStdString()));
 }
 
 void print(std::FILE* stream, const QString& text)
@@ -168,6 +173,8 @@ std::optional<std::string> previewText(const Options& o, const platform::ImagePi
     return charart::convertBoxText(pixels, *box, 1);
 }
 
+ExitCode convert(const QByteArrayList& arguments, std::FILE* in, std::FILE* out, std::FILE* err);
+
 } // namespace
 
 ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* err)
@@ -177,9 +184,17 @@ ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* 
 
 ExitCode runConvert(const QByteArrayList& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
 {
+    // Whatever the command, text lost on standard output is a failure.
+    return finishStandardOutput(convert(arguments, in, out, err), out, err, "vexmoro-convert");
+}
+
+namespace {
+
+ExitCode convert(const QByteArrayList& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
+{
     if (isHelpRequest(arguments)) {
         std::fputs(helpOf(arguments.value(0)), out);
-        return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
+        return ExitCode::Ok;
     }
     const QByteArray command = arguments.value(0);
     if (command == "play")
@@ -195,7 +210,7 @@ ExitCode runConvert(const QByteArrayList& arguments, std::FILE* in, std::FILE* o
     const platform::PictureLoad load = platform::loadPictureFile(options->image);
     if (!load.ok()) {
         print(err, QStringLiteral("vexmoro-convert: cannot read %1: %2 (error %3)\n")
-                       .arg(displayName(options->image), load.reason)
+                       .arg(displayName(options->image), printable(load.reason))
                        .arg(load.errorNumber()));
         return ExitCode::InputUnreadable;
     }
@@ -211,10 +226,8 @@ ExitCode runConvert(const QByteArrayList& arguments, std::FILE* in, std::FILE* o
         text = std::move(*preview);
     }
 
-    if (options->output.isEmpty()) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
-    }
+    if (options->output.isEmpty())
+        return writeStandardOutput(text, out, err, "vexmoro-convert");
     // The text as it stands, not a second copy of it.
     const QByteArray content = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
     if (const auto failure = platform::writeFileAtomically(options->output, content)) {
@@ -223,5 +236,7 @@ ExitCode runConvert(const QByteArrayList& arguments, std::FILE* in, std::FILE* o
     }
     return ExitCode::Ok;
 }
+
+} // namespace
 
 } // namespace vexmoro
