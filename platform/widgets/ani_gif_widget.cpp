@@ -257,7 +257,10 @@ bool AniGifWidget::setTimer(anigif::WindowHandle window, anigif::TimerKey key, s
     const TimerId id = m_scheduler.start(Milliseconds{intervalMs}, TimerRepeat::Once, [this, window, key, proc] {
         // One-shot: forgotten before its call, so the call may arm it again.
         m_timers.erase({window, key});
+        const QPointer<AniGifWidget> alive(this);
         proc(window, anigif::kTimerMessage, key, static_cast<std::uint32_t>(m_scheduler.now().count()));
+        if (alive)
+            emit controlStateChanged();
     });
     m_timers.emplace(std::pair{window, key}, id);
     return true;
@@ -312,11 +315,13 @@ void AniGifWidget::resizeEvent(QResizeEvent*)
 void AniGifWidget::showEvent(QShowEvent*)
 {
     m_control->Show();
+    emit controlStateChanged();
 }
 
 void AniGifWidget::hideEvent(QHideEvent*)
 {
     m_control->Hide();
+    emit controlStateChanged();
 }
 
 void AniGifWidget::mousePressEvent(QMouseEvent* event)
