@@ -39,7 +39,7 @@
  * error. Playback exists only at run time (ControlHost::userMode() true).
  *
  * \code
- * anigif::MemoryHost host(true, {120, 80}, anigif::kWhite);
+ * anigif::MemoryHost host(anigif::HostMode::Run, {120, 80}, anigif::kWhite);
  * anigif::ucAniGIF control(host);
  * host.attach(&control);
  * if (control.LoadAnimatedGIF_File("spinner.gif")) {

@@ -8,7 +8,7 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    anigif::MemoryHost host(true, {64, 64}, anigif::kWhite);
+    anigif::MemoryHost host(anigif::HostMode::Run, {64, 64}, anigif::kWhite);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     if (!control.LoadAnimatedGIF_File(argv[1]))
