@@ -3,12 +3,15 @@
 #include "charart/box_cursor.h"
 #include "charart/box_text.h"
 #include "charart/export_text.h"
-#include "platform/files/atomic_file.h"
-#include "platform/pictures/image_pixels.h"
-#include "platform/pictures/picture_file.h"
+#include "platform/files/posix_file.h"
+#include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/picture_pixels.h"
+#include "platform/pictures/qt_module_reader.h"
 
+#include <charconv>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace vexmoro {
 namespace {
@@ -19,26 +22,35 @@ constexpr const char* kUsage =
 
 // Largest text the tool builds: a box past this is a typing slip, not art.
 constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
+// The export's text goes out in pieces of about this size.
+constexpr std::size_t kWriteChunk = 64 * 1024;
 
 // Names stay the command line's bytes all the way to the system, which need
 // not be UTF-8; only messages show them as text.
 struct Options {
-    QByteArray command;
-    QByteArray image;
-    QByteArray output;
+    std::string command;
+    std::string image;
+    std::string output;
     std::optional<std::pair<std::int32_t, std::int32_t>> box;
     std::pair<std::int32_t, std::int32_t> at{0, 0};
 };
 
-std::optional<std::int32_t> parseInt(const QByteArray& text)
+// A decimal number, with spaces around it and a sign allowed.
+std::optional<std::int32_t> parseInt(const std::string& text)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<std::int32_t>(value) : std::nullopt;
+    const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+    const std::size_t last = text.find_last_not_of(" \t\n\v\f\r");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const char* begin = text.data() + first + (text[first] == '+' ? 1 : 0);
+    const char* end = text.data() + last + 1;
+    std::int32_t value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && stop == end ? std::optional(value) : std::nullopt;
 }
 
 // Reads the two numbers after a flag; false when they are missing or not numbers.
-bool takePair(const QByteArrayList& args, qsizetype& i, std::pair<std::int32_t, std::int32_t>& into)
+bool takePair(const std::vector<std::string>& args, std::size_t& i, std::pair<std::int32_t, std::int32_t>& into)
 {
     if (i + 2 >= args.size())
         return false;
@@ -51,14 +63,14 @@ bool takePair(const QByteArrayList& args, qsizetype& i, std::pair<std::int32_t, 
     return true;
 }
 
-std::optional<Options> parse(const QByteArrayList& args)
+std::optional<Options> parse(const std::vector<std::string>& args)
 {
     if (args.size() < 2 || (args[0] != "export" && args[0] != "preview"))
         return std::nullopt;
     Options o{args[0], args[1], {}, {}, {}};
     const bool isExport = o.command == "export";
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.isEmpty()) {
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.empty()) {
             o.output = args[++i];
         } else if (!isExport && args[i] == "--box") {
             std::pair<std::int32_t, std::int32_t> box;
@@ -75,34 +87,157 @@ std::optional<Options> parse(const QByteArrayList& args)
     return o;
 }
 
-// Bytes that are not UTF-8 show as replacement characters.
-QString displayName(const QByteArray& nativeName)
+// The name as text: bytes that are not UTF-8 show as replacement characters.
+std::string displayName(const std::string& nativeName)
 {
-    return QString::fromLocal8Bit(nativeName);
+    std::string shown;
+    const auto* s = reinterpret_cast<const unsigned char*>(nativeName.data());
+    const std::size_t n = nativeName.size();
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool valid = length > 0 && i + length <= n;
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (s[i + k] & 0xC0) == 0x80;
+        if (valid && length > 1) {
+            // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+            std::uint32_t code = c & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k)
+                code = code << 6 | (s[i + k] & 0x3F);
+            constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+            valid = code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        }
+        if (!valid) {
+            shown += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        shown.append(nativeName, i, length);
+        i += length;
+    }
+    return shown;
 }
 
-void print(std::FILE* stream, const QString& text)
+void print(std::FILE* stream, const std::string& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Where the text goes: standard output, or the file of -o, replaced only
+// once the whole text is in it.
+class TextOutput {
+public:
+    TextOutput(std::FILE* out, const std::string& path)
+        : m_out(out)
+    {
+        if (!path.empty())
+            m_file.emplace(path);
+    }
+    std::optional<std::string> open() { return m_file ? m_file->open() : std::nullopt; }
+    void write(const std::string& text)
+    {
+        if (m_file)
+            m_file->write(text.data(), text.size());
+        else
+            std::fwrite(text.data(), 1, text.size(), m_out);
+    }
+    // Empty when everything written arrived.
+    std::optional<std::string> finish()
+    {
+        if (m_file)
+            return m_file->commit();
+        return std::fflush(m_out) == 0 && !std::ferror(m_out) ? std::nullopt : std::optional<std::string>("");
+    }
+
+private:
+    std::FILE* m_out;
+    std::optional<platform::OutputFile> m_file;
+};
+
+// The export as the picture decodes: each line needs rows y and y + 1 only,
+// so two rows are all that is held, whatever the picture's height.
+bool exportRows(platform::PictureRows& rows, TextOutput& output)
+{
+    const std::int32_t width = rows.width(), height = rows.height();
+    std::vector<std::uint32_t> upper(static_cast<std::size_t>(width)), lower(upper.size());
+    std::string pending;
+    for (std::int32_t y = 0; y <= height; y += 2) {
+        const bool hasUpper = y < height, hasLower = y + 1 < height;
+        if ((hasUpper && !rows.readRow(upper)) || (hasLower && !rows.readRow(lower)))
+            return false;
+        const platform::RowPairPixels pixels(y, hasUpper ? std::span<const std::uint32_t>(upper) : std::span<const std::uint32_t>(),
+                                             hasLower ? std::span<const std::uint32_t>(lower) : std::span<const std::uint32_t>());
+        pending += charart::gridText(pixels, charart::CellGrid{0, width, 1, y, y, 2}, 1);
+        if (pending.size() >= kWriteChunk) {
+            output.write(pending);
+            pending.clear();
+        }
+    }
+    output.write(pending);
+    return true;
 }
 
 // The preview text of the box at the cursor (COL, ROW), or empty with a message.
-std::optional<std::string> previewText(const Options& o, const platform::ImagePixels& pixels, std::FILE* err)
+std::optional<std::string> previewText(const Options& o, const platform::PicturePixels& pixels, std::FILE* err)
 {
     const auto [w, h] = o.box.value_or(std::pair{pixels.width(), pixels.height()});
     const std::optional<charart::Box> box = charart::BoxCursor(o.at.first, o.at.second).box(w, h);
     if (!box || charart::boxTextLength(*box, 1) > kMaxTextBytes) {
-        print(err, QStringLiteral("vexmoro-convert: box %1 x %2 at %3 %4 is out of range\n")
-                       .arg(w).arg(h).arg(o.at.first).arg(o.at.second));
+        print(err, "vexmoro-convert: box " + std::to_string(w) + " x " + std::to_string(h) + " at "
+                       + std::to_string(o.at.first) + " " + std::to_string(o.at.second) + " is out of range\n");
         return std::nullopt;
     }
     return charart::convertBoxText(pixels, *box, 1);
 }
 
+std::string fileReason(const platform::FileFailure& f)
+{
+    switch (f.kind) {
+    case platform::FileFailure::Kind::Missing:
+    case platform::FileFailure::Kind::Unreadable:
+        return f.reason;
+    case platform::FileFailure::Kind::Folder:
+        return "is a folder";
+    case platform::FileFailure::Kind::NotAFile:
+        return "not a picture file";
+    case platform::FileFailure::Kind::TooLarge:
+        break;
+    }
+    return "file larger than " + std::to_string(platform::kMaxPictureFileBytes / (1024 * 1024)) + " MiB is too large";
+}
+
+platform::PictureError fileError(platform::FileFailure::Kind kind)
+{
+    switch (kind) {
+    case platform::FileFailure::Kind::Missing:
+        return platform::PictureError::MissingFile;
+    case platform::FileFailure::Kind::Unreadable:
+    case platform::FileFailure::Kind::Folder:
+        return platform::PictureError::Unreadable;
+    case platform::FileFailure::Kind::NotAFile:
+        return platform::PictureError::NotAPicture;
+    case platform::FileFailure::Kind::TooLarge:
+        break;
+    }
+    return platform::PictureError::TooLarge;
+}
+
+ExitCode unreadable(const Options& o, const platform::PictureFailure& failure, std::FILE* err)
+{
+    print(err, "vexmoro-convert: cannot read " + displayName(o.image) + ": " + failure.reason + " (error "
+                   + std::to_string(static_cast<int>(failure.error)) + ")\n");
+    return ExitCode::InputUnreadable;
+}
+
+ExitCode unwritable(const Options& o, const std::string& reason, std::FILE* err)
+{
+    print(err, "vexmoro-convert: cannot write " + displayName(o.output) + ": " + reason + "\n");
+    return ExitCode::WriteFailed;
+}
+
 } // namespace
 
-ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* err)
+ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err)
 {
     const std::optional<Options> options = parse(arguments);
     if (!options) {
@@ -110,36 +245,41 @@ ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* 
         return ExitCode::Usage;
     }
 
-    const platform::PictureLoad load = platform::loadPictureFile(options->image);
-    if (!load.ok()) {
-        print(err, QStringLiteral("vexmoro-convert: cannot read %1: %2 (error %3)\n")
-                       .arg(displayName(options->image), load.reason)
-                       .arg(load.errorNumber()));
-        return ExitCode::InputUnreadable;
-    }
-    const platform::ImagePixels pixels(load.picture);
+    const std::variant<std::vector<std::uint8_t>, platform::FileFailure> file =
+        platform::readWholeRegularFile(options->image, platform::kMaxPictureFileBytes);
+    if (const auto* failed = std::get_if<platform::FileFailure>(&file))
+        return unreadable(*options, {fileError(failed->kind), fileReason(*failed)}, err);
+    const std::vector<std::uint8_t>& bytes = std::get<std::vector<std::uint8_t>>(file);
 
     std::string text;
     if (options->command == "export") {
-        text = charart::exportText(pixels, pixels.width(), pixels.height(), 1);
-    } else {
-        std::optional<std::string> preview = previewText(*options, pixels, err);
-        if (!preview)
-            return ExitCode::Usage;
-        text = std::move(*preview);
+        platform::PictureOpen opened =
+            platform::openPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
+        if (const auto* failed = std::get_if<platform::PictureFailure>(&opened))
+            return unreadable(*options, *failed, err);
+        platform::PictureRows& rows = *std::get<std::unique_ptr<platform::PictureRows>>(opened);
+        TextOutput output(out, options->output);
+        if (const std::optional<std::string> failure = output.open())
+            return unwritable(*options, *failure, err);
+        // A picture that stops decoding part way leaves the text it made on
+        // standard output; a file of -o is not replaced.
+        if (!exportRows(rows, output))
+            return unreadable(*options, rows.failure(), err);
+        if (const std::optional<std::string> failure = output.finish())
+            return options->output.empty() ? ExitCode::WriteFailed : unwritable(*options, *failure, err);
+        return ExitCode::Ok;
     }
 
-    if (options->output.isEmpty()) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
-    }
-    // The text as it stands, not a second copy of it.
-    const QByteArray content = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
-    if (const auto failure = platform::writeFileAtomically(options->output, content)) {
-        print(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n").arg(displayName(options->output), *failure));
-        return ExitCode::WriteFailed;
-    }
-    return ExitCode::Ok;
+    std::variant<platform::Picture, platform::PictureFailure> read =
+        platform::readPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
+    if (const auto* failed = std::get_if<platform::PictureFailure>(&read))
+        return unreadable(*options, *failed, err);
+    const platform::PicturePixels pixels(std::get<platform::Picture>(read));
+    std::optional<std::string> preview = previewText(*options, pixels, err);
+    if (!preview)
+        return ExitCode::Usage;
+    std::fwrite(preview->data(), 1, preview->size(), out);
+    return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
 }
 
 } // namespace vexmoro

@@ -18,7 +18,10 @@ namespace {
 
 CapturedRun run(const QByteArrayList& args)
 {
-    return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(args, out, err); });
+    std::vector<std::string> words;
+    for (const QByteArray& a : args)
+        words.push_back(a.toStdString());
+    return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(words, out, err); });
 }
 
 // The words as the system's names for files: what a shell hands the program.
