@@ -74,9 +74,6 @@ private:
         // Our own limits decide the size (error 7, not libpng's refusal).
         png_set_user_limits(m_png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
         png_set_chunk_malloc_max(m_png, kMaxPngChunkBytes);
-        // Text, colour profiles, EXIF and the like change no pixel: skipped
-        // unread, so none of them is allocated or inflated.
-        png_set_keep_unknown_chunks(m_png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
         png_set_progressive_read_fn(m_png, this, onInfo, onRow, nullptr);
     }
 
@@ -94,13 +91,53 @@ private:
         if (setjmp(png_jmpbuf(m_png)))
             return false; // m_failure set by onError
         while (!done()) {
-            if (m_at == m_bytes.size())
+            const std::span<const std::uint8_t> piece = nextPiece();
+            if (m_failureSet)
+                return false;
+            if (piece.empty())
                 return fail("the file ends before the picture does");
-            const std::size_t piece = std::min(kPiece, m_bytes.size() - m_at);
-            png_process_data(m_png, m_info, const_cast<png_bytep>(m_bytes.data() + m_at), piece);
-            m_at += piece;
+            png_process_data(m_png, m_info, const_cast<png_bytep>(piece.data()), piece.size());
         }
         return true;
+    }
+
+    // The next piece of what libpng is given: the signature, then the
+    // chunks the pixels depend on. Every other chunk is stepped over here,
+    // unread, whatever size it claims (libpng's reader buffers a skipped
+    // chunk piece by piece, and a large one took minutes).
+    std::span<const std::uint8_t> nextPiece()
+    {
+        const std::size_t size = m_bytes.size();
+        if (m_at < 8) {
+            m_at = std::min<std::size_t>(8, size);
+            return m_bytes.first(m_at);
+        }
+        while (m_chunkLeft == 0 && m_at + 8 <= size) {
+            const std::uint8_t* at = m_bytes.data() + m_at;
+            const std::uint32_t length = std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+            if (length > PNG_UINT_31_MAX) {
+                m_failure = {PictureError::NotAPicture, "a PNG chunk of an impossible length"};
+                m_failureSet = true;
+                return {};
+            }
+            const std::uint64_t whole = std::uint64_t{length} + 12;
+            // Critical chunks (a capital first letter) and tRNS make the pixels.
+            const bool needed = (at[4] & 0x20) == 0 || std::memcmp(at + 4, "tRNS", 4) == 0;
+            if (needed) {
+                m_chunkLeft = whole;
+                break;
+            }
+            if (whole > size - m_at)
+                return {}; // the file ends inside a chunk nothing needs
+            m_at += static_cast<std::size_t>(whole);
+        }
+        if (m_chunkLeft == 0)
+            m_chunkLeft = size - m_at; // a cut chunk header: libpng says what it makes of it
+        const std::size_t piece = static_cast<std::size_t>(std::min<std::uint64_t>({kPiece, m_chunkLeft, size - m_at}));
+        const std::span<const std::uint8_t> out = m_bytes.subspan(m_at, piece);
+        m_at += piece;
+        m_chunkLeft -= piece;
+        return out;
     }
 
     static PngRows& self(png_structp png) { return *static_cast<PngRows*>(png_get_progressive_ptr(png)); }
@@ -151,7 +188,6 @@ private:
             rows.m_whole = Picture::zeroed(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
             if (!rows.m_whole)
                 rows.refuse({PictureError::TooLarge, "no memory for the picture"});
-            rows.m_passes = std::max(1, png_set_interlace_handling(png));
         }
         rows.m_started = true;
     }
@@ -188,13 +224,13 @@ private:
 
     std::span<const std::uint8_t> m_bytes;
     std::size_t m_at = 0;
+    std::uint64_t m_chunkLeft = 0; // bytes of the chunk being handed over
     png_structp m_png = nullptr;
     png_infop m_info = nullptr;
     bool m_failureSet = false;
     bool m_started = false;
     bool m_interlaced = false;
     bool m_complete = false;
-    int m_passes = 1;
     std::optional<Picture> m_whole;
     // Rows inflated from the last piece and not yet read.
     std::vector<std::uint32_t> m_queued;
