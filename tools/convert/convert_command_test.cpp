@@ -2,6 +2,10 @@
 
 #include "tools/captured_run.h"
 
+#include "charart/export_text.h"
+#include "platform/pictures/image_pixels.h"
+#include "platform/pictures/picture_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -131,6 +135,54 @@ TEST_F(ConvertCommand, KeepsTheBytesOfANameThatIsNotUtf8)
     const CapturedRun missing = run(QByteArrayList{"export", folder + "/gone-\xFF.png"});
     EXPECT_EQ(missing.code, ExitCode::InputUnreadable);
     EXPECT_NE(missing.err.find("gone-\xEF\xBF\xBD.png: file not found"), std::string::npos) << missing.err;
+}
+
+// The window and the converter share one picture loader, and the converter
+// makes its text as the picture decodes, two rows at a time: for every kind
+// of picture (JPEG, PNG, GIF and the formats read through Qt, transparent
+// ones included) its text is the window's Save text of the same file.
+TEST(ConvertExport, MakesTheWindowsTextOfEveryKindOfPicture)
+{
+    QDir kinds(QStringLiteral(VEXMORO_SOURCE_DIR "/platform/pictures/testdata/kinds"));
+    QStringList files;
+    for (const QString& name : kinds.entryList(QDir::Files, QDir::Name))
+        files << kinds.filePath(name);
+    files << QStringLiteral(VEXMORO_SOURCE_DIR "/platform/pictures/testdata/alpha-grey.png")
+          << QStringLiteral(VEXMORO_SOURCE_DIR "/assets/icon.png");
+    ASSERT_GE(files.size(), 27);
+    for (const QString& file : files) {
+        const platform::PictureLoad load = platform::loadPictureFile(file);
+        ASSERT_TRUE(load.ok()) << file.toStdString() << ": " << load.reason.toStdString();
+        const platform::ImagePixels pixels(load.picture);
+        const CapturedRun r = run(QStringList{"export", file});
+        EXPECT_EQ(r.code, ExitCode::Ok) << file.toStdString() << r.err;
+        EXPECT_EQ(r.out, charart::exportText(pixels, pixels.width(), pixels.height(), 1)) << file.toStdString();
+    }
+}
+
+// A picture that stops decoding part way is refused with its number, and a
+// file of -o is not replaced by the text made before the stop.
+TEST_F(ConvertCommand, APictureCutShortLeavesTheOutputFileAlone)
+{
+    QFile whole(QStringLiteral(VEXMORO_SOURCE_DIR "/platform/pictures/testdata/kinds/rgb8.png"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString cut = m_dir.filePath("cut.png");
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(whole.readAll().chopped(300));
+    out.close();
+    const QString art = m_dir.filePath("art.txt");
+    QFile old(art);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old art\r\n");
+    old.close();
+
+    const CapturedRun r = run({"export", cut, "-o", art});
+    EXPECT_EQ(r.code, ExitCode::InputUnreadable);
+    EXPECT_NE(r.err.find("(error 481)"), std::string::npos) << r.err;
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old art\r\n");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left";
 }
 
 } // namespace
