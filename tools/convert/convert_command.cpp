@@ -8,6 +8,7 @@
 #include "platform/pictures/picture_pixels.h"
 #include "platform/pictures/qt_module_reader.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -19,6 +20,43 @@ namespace {
 constexpr const char* kUsage =
     "usage: vexmoro-convert export IMAGE [-o FILE]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n";
+
+// On standard output for --help; the manual page is rendered from these.
+constexpr const char* kProgramHelp =
+    "usage: vexmoro-convert export IMAGE [-o FILE]\n"
+    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
+    "       vexmoro-convert [COMMAND] --help\n"
+    "Character art of a picture without a window. vexmoro-convert COMMAND --help tells more.\n";
+
+constexpr const char* kExportHelp =
+    "usage: vexmoro-convert export IMAGE [-o FILE]\n"
+    "Writes the text that Save writes: a character for every pixel column and a line for\n"
+    "every second pixel row, CR LF line ends.\n"
+    "  IMAGE            a picture file (JPEG, PNG, BMP, GIF, ...)\n"
+    "  -o FILE          write FILE (replaced whole) instead of standard output\n"
+    "Exit codes: 0 done, 1 output not written, 2 usage error, 3 picture not readable.\n";
+
+constexpr const char* kPreviewHelp =
+    "usage: vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
+    "Writes the preview text of one observation box: a character for every second pixel column\n"
+    "and a line for every fourth pixel row, CR LF line ends.\n"
+    "  --box W H        the box's width and height in pixels (default: the whole picture)\n"
+    "  --at COL ROW     the box's place, counted in boxes from the top left (default: 0 0)\n"
+    "Exit codes: 0 done, 1 output not written, 2 usage error, 3 picture not readable.\n";
+
+bool isHelpRequest(const std::vector<std::string>& words)
+{
+    return std::ranges::find(words, "--help") != words.end() || std::ranges::find(words, "-h") != words.end();
+}
+
+const char* helpOf(const std::string& command)
+{
+    if (command == "export")
+        return kExportHelp;
+    if (command == "preview")
+        return kPreviewHelp;
+    return kProgramHelp;
+}
 
 // Largest text the tool builds: a box past this is a typing slip, not art.
 constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
@@ -239,6 +277,10 @@ ExitCode unwritable(const Options& o, const std::string& reason, std::FILE* err)
 
 ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err)
 {
+    if (isHelpRequest(arguments)) {
+        std::fputs(helpOf(arguments.empty() ? std::string() : arguments[0]), out);
+        return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
+    }
     const std::optional<Options> options = parse(arguments);
     if (!options) {
         std::fputs(kUsage, err);
