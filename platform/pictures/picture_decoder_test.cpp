@@ -181,6 +181,25 @@ TEST(PictureDecoder, ComposesTransparentPicturesOverTheBackground)
     EXPECT_EQ(pixelDifference(unchanged.picture, qtReads(cases[7].bytes)), "");
 }
 
+// A GIF is read by our own decoder now; at every edge where Qt's reader had
+// an answer of its own (see testdata/gifs/make-gifs.py) the picture is what
+// Qt gave, composed over the background. (Two more edges, a background
+// index with only a local table and no colour table at all, gave
+// uninitialised colours in Qt and have none to match.)
+TEST(PictureDecoder, GifsAreAsQtReadTheirFirstImage)
+{
+    const QDir gifs(QStringLiteral(VEXMORO_TESTDATA_DIR "/gifs"));
+    const QStringList names = gifs.entryList({QStringLiteral("*.gif")}, QDir::Files, QDir::Name);
+    ASSERT_GE(names.size(), 11);
+    for (const QString& name : names) {
+        const QByteArray bytes = fileBytes(gifs.filePath(name));
+        const PictureLoad load = decodePicture(bytes);
+        ASSERT_TRUE(load.ok()) << name.toStdString() << ": " << load.reason.toStdString();
+        EXPECT_EQ(pixelDifference(load.picture, composedIndependently(bytes, kPictureBackground)), "")
+            << name.toStdString();
+    }
+}
+
 std::uint32_t crc(const QByteArray& typeAndData)
 {
     return static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
