@@ -31,23 +31,28 @@ struct Module {
 
 Module load()
 {
-    const std::string folder = programFolder();
-    std::string reasons;
-    for (const std::string& dir : {folder, folder + VEXMORO_MODULE_DIR_FROM_BIN "/"}) {
-        // Never unloaded: the pictures it makes are freed by its own code.
-        void* handle = ::dlopen((dir + kQtPictureModule).c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (handle == nullptr) {
-            reasons += (reasons.empty() ? "" : "; ") + std::string(::dlerror());
-            continue;
-        }
-        if (auto read = reinterpret_cast<ReadWithQt>(::dlsym(handle, "vexmoroReadWithQt")))
-            return {read, {}};
-        reasons += (reasons.empty() ? "" : "; ") + std::string(::dlerror());
-    }
-    return {nullptr, "the reader of other formats cannot be loaded: " + reasons};
+    std::string failure;
+    void* handle = openProgramModule(kQtPictureModule, failure);
+    if (handle == nullptr)
+        return {nullptr, "the reader of other formats cannot be loaded: " + failure};
+    if (auto read = reinterpret_cast<ReadWithQt>(::dlsym(handle, "vexmoroReadWithQt")))
+        return {read, {}};
+    return {nullptr, "the reader of other formats cannot be loaded: " + std::string(::dlerror())};
 }
 
 } // namespace
+
+void* openProgramModule(const std::string& fileName, std::string& failure)
+{
+    const std::string folder = programFolder();
+    failure.clear();
+    for (const std::string& dir : {folder, folder + VEXMORO_MODULE_DIR_FROM_BIN "/"}) {
+        if (void* handle = ::dlopen((dir + fileName).c_str(), RTLD_NOW | RTLD_LOCAL))
+            return handle;
+        failure += (failure.empty() ? "" : "; ") + std::string(::dlerror());
+    }
+    return nullptr;
+}
 
 PictureOpen readWithQtModule(std::span<const std::uint8_t> bytes)
 {

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <charconv>
+
+#include <dlfcn.h>
 #include <optional>
 #include <string>
 #include <variant>
@@ -18,22 +20,35 @@ namespace vexmoro {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vexmoro-convert export IMAGE [-o FILE]\n"
-    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n";
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi] [--frame K]\n"
+    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
+    "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
+    "       vexmoro-convert [COMMAND] --help\n";
 
 // On standard output for --help; the manual page is rendered from these.
 constexpr const char* kProgramHelp =
-    "usage: vexmoro-convert export IMAGE [-o FILE]\n"
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi]\n"
+    "                              [--frame K]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
+    "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
     "       vexmoro-convert [COMMAND] --help\n"
     "Character art of a picture without a window. vexmoro-convert COMMAND --help tells more.\n";
 
 constexpr const char* kExportHelp =
-    "usage: vexmoro-convert export IMAGE [-o FILE]\n"
-    "Writes the text that Save writes: a character for every pixel column and a line for\n"
-    "every second pixel row, CR LF line ends.\n"
-    "  IMAGE            a picture file (JPEG, PNG, BMP, GIF, ...)\n"
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi]\n"
+    "                              [--frame K]\n"
+    "Writes the character art of a picture: a character for every pixel column and a line for\n"
+    "every second pixel row. Without options it is the text that Save writes (CR LF line ends).\n"
+    "  IMAGE            a picture file (JPEG, PNG, BMP, GIF, ...); - reads it from standard input\n"
     "  -o FILE          write FILE (replaced whole) instead of standard output\n"
+    "  --columns N      resize the picture to N pixels wide (1..32767) and proportionally high,\n"
+    "                   averaging areas in linear light: lines of exactly N characters\n"
+    "  --invert         light characters for dark places, for light text on a dark background\n"
+    "  --format text    plain text, CR LF line ends (the default)\n"
+    "  --format html    a standalone HTML page, every character in its cell's colour\n"
+    "  --format ansi    the text with 24-bit terminal colours, LF line ends\n"
+    "  --frame K        frame K (from 1) of an animated GIF as the GIF control composes it,\n"
+    "                   instead of the first frame\n"
     "Exit codes: 0 done, 1 output not written, 2 usage error, 3 picture not readable.\n";
 
 constexpr const char* kPreviewHelp =
@@ -43,6 +58,33 @@ constexpr const char* kPreviewHelp =
     "  --box W H        the box's width and height in pixels (default: the whole picture)\n"
     "  --at COL ROW     the box's place, counted in boxes from the top left (default: 0 0)\n"
     "Exit codes: 0 done, 1 output not written, 2 usage error, 3 picture not readable.\n";
+
+constexpr const char* kPlayHelp =
+    "usage: vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
+    "Plays an animated GIF in the terminal as character art, every frame as the GIF control\n"
+    "draws it and at its timing (the GIF's delays, at least 50 ms a frame, and its loop count).\n"
+    "Keys: q quits (so does Ctrl+C). Standard output must be a terminal.\n"
+    "  GIF              a GIF file; - reads it from standard input\n"
+    "  --columns N      N characters wide (1..32767); default: the GIF's width, or the\n"
+    "                   terminal's when the GIF is wider (followed when the terminal is resized)\n"
+    "  --invert         light characters for dark places, for a dark terminal\n"
+    "  --color          colour every character with 24-bit terminal colours\n"
+    "  --loops N        stop after N passes (0: endless); default: the GIF's own count\n"
+    "Exit codes: 0 done, 2 usage error (or no terminal), 3 GIF not readable.\n";
+
+// The module of the commands with the character-art options, which link Qt.
+constexpr const char* kArtModule = "vexmoro-convert-art.so";
+
+// Whether an export command line needs more than the plain export: a word
+// other than IMAGE and -o FILE, or the picture on standard input.
+bool needsArtExport(const std::vector<std::string>& arguments)
+{
+    if (arguments.size() < 2)
+        return true;
+    const std::string& image = arguments[1];
+    const bool plainShape = arguments.size() == 2 || (arguments.size() == 4 && arguments[2] == "-o");
+    return !plainShape || image.starts_with('-');
+}
 
 bool isHelpRequest(const std::vector<std::string>& words)
 {
@@ -55,6 +97,8 @@ const char* helpOf(const std::string& command)
         return kExportHelp;
     if (command == "preview")
         return kPreviewHelp;
+    if (command == "play")
+        return kPlayHelp;
     return kProgramHelp;
 }
 
@@ -277,10 +321,35 @@ ExitCode unwritable(const Options& o, const std::string& reason, std::FILE* err)
 
 ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err)
 {
+    return runConvert(arguments, stdin, out, err);
+}
+
+ExitCode runArtFromModule(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
+{
+    using RunArt = int (*)(const std::vector<std::string>*, std::FILE*, std::FILE*, std::FILE*);
+    static const auto [run, failure] = [] {
+        std::string reason;
+        void* handle = platform::openProgramModule(kArtModule, reason);
+        auto found = handle != nullptr ? reinterpret_cast<RunArt>(::dlsym(handle, "vexmoroRunArt")) : nullptr;
+        return std::pair{found, found != nullptr || handle == nullptr ? reason : std::string(::dlerror())};
+    }();
+    if (run == nullptr) {
+        print(err, "vexmoro-convert: the character-art commands cannot be loaded: " + failure + "\n");
+        return ExitCode::Usage;
+    }
+    return static_cast<ExitCode>(run(&arguments, in, out, err));
+}
+
+ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
+                    ArtCommand art)
+{
     if (isHelpRequest(arguments)) {
         std::fputs(helpOf(arguments.empty() ? std::string() : arguments[0]), out);
         return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
     }
+    const std::string command = arguments.empty() ? std::string() : arguments[0];
+    if (command == "play" || (command == "export" && needsArtExport(arguments)))
+        return art(arguments, in, out, err);
     const std::optional<Options> options = parse(arguments);
     if (!options) {
         std::fputs(kUsage, err);

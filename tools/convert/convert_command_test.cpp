@@ -1,6 +1,7 @@
 #include "tools/convert/convert_command.h"
 
 #include "tools/captured_run.h"
+#include "tools/convert/art_command.h"
 
 #include "charart/export_text.h"
 #include "platform/pictures/image_pixels.h"
@@ -25,7 +26,7 @@ CapturedRun run(const QByteArrayList& args)
     std::vector<std::string> words;
     for (const QByteArray& a : args)
         words.push_back(a.toStdString());
-    return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(words, out, err); });
+    return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(words, stdin, out, err, runArtCommand); });
 }
 
 // The words as the system's names for files: what a shell hands the program.
