@@ -2,64 +2,40 @@
 //   build/fuzz/bin/write_gif_seeds fuzz/seeds/fuzz_gif_load
 
 #include "anigif/decode/test_gif_writer.h"
+#include "fuzz/seed_files.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <random>
-
-namespace {
-
-using anigif::test::Bytes;
 using anigif::test::GifWriter;
-
-Bytes noise(std::size_t n, unsigned limit)
-{
-    std::mt19937 random(7);
-    Bytes out(n);
-    for (auto& b : out)
-        b = static_cast<std::uint8_t>(random() % limit);
-    return out;
-}
-
-void save(const std::filesystem::path& dir, const char* name, const Bytes& bytes)
-{
-    std::ofstream(dir / name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                      static_cast<std::streamsize>(bytes.size()));
-}
-
-} // namespace
+using fuzzing::noise;
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: write_gif_seeds FOLDER\n", stderr);
+    const auto folder = fuzzing::seedFolder(argc, argv, "write_gif_seeds");
+    if (!folder)
         return 2;
-    }
-    const std::filesystem::path dir = argv[1];
+    const std::filesystem::path& dir = *folder;
     using anigif::test::imageData;
 
     GifWriter popup;
     popup.header(16, 16, 0xF3).table(16).loops(0).graphicControl(1, 5, 15).image(0, 0, 16, 16);
     popup.graphicControl(3, 5).descriptor(4, 5, 6, 7, 0x81).table(4).raw(imageData(noise(42, 4), 2)).trailer();
-    save(dir, "popup.gif", popup.bytes());
+    fuzzing::saveSeed(dir, "popup.gif", popup.bytes());
 
     GifWriter interlaced;
     interlaced.header(9, 11, 0x82, "GIF87a").table(8).descriptor(0, 0, 9, 11, 0x40).raw(imageData(noise(99, 8), 3)).trailer();
-    save(dir, "interlaced.gif", interlaced.bytes());
+    fuzzing::saveSeed(dir, "interlaced.gif", interlaced.bytes());
 
     GifWriter locals;
     locals.header(8, 8).descriptor(0, 0, 8, 8, 0x80).table(2).raw(imageData(noise(64, 2), 2));
     locals.descriptor(2, 2, 3, 3, 0x87).table(256).raw(imageData(noise(9, 256), 8)).comment("x").trailer();
-    save(dir, "local-tables.gif", locals.bytes());
+    fuzzing::saveSeed(dir, "local-tables.gif", locals.bytes());
 
     GifWriter fullTable;
     fullTable.header(80, 80, 0x87).table(256).descriptor(0, 0, 80, 80);
     fullTable.raw(imageData(noise(6400, 256), 8, {.fullTable = anigif::FullTable::Keep})).trailer();
-    save(dir, "full-table.gif", fullTable.bytes());
+    fuzzing::saveSeed(dir, "full-table.gif", fullTable.bytes());
 
     GifWriter cut;
     cut.header(4, 4, 0x80).table(2).image(0, 0, 4, 4).image(1, 1, 2, 2).descriptor(0, 0, 4, 4).raw({2, 10, 0x8C, 1});
-    save(dir, "cut-in-third-frame.gif", cut.bytes());
+    fuzzing::saveSeed(dir, "cut-in-third-frame.gif", cut.bytes());
     return 0;
 }

@@ -29,9 +29,9 @@ void applyFrameColours(Surface& strip, ColorTables& tables, const FrameEntry& f)
     tables.currentTable = f.hasTransparency ? -1 : f.colorTable;
 }
 
-void transfer(Surface& target, const Rect& rect, const Surface& source, const Rect& from, bool stretch, RasterOp op)
+void transfer(Surface& target, const Rect& rect, const Surface& source, const Rect& from, Scaling scaling, RasterOp op)
 {
-    if (stretch)
+    if (scaling == Scaling::Stretched)
         StretchBlt(target, rect, source, from, op);
     else
         BitBlt(target, rect, source, from.x, from.y, op);
@@ -39,9 +39,9 @@ void transfer(Surface& target, const Rect& rect, const Surface& source, const Re
 
 // A SrcAnd transfer of cut followed by a SrcPaint transfer of paint, in one pass.
 void cutAndPaint(Surface& target, const Rect& rect, const Source& cut, const Source& paint, const Rect& from,
-                 bool stretch)
+                 Scaling scaling)
 {
-    if (stretch)
+    if (scaling == Scaling::Stretched)
         StretchBltAndPaint(target, rect, cut, paint, from);
     else
         BitBltAndPaint(target, rect, cut, paint, from.x, from.y);
@@ -54,43 +54,53 @@ bool hidesComposite(const ParsedGif& gif, std::int32_t k)
 {
     const FrameEntry& f = gif.frame(k);
     return !f.hasTransparency && f.left == 0 && f.top == 0 && f.width == gif.metrics.extentWidth
-           && f.height == gif.metrics.extentHeight && (f.disposal != 3 || k != 1);
+           && f.height == gif.metrics.extentHeight && (f.disposal != Disposal::RestoreToPrevious || k != 1);
+}
+
+// The solid background covers the scaled extent at the origin: it does not
+// follow the offsets, and never goes onto the composite.
+void fillSolidBackground(const LoadedGif& loaded, Surface& target, const DrawOptions& options)
+{
+    const FrameSurfaces& s = loaded.surfaces;
+    const GifMetrics& m = loaded.gif.metrics;
+    const bool targetIsControl = !s.composite || &target != &*s.composite;
+    if (options.solidBackground && targetIsControl)
+        FillRect(target, 0, 0, roundHalfEven(m.extentWidth * static_cast<double>(m.scaleFactorX)),
+                 roundHalfEven(m.extentHeight * static_cast<double>(m.scaleFactorY)), *options.solidBackground);
 }
 
 } // namespace
 
-void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch, const Rect& rect,
+void BlitComposite(LoadedGif& loaded, Surface& target, Scaling scaling, const Rect& rect, const DrawOptions& options)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    fillSolidBackground(loaded, target, options);
+    FrameSurfaces& s = loaded.surfaces;
+    const GifMetrics& m = loaded.gif.metrics;
+    const Rect from{0, 0, m.extentWidth, m.extentHeight};
+    // The mask cuts the opaque parts out of the target as black, so the
+    // composite can be painted over what the transparent parts show.
+    if (s.mask)
+        cutAndPaint(target, rect, {*s.mask}, {*s.composite}, from, scaling);
+    else
+        transfer(target, rect, *s.composite, from, scaling, RasterOp::SrcCopy);
+}
+
+void BlitFrame(LoadedGif& loaded, std::int32_t k, Surface& target, Scaling scaling, const Rect& rect,
                const DrawOptions& options)
 {
     if (rect.width <= 0 || rect.height <= 0)
         return;
+    fillSolidBackground(loaded, target, options);
     FrameSurfaces& s = loaded.surfaces;
     ParsedGif& gif = loaded.gif;
-    const GifMetrics& m = gif.metrics;
-    const bool targetIsControl = !s.composite || &target != &*s.composite;
-    // The solid background covers the scaled extent at the origin: it does
-    // not follow the offsets.
-    if (options.solidBackground && targetIsControl)
-        FillRect(target, 0, 0, roundHalfEven(m.extentWidth * static_cast<double>(m.scaleFactorX)),
-                 roundHalfEven(m.extentHeight * static_cast<double>(m.scaleFactorY)), *options.solidBackground);
-
-    if (n < 0) {
-        const Rect from{0, 0, m.extentWidth, m.extentHeight};
-        // The mask cuts the opaque parts out of the target as black, so the
-        // composite can be painted over what the transparent parts show.
-        if (s.mask)
-            cutAndPaint(target, rect, {*s.mask}, {*s.composite}, from, stretch);
-        else
-            transfer(target, rect, *s.composite, from, stretch, RasterOp::SrcCopy);
-        return;
-    }
-
-    const FrameEntry& f = gif.frame(n);
+    const FrameEntry& f = gif.frame(k);
     Surface& strip = *s.strip;
     const Rect from{f.stripColumn, 0, f.width, f.height};
     if (!f.hasTransparency) {
         applyFrameColours(strip, gif.colorTables, f);
-        transfer(target, rect, strip, from, stretch, RasterOp::SrcCopy);
+        transfer(target, rect, strip, from, scaling, RasterOp::SrcCopy);
         return;
     }
     // The strip's table goes through both loads as the two passes would leave
@@ -100,7 +110,7 @@ void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch,
     const std::span<const Rgb> table = strip.colorTable();
     std::copy(table.begin(), table.end(), cut.begin());
     applyFrameColours(strip, gif.colorTables, f);
-    cutAndPaint(target, rect, {strip, std::span(cut).first(table.size())}, {strip}, from, stretch);
+    cutAndPaint(target, rect, {strip, std::span(cut).first(table.size())}, {strip}, from, scaling);
 }
 
 void writeDeferredFrame(LoadedGif& loaded)
@@ -111,7 +121,7 @@ void writeDeferredFrame(LoadedGif& loaded)
     const FrameEntry& f = loaded.gif.frame(k);
     SavedUnder unused;
     UpdateComposite(loaded, k, CompositePass::Compose, unused);
-    BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, {});
+    BlitFrame(loaded, k, *loaded.surfaces.composite, Scaling::OneToOne, {f.left, f.top, f.width, f.height}, {});
 }
 
 bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOptions& options)
@@ -119,7 +129,7 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
     if (k < 1 || k > loaded.gif.frameCount() || !loaded.surfaces.strip)
         return false;
     const GifMetrics& m = loaded.gif.metrics;
-    const bool stretch = m.scaleFactorX != 1.0f || m.scaleFactorY != 1.0f;
+    const Scaling scaling = m.scaleFactorX != 1.0f || m.scaleFactorY != 1.0f ? Scaling::Stretched : Scaling::OneToOne;
     const FrameEntry& f = loaded.gif.frame(k);
     // Offsets are not scaled here: the whole composite is stretched to the client.
     const Rect client{options.offsetX, options.offsetY, target.width(), target.height()};
@@ -127,15 +137,15 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
     if (loaded.surfaces.composite && hidesComposite(loaded.gif, k)) {
         // One pass, strip to control, with the composite's geometry: unscaled
         // it ends where the composite would, stretched it spans the client.
-        const Rect rect = stretch ? client
+        const Rect rect = scaling == Scaling::Stretched ? client
                                   : Rect{client.x, client.y, std::min(client.width, f.width),
                                          std::min(client.height, f.height)};
-        BlitFrame(loaded, k, target, stretch, rect, options);
+        BlitFrame(loaded, k, target, scaling, rect, options);
         SavedUnder unused;
-        if (f.disposal == 2) {
+        if (f.disposal == Disposal::RestoreToBackground) {
             loaded.surfaces.deferredFrame = 0;
             UpdateComposite(loaded, k, CompositePass::Dispose, unused);
-        } else if (f.disposal != 3) {
+        } else if (f.disposal != Disposal::RestoreToPrevious) {
             loaded.surfaces.deferredFrame = k;
         }
         return true;
@@ -144,9 +154,10 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
         writeDeferredFrame(loaded);
         SavedUnder saved;
         UpdateComposite(loaded, k, CompositePass::Compose, saved);
-        BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, options);
-        BlitFrame(loaded, -k, target, stretch, client, options);
-        if (f.disposal == 2 || f.disposal == 3)
+        BlitFrame(loaded, k, *loaded.surfaces.composite, Scaling::OneToOne, {f.left, f.top, f.width, f.height},
+                  options);
+        BlitComposite(loaded, target, scaling, client, options);
+        if (f.disposal == Disposal::RestoreToBackground || f.disposal == Disposal::RestoreToPrevious)
             UpdateComposite(loaded, k, CompositePass::Dispose, saved);
         return true;
     }
@@ -156,7 +167,7 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
     const Rect rect{roundHalfEven((static_cast<double>(f.left) + options.offsetX) * sx),
                     roundHalfEven((static_cast<double>(f.top) + options.offsetY) * sy), roundHalfEven(f.width * sx),
                     roundHalfEven(f.height * sy)};
-    BlitFrame(loaded, k, target, stretch, rect, options);
+    BlitFrame(loaded, k, target, scaling, rect, options);
     return true;
 }
 

@@ -6,6 +6,9 @@
 // (/dev/null, /dev/stdout, a pipe) is written straight through, never
 // replaced. Anything else (a folder, a socket, a block device) is refused.
 // Symbolic links are followed: the file they name is written, the link stays.
+// A hard link is not: the name gets a new file, the other names keep the old.
+// A file the user may not write is refused, as cp refuses it (for root: one
+// without any write permission bit).
 
 #include "platform/files/posix_file.h"
 

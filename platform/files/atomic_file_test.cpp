@@ -41,7 +41,7 @@ TEST(WriteFileAtomically, CreatesAndReplacesTheWholeFile)
     EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
                                             | QFile::ReadGroup)
         << "a replaced file keeps its permissions";
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"art.txt"}) << "no temporary file left";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"art.txt"}) << "no temporary file left";
 }
 
 TEST(WriteFileAtomically, FailureNamesTheReasonAndLeavesNothingBehind)
@@ -52,7 +52,7 @@ TEST(WriteFileAtomically, FailureNamesTheReasonAndLeavesNothingBehind)
         ASSERT_TRUE(failure.has_value()) << path.toStdString();
         EXPECT_FALSE(failure->isEmpty());
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
 }
 
 // Renaming a temporary file over a device node, a FIFO or a link would
@@ -125,7 +125,44 @@ TEST(WriteFileAtomically, RefusesFoldersAndSockets)
         EXPECT_EQ(typeOf(c.path), c.type) << c.name;
     }
     ::close(s);
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{});
+}
+
+// The edges of a name and of a file's permissions: a legal name of 249-255
+// bytes could not be written while the temporary file's name was the whole
+// name plus a suffix, and a file the user may not write was replaced.
+TEST(WriteFileAtomically, LongNamesAndReadOnlyFiles)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char* name;
+        QString file;
+        QFile::Permissions permissions; // of an old file there; none: no old file
+        bool written;
+    };
+    const QFile::Permissions readWrite = QFile::ReadOwner | QFile::WriteOwner;
+    const Case cases[] = {
+        {"a new name of 255 bytes", dir.filePath(QString(255, 'n')), {}, true},
+        {"a new name of 249 bytes", dir.filePath(QString(249, 'm')), {}, true},
+        {"replacing a name of 255 bytes", dir.filePath(QString(251, 'r') + ".txt"), readWrite, true},
+        {"a file without write permission", dir.filePath("read-only.txt"), QFile::ReadOwner | QFile::ReadGroup, false},
+        {"a file writable by its group only", dir.filePath("group.txt"), QFile::ReadOwner | QFile::WriteGroup,
+         ::geteuid() == 0},
+    };
+    for (const Case& c : cases) {
+        if (c.permissions) {
+            ASSERT_FALSE(writeFileAtomically(c.file, "old")) << c.name;
+            ASSERT_TRUE(QFile::setPermissions(c.file, c.permissions)) << c.name;
+        }
+        const auto failure = writeFileAtomically(c.file, "new");
+        EXPECT_EQ(failure.has_value(), !c.written) << c.name << ": " << failure.value_or("").toStdString();
+        if (!c.written) {
+            EXPECT_EQ(failure.value_or(""), QString::fromLocal8Bit(std::strerror(EACCES))) << c.name;
+        }
+        QFile::setPermissions(c.file, readWrite);
+        EXPECT_EQ(readAll(c.file), QByteArray(c.written ? "new" : "old")) << c.name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), std::size(cases)) << "no temporary file left";
 }
 
 // Streamed writes that fail part-way leave the old file as it was.
@@ -140,7 +177,7 @@ TEST(AtomicFile, UncommittedWriteLeavesTheOldFile)
         EXPECT_TRUE(file.write("new", 3));
     }
     EXPECT_EQ(readAll(path), QByteArray("old"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"art.txt"});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"art.txt"});
 }
 
 } // namespace

@@ -78,6 +78,18 @@ std::string followLinks(std::string path)
     return path; // a loop: opening it reports one
 }
 
+// A file the user may not write is not replaced, though the folder would
+// allow it, as cp refuses it. The superuser passes every permission check,
+// so for root a file with no write bit at all counts as read-only.
+std::optional<std::string> refuseReadOnly(const std::string& path, const struct stat& st)
+{
+    if (::geteuid() == 0)
+        return (st.st_mode & 0222) == 0 ? std::optional(systemReason(EACCES)) : std::nullopt;
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        return systemReason(errno);
+    return std::nullopt;
+}
+
 std::string base36(unsigned value)
 {
     std::string digits;
@@ -167,10 +179,18 @@ std::optional<std::string> OutputFile::open()
     if (exists && !S_ISREG(st.st_mode))
         return refusal(st.st_mode);
 
+    if (exists) {
+        if (const std::optional<std::string> refused = refuseReadOnly(m_path, st))
+            return refused;
+    }
+
     m_path = followLinks(m_path);
+    // A short name of its own beside the target, not the target's name plus
+    // a suffix: a legal name of 250 bytes leaves no room for one.
+    const std::string folder = m_path.substr(0, m_path.rfind('/') + 1);
     std::random_device random;
     for (;;) {
-        const std::string name = m_path + '.' + base36(random());
+        const std::string name = folder + ".vexmoro-" + base36(random());
         // A new file gets the usual permissions less the umask, a replaced one keeps its own.
         m_fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
         if (m_fd >= 0) {

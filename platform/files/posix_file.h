@@ -28,7 +28,9 @@ std::variant<std::vector<std::uint8_t>, FileFailure> readWholeRegularFile(const 
 // A regular file or a new name is replaced atomically: the content goes to a
 // temporary file beside it, renamed over it once complete. A character device
 // or a FIFO is written straight through, never replaced; a folder, a socket
-// or a block device is refused. Symbolic links are followed.
+// or a block device is refused. Symbolic links are followed; a hard link is
+// not (the name gets a new file). A file the user may not write is refused,
+// as cp refuses it (for root: one without any write permission bit).
 class OutputFile {
 public:
     explicit OutputFile(std::string nativePath);

@@ -10,6 +10,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
@@ -25,7 +27,12 @@ RemoteReader::RemoteReader(RemoteReadLimits limits, QObject* parent)
     : QObject(parent)
     , m_limits(limits)
     , m_network(new QNetworkAccessManager(this))
+    , m_deadline(new QTimer(this))
 {
+    m_deadline->setSingleShot(true);
+    connect(m_deadline, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("took longer than %1 s").arg(m_limits.deadline.count() / 1000.0));
+    });
 }
 
 RemoteReader::~RemoteReader()
@@ -47,30 +54,39 @@ bool RemoteReader::start(const QString& target, Finished finished, Failed failed
 
     m_finished = std::move(finished);
     m_failed = std::move(failed);
-    m_data.clear();
+    m_pieces.clear();
+    m_count = 0;
     if (!localPath.isEmpty()) {
         startLocal(localPath);
         return true;
     }
+    m_address = url;
+    m_redirects = 0;
+    m_deadline->start(m_limits.deadline);
+    get(url);
+    return true;
+}
+
+// One request of the read; a redirect makes the next. The reader follows
+// redirects itself: Qt's own following ended some chains as a success with
+// "HTTP status 100" and no data.
+void RemoteReader::get(const QUrl& url)
+{
     QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(m_limits.maxRedirects);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(static_cast<int>(m_limits.stallTimeout.count()));
     m_reply = m_network->get(request);
-    connect(m_reply, &QNetworkReply::redirected, this, [this](const QUrl& next) {
-        if (isWebAddress(next))
-            emit m_reply->redirectAllowed();
-        else
-            fail(QStringLiteral("redirected to an address that is not http or https"));
-    });
+    // Unbounded, the network stack buffers whatever the server sends while
+    // the reader is not looking: gigabytes from a server that never stops.
+    m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
+        if (status >= 200 && status < 300 && length.isValid() && length.toLongLong() > m_limits.maxBytes)
             fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
     });
     connect(m_reply, &QNetworkReply::readyRead, this, &RemoteReader::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &RemoteReader::onFinished);
-    return true;
 }
 
 void RemoteReader::startLocal(const QString& path)
@@ -93,13 +109,36 @@ void RemoteReader::startLocal(const QString& path)
     });
 }
 
+void RemoteReader::follow(const QUrl& next)
+{
+    if (!isWebAddress(next))
+        return fail(QStringLiteral("redirected to an address that is not http or https"));
+    // As Qt's own "no less safe" policy: what was private stays private.
+    if (m_address.scheme() == QLatin1String("https") && next.scheme() == QLatin1String("http"))
+        return fail(QStringLiteral("redirected from https to plain http"));
+    if (++m_redirects > m_limits.maxRedirects)
+        return fail(QStringLiteral("more than %1 redirects").arg(m_limits.maxRedirects));
+    m_address = next;
+    dropReply();
+    m_pieces.clear(); // a redirect's own body is no part of the data
+    m_count = 0;
+    get(next);
+}
+
 void RemoteReader::onReadyRead()
 {
-    if (!m_reply)
-        return;
-    m_data += m_reply->readAll();
-    if (m_data.size() > m_limits.maxBytes)
-        fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
+    // A bounded piece at a time, checking the limit as the count grows: one
+    // byte past it ends the read.
+    while (m_reply && m_reply->bytesAvailable() > 0) {
+        const qint64 room = m_limits.maxBytes + 1 - m_count;
+        QByteArray piece = m_reply->read(std::min({m_reply->bytesAvailable(), kReadBufferBytes, room}));
+        if (piece.isEmpty())
+            return;
+        m_count += piece.size();
+        m_pieces.push_back(std::move(piece));
+        if (m_count > m_limits.maxBytes)
+            return fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
+    }
 }
 
 void RemoteReader::onFinished()
@@ -107,20 +146,42 @@ void RemoteReader::onFinished()
     QNetworkReply* reply = m_reply;
     if (!reply)
         return;
+    // Only a success is data: an error page, or a redirect left unfollowed, is
+    // not. A server's error is told by its status, shorter than Qt's words.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const auto statusReason = [&] {
+        return QStringLiteral("HTTP status %1 %2")
+            .arg(status)
+            .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+            .trimmed();
+    };
+    if (status >= 400)
+        return fail(statusReason());
+    // A cancelled read is disconnected first: a cancel reported here is the
+    // transfer timeout's.
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return fail(QStringLiteral("timed out: no data for %1 s").arg(m_limits.stallTimeout.count() / 1000.0));
     if (reply->error() != QNetworkReply::NoError)
         return fail(reply->errorString());
-    // Only a success is data: an error page, or a redirect left unfollowed, is not.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+    if (status >= 300 && status < 400 && target.isValid())
+        return follow(m_address.resolved(target));
     if (status < 200 || status >= 300)
-        return fail(QStringLiteral("HTTP status %1").arg(status));
-    m_data += reply->readAll();
-    if (m_data.size() > m_limits.maxBytes)
-        return fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
+        return fail(statusReason());
+    onReadyRead();
+    if (!m_reply)
+        return; // over the limit: already failed
     m_reply = nullptr;
+    m_deadline->stop();
     reply->deleteLater();
     const Finished finished = std::move(m_finished);
     m_failed = nullptr;
-    const QByteArray data = std::exchange(m_data, {});
+    // Joined with one piece in hand at a time, so the peak stays near the data's size.
+    QByteArray data;
+    data.reserve(m_count);
+    for (; !m_pieces.empty(); m_pieces.pop_front())
+        data += m_pieces.front();
+    m_count = 0;
     finished(data);
 }
 
@@ -132,13 +193,33 @@ void RemoteReader::fail(const QString& reason)
         failed(reason);
 }
 
+bool readForControl(RemoteReader& reader, const QString& target, const std::string& name, ReadComplete complete,
+                    ReadFailed failed)
+{
+    return reader.start(
+        target,
+        [name, complete = std::move(complete)](const QByteArray& data) {
+            complete({anigif::kAsyncReadComplete, name, std::vector<std::uint8_t>(data.begin(), data.end())});
+        },
+        [name, failed = std::move(failed)](const QString& reason) {
+            failed({anigif::kAsyncReadFailed, name, {}}, reason);
+        });
+}
+
 void RemoteReader::cancel()
 {
     ++m_generation;
     m_localPending = false;
     m_finished = nullptr;
     m_failed = nullptr;
-    m_data.clear();
+    m_pieces.clear();
+    m_count = 0;
+    m_deadline->stop();
+    dropReply();
+}
+
+void RemoteReader::dropReply()
+{
     if (QNetworkReply* reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);

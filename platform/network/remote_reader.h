@@ -3,26 +3,39 @@
 // https:// address through Qt's network access, a file: URL or a plain local
 // path from the disk. One read at a time: starting another, or cancelling,
 // drops the running one, which then reports nothing. Reads are bounded: a
-// size limit, a stall timeout, and redirects only between http(s) addresses,
-// a few at most; an HTTP error status is a failure, never data.
+// size limit held as the data arrives (the network buffers at most
+// kReadBufferBytes past what was read), a stall timeout, an overall deadline,
+// and redirects only between http(s) addresses, never from https to http, a
+// few at most; an HTTP error status is a failure, never data.
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QUrl>
+
+#include "anigif/control/control_host.h"
 
 #include <chrono>
+#include <deque>
 #include <functional>
+#include <string>
 
 class QNetworkAccessManager;
 class QNetworkReply;
+class QTimer;
 
 namespace platform {
 
 struct RemoteReadLimits {
     qint64 maxBytes = 64 * 1024 * 1024; // far above any real animated GIF
     std::chrono::milliseconds stallTimeout{30'000};
+    // The whole read, however the server paces its bytes or headers.
+    std::chrono::milliseconds deadline{120'000};
     int maxRedirects = 5;
 };
+
+// What the network stack may hold of a reply before the reader takes it.
+inline constexpr qint64 kReadBufferBytes = 1024 * 1024;
 
 class RemoteReader final : public QObject {
 public:
@@ -43,17 +56,36 @@ public:
 private:
     void startLocal(const QString& path);
     void onReadyRead();
+    void get(const QUrl& url);
+    void follow(const QUrl& next);
+    void dropReply();
     void onFinished();
     void fail(const QString& reason);
 
     RemoteReadLimits m_limits;
     QNetworkAccessManager* m_network;
     QNetworkReply* m_reply = nullptr; // the running network read, a child of m_network
-    QByteArray m_data;
+    QTimer* m_deadline;
+    QUrl m_address; // where the running read is now, after the redirects so far
+    int m_redirects = 0;
+    // The data so far in pieces of at most kReadBufferBytes: one array grown
+    // by copying would hold its old and new copies at once, twice the limit.
+    std::deque<QByteArray> m_pieces;
+    qint64 m_count = 0;
     Finished m_finished;
     Failed m_failed;
     bool m_localPending = false;
     quint64 m_generation = 0; // tells a queued local completion that it was cancelled
 };
+
+// Reads target for the control's background read `name`: the outcome comes
+// as the notice the control takes, complete (kAsyncReadComplete, with the
+// data) or failed (kAsyncReadFailed, with the reader's reason beside it).
+// False, with nothing started, where start() refuses the target. The
+// control's header only: the reader links nothing of the control.
+using ReadComplete = std::function<void(const anigif::AsyncProperty& notice)>;
+using ReadFailed = std::function<void(const anigif::AsyncProperty& notice, const QString& reason)>;
+bool readForControl(RemoteReader& reader, const QString& target, const std::string& name, ReadComplete complete,
+                    ReadFailed failed);
 
 } // namespace platform

@@ -5,9 +5,13 @@
 
 #include "platform/test_support/test_http_server.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@ namespace {
 using namespace std::chrono_literals;
 using test::CannedServer;
 using test::ok;
+using test::StreamingServer;
 
 // What one read ended with: its data or its failure.
 using Outcome = std::variant<std::monostate, QByteArray, QString>;
@@ -60,6 +65,156 @@ TEST_F(RemoteReaderTest, ReadsAddressesAndFailsOnEveryBadAnswer)
     for (const char* path : {"/to-file", "/loop", "/error", "/missing", "/drop", "/claims-too-much", "/too-long",
                              "/stall"})
         EXPECT_TRUE(std::holds_alternative<QString>(readToEnd(reader, server.url(path)))) << path;
+    // A chain at its limit says so, not "HTTP status 100".
+    EXPECT_EQ(readToEnd(reader, server.url("/loop")), Outcome(QStringLiteral("more than 3 redirects")));
+}
+
+// A server that never stops sending: before, the network stack buffered it
+// all while the reader was not looking (1.3 GB in 7 s). The read fails the
+// moment it passes the limit, and the reading process's memory stays within
+// the limit and a margin. The read runs in a process of its own whose peak
+// memory it reports; this test is the server.
+TEST_F(RemoteReaderTest, EndlessStreamEndsAtTheLimitWithBoundedMemory)
+{
+    constexpr qint64 kLimit = 64 * 1024 * 1024;
+    const QByteArray chunk = QByteArray(64 * 1024, 'G');
+    const QByteArray framed = QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n";
+    qint64 sent = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 limitPassedAt = -1;
+    StreamingServer server([&](QTcpSocket& socket) {
+        socket.write("HTTP/1.1 200 OK\r\nContent-Type: image/gif\r\nTransfer-Encoding: chunked\r\n\r\n");
+        // As fast as the reader takes it, with a little in hand, forever.
+        const auto pump = [&, s = &socket] {
+            while (s->bytesToWrite() < 4 * framed.size()) {
+                s->write(framed);
+                sent += chunk.size();
+                if (sent > kLimit && limitPassedAt < 0)
+                    limitPassedAt = clock.elapsed();
+            }
+        };
+        QObject::connect(&socket, &QTcpSocket::bytesWritten, &socket, pump);
+        pump();
+    });
+
+    QProcess probe;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Freed memory held back by the sanitizer is not the reader's.
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":quarantine_size_mb=4"));
+    probe.setProcessEnvironment(environment);
+    QByteArray output;
+    qint64 failedAt = -1;
+    QObject::connect(&probe, &QProcess::readyReadStandardOutput, [&] {
+        output += probe.readAllStandardOutput();
+        if (failedAt < 0 && output.contains("failed"))
+            failedAt = clock.elapsed();
+    });
+    probe.start(QStringLiteral(REMOTE_READ_PROBE), {server.url("/endless"), QString::number(kLimit)});
+    ASSERT_TRUE(probe.waitForStarted());
+    // A hang guard only: a bounded read of 64 MiB from this machine takes a second or two.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return probe.state() == QProcess::NotRunning; }, 60'000));
+    if (probe.state() != QProcess::NotRunning) {
+        probe.kill();
+        probe.waitForFinished();
+    }
+    output += probe.readAllStandardOutput();
+    EXPECT_TRUE(output.startsWith("failed: larger than 67108864 bytes")) << output.toStdString();
+    const QList<QByteArray> words = output.mid(output.indexOf("peak ")).split(' ');
+    const qint64 peakKiB = words.value(1).trimmed().toLongLong();
+    EXPECT_GT(peakKiB, 0) << output.toStdString();
+    EXPECT_LT(peakKiB, 128 * 1024) << "peak memory of the reading process";
+    ASSERT_GE(limitPassedAt, 0);
+    EXPECT_LT(failedAt - limitPassedAt, 5000) << "milliseconds from passing the limit to the failure";
+    std::printf("endless stream: peak %lld KiB, failed %lld ms after the limit was passed, %lld MiB sent\n",
+                static_cast<long long>(peakKiB), static_cast<long long>(failedAt - limitPassedAt),
+                static_cast<long long>(sent >> 20));
+}
+
+// Servers that pace their bytes so the stall timer never fires: before, a
+// byte every few seconds kept a read alive forever, and endless header lines
+// held it for 35 s. The overall deadline ends both.
+TEST_F(RemoteReaderTest, DripsEndAtTheDeadline)
+{
+    struct Case {
+        const char* name;
+        QByteArray head;  // written at once
+        QByteArray drip;  // then written again every 50 ms
+    };
+    const Case cases[] = {
+        {"a byte at a time", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nGIF89a", "x"},
+        {"a body without an end", "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nGIF89a", "xxxxxxxx"},
+        {"endless header lines", "HTTP/1.1 200 OK\r\n", "X-Padding: aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa\r\n"},
+        {"one endless header line", "HTTP/1.1 200 OK\r\nX-Padding: ", QByteArray(1024, 'a')},
+    };
+    for (const Case& c : cases) {
+        StreamingServer server([&](QTcpSocket& socket) {
+            socket.write(c.head);
+            auto* timer = new QTimer(&socket);
+            QObject::connect(timer, &QTimer::timeout, &socket, [&c, s = &socket] { s->write(c.drip); });
+            timer->start(50);
+        });
+        RemoteReader reader({.maxBytes = 1 << 20, .stallTimeout = 5s, .deadline = 700ms});
+        QElapsedTimer clock;
+        clock.start();
+        const Outcome outcome = readToEnd(reader, server.url("/drip"));
+        const auto* reason = std::get_if<QString>(&outcome);
+        ASSERT_NE(reason, nullptr) << c.name;
+        EXPECT_EQ(*reason, QStringLiteral("took longer than 0.7 s")) << c.name;
+        EXPECT_LT(clock.elapsed(), 4000) << c.name;
+    }
+}
+
+// A redirect from https to plain http would send on in the clear what the
+// user asked to keep private; https to https, and http to https, are fine.
+TEST_F(RemoteReaderTest, RefusesARedirectFromHttpsToHttp)
+{
+    QFile certificateFile(QStringLiteral(VEXMORO_TESTDATA_DIR "/localhost.crt"));
+    ASSERT_TRUE(certificateFile.open(QIODevice::ReadOnly));
+    const QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+    QSslConfiguration configuration = trusting;
+    configuration.addCaCertificates(QSslCertificate::fromData(certificateFile.readAll()));
+    QSslConfiguration::setDefaultConfiguration(configuration);
+
+    const QByteArray gif("GIF89a-over-tls");
+    CannedServer plain({{"/good.gif", ok(gif)}});
+    const QByteArray toPlain = "HTTP/1.1 302 Found\r\nLocation: " + plain.url("/good.gif").toUtf8()
+                               + "\r\nContent-Length: 0\r\n\r\n";
+    CannedServer secure({{"/good.gif", ok(gif)},
+                         {"/moved", "HTTP/1.1 302 Found\r\nLocation: /good.gif\r\nContent-Length: 0\r\n\r\n"},
+                         {"/to-plain", toPlain}},
+                        QStringLiteral(VEXMORO_TESTDATA_DIR "/localhost.crt"),
+                        QStringLiteral(VEXMORO_TESTDATA_DIR "/localhost.key"));
+    const QByteArray toSecure = "HTTP/1.1 302 Found\r\nLocation: " + secure.url("/good.gif").toUtf8()
+                                + "\r\nContent-Length: 0\r\n\r\n";
+    CannedServer upgrade({{"/to-secure", toSecure}});
+
+    RemoteReader reader;
+    EXPECT_EQ(readToEnd(reader, secure.url("/good.gif")), Outcome(gif));
+    EXPECT_EQ(readToEnd(reader, secure.url("/moved")), Outcome(gif));
+    EXPECT_EQ(readToEnd(reader, upgrade.url("/to-secure")), Outcome(gif));
+    EXPECT_EQ(readToEnd(reader, secure.url("/to-plain")), Outcome(QStringLiteral("redirected from https to plain http")));
+    QSslConfiguration::setDefaultConfiguration(trusting);
+}
+
+// The reasons reach a person (anigif view shows them): a server's error by
+// its status, not Qt's long sentence; a stall as a timeout, not "Operation canceled".
+TEST_F(RemoteReaderTest, FailuresSayWhy)
+{
+    CannedServer server({
+        {"/error", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 3\r\n\r\nGIF"},
+        {"/stall", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nGIF89a"},
+    });
+    RemoteReader reader({.maxBytes = 1000, .stallTimeout = 300ms, .maxRedirects = 3});
+    struct Case { const char* path; const char* reason; };
+    const Case cases[] = {
+        {"/missing", "HTTP status 404 Not Found"},
+        {"/error", "HTTP status 500 Internal Server Error"},
+        {"/stall", "timed out: no data for 0.3 s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readToEnd(reader, server.url(c.path)), Outcome(QString::fromUtf8(c.reason))) << c.path;
 }
 
 TEST_F(RemoteReaderTest, ReadsLocalFilesAndRefusesWhatIsNotOne)

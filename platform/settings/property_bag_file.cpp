@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QFile>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -132,7 +133,9 @@ std::variant<anigif::PropertyBag, QString> deserializePropertyBag(const QByteArr
     quint16 version = 0;
     if (!in.read(magic) || magic != kMagic)
         return QStringLiteral("not a settings file");
-    if (!in.read(version) || version != kVersion)
+    if (!in.read(version))
+        return QStringLiteral("the settings file is damaged (it ends after its magic number)");
+    if (version != kVersion)
         return QStringLiteral("settings file version %1 is not known").arg(version);
     if (!in.read(count) || count > kMaxEntries)
         return QStringLiteral("the settings file is damaged (entry count)");
@@ -144,7 +147,11 @@ std::variant<anigif::PropertyBag, QString> deserializePropertyBag(const QByteArr
         std::optional<anigif::PropertyValue> value = readValue(in);
         if (!value)
             return QStringLiteral("the settings file is damaged (entry %1)").arg(i + 1);
-        entries.emplace_back(std::string(key.begin(), key.end()), std::move(*value));
+        std::string name(key.begin(), key.end());
+        // A saved bag never holds a key twice; a file that does was made by something else.
+        if (std::any_of(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; }))
+            return QStringLiteral("the settings file is damaged (entry %1 repeats a key)").arg(i + 1);
+        entries.emplace_back(std::move(name), std::move(*value));
     }
     if (in.remaining() != 0)
         return QStringLiteral("the settings file is damaged (data after the last entry)");
@@ -155,12 +162,22 @@ std::variant<anigif::PropertyBag, QString> deserializePropertyBag(const QByteArr
 
 std::optional<QString> writePropertyBagFile(const QString& path, const anigif::PropertyBag& bag)
 {
-    return writeFileAtomically(path, serializePropertyBag(bag));
+    return writePropertyBagFile(QFile::encodeName(path), bag);
+}
+
+std::optional<QString> writePropertyBagFile(const QByteArray& nativePath, const anigif::PropertyBag& bag)
+{
+    return writeFileAtomically(nativePath, serializePropertyBag(bag));
 }
 
 std::variant<anigif::PropertyBag, QString> readPropertyBagFile(const QString& path)
 {
-    const auto read = readRegularFile(QFile::encodeName(path), kMaxPropertyBagFileBytes);
+    return readPropertyBagFile(QFile::encodeName(path));
+}
+
+std::variant<anigif::PropertyBag, QString> readPropertyBagFile(const QByteArray& nativePath)
+{
+    const auto read = readRegularFile(nativePath, kMaxPropertyBagFileBytes);
     if (const auto* failed = std::get_if<FileReadFailure>(&read)) {
         switch (failed->kind) {
         case FileReadFailure::Kind::Missing:

@@ -1,8 +1,14 @@
 #include "platform/settings/property_bag_file.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -50,6 +56,7 @@ TEST(PropertyBagFile, DamagedFilesAreRefused)
     struct Case {
         const char* name;
         QByteArray bytes;
+        const char* reason; // a part of the message
     };
     QByteArray hugeValue = header(0x56584247, 1, 1);
     hugeValue += QByteArray::fromHex("00000001") + "G" + QByteArray::fromHex("04ffffffff");
@@ -57,18 +64,47 @@ TEST(PropertyBagFile, DamagedFilesAreRefused)
     badTag += QByteArray::fromHex("00000001") + "G" + QByteArray::fromHex("09");
     QByteArray badBool = header(0x56584247, 1, 1);
     badBool += QByteArray::fromHex("00000001") + "G" + QByteArray::fromHex("0107");
+    // The same key twice: a saved bag never holds one twice, and a reader
+    // would have to pick which of the two to believe.
+    QByteArray twice = header(0x56584247, 1, 2);
+    twice += QByteArray::fromHex("00000005") + "Delay" + QByteArray::fromHex("020032");
+    twice += QByteArray::fromHex("00000005") + "Delay" + QByteArray::fromHex("020064");
     const Case cases[] = {
-        {"wrong magic", header(0x12345678, 1, 0)},
-        {"unknown version", header(0x56584247, 2, 0)},
-        {"four billion entries", header(0x56584247, 1, 0xFFFFFFFF)},
-        {"a value of four gigabytes", hugeValue},
-        {"an unknown type", badTag},
-        {"a Boolean of 7", badBool},
-        {"data after the last entry", good + "x"},
+        {"wrong magic", header(0x12345678, 1, 0), "not a settings file"},
+        {"cut after the magic", header(0x56584247, 1, 0).left(4), "ends after its magic"},
+        {"cut inside the version", header(0x56584247, 1, 0).left(5), "ends after its magic"},
+        {"unknown version", header(0x56584247, 2, 0), "version 2 is not known"},
+        {"four billion entries", header(0x56584247, 1, 0xFFFFFFFF), "entry count"},
+        {"a value of four gigabytes", hugeValue, "entry 1"},
+        {"an unknown type", badTag, "entry 1"},
+        {"a Boolean of 7", badBool, "entry 1"},
+        {"a key twice", twice, "entry 2 repeats a key"},
+        {"data after the last entry", good + "x", "after the last entry"},
     };
-    for (const Case& c : cases)
-        EXPECT_TRUE(std::holds_alternative<QString>(deserializePropertyBag(c.bytes))) << c.name;
+    for (const Case& c : cases) {
+        const auto read = deserializePropertyBag(c.bytes);
+        ASSERT_TRUE(std::holds_alternative<QString>(read)) << c.name;
+        EXPECT_TRUE(std::get<QString>(read).contains(QLatin1String(c.reason)))
+            << c.name << ": " << std::get<QString>(read).toStdString();
+    }
     EXPECT_TRUE(std::holds_alternative<PropertyBag>(deserializePropertyBag(header(0x56584247, 1, 0))));
+}
+
+// Names are the system's bytes: one that is not UTF-8 is written and read
+// under itself, not under replacement characters.
+TEST(PropertyBagFile, KeepsNamesThatAreNotUtf8)
+{
+    QTemporaryDir dir;
+    const QByteArray name = QFile::encodeName(dir.path()) + "/caf\xe9.bag";
+    ASSERT_EQ(writePropertyBagFile(name, sample()), std::nullopt);
+    EXPECT_EQ(::access(name.constData(), F_OK), 0) << "written under its own bytes";
+    const auto read = readPropertyBagFile(name);
+    ASSERT_TRUE(std::holds_alternative<PropertyBag>(read)) << std::get<QString>(read).toStdString();
+    EXPECT_EQ(std::get<PropertyBag>(read).entries(), sample().entries());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(QFile::encodeName(dir.path()).toStdString()),
+                            std::filesystem::directory_iterator{}),
+              1)
+        << "one file, under one name";
 }
 
 TEST(PropertyBagFile, ReadsOnlyRegularFiles)

@@ -10,6 +10,8 @@
 #include "tools/anigif/unpack_command.h"
 #include "tools/anigif/view_command.h"
 
+#include "tools/standard_output.h"
+
 #include <array>
 
 namespace vexmoro {
@@ -77,13 +79,13 @@ ExitCode runAnigif(std::span<const std::string_view> arguments, std::FILE* out, 
 {
     for (const std::string_view word : arguments) {
         if (isHelpWord(word))
-            return printHelp(arguments.front(), out);
+            return finishStandardOutput(printHelp(arguments.front(), out), out, err, "anigif");
     }
     if (!arguments.empty()) {
         for (const ToolCommand& c : kCommands) {
             if (c.name != arguments[0])
                 continue;
-            const ExitCode code = c.run(arguments.subspan(1), out, err);
+            const ExitCode code = finishStandardOutput(c.run(arguments.subspan(1), out, err), out, err, "anigif");
             if (code == ExitCode::Usage)
                 std::fprintf(err, "usage: anigif %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
                              static_cast<int>(c.usage.size()), c.usage.data());

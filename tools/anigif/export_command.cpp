@@ -1,8 +1,9 @@
 #include "tools/anigif/export_command.h"
 
-#include "anigif/render/export_frame.h"
+#include "anigif/encode/export_frame.h"
 #include "platform/files/atomic_file.h"
 #include "tools/anigif/run_time_gif.h"
+#include "tools/printable_text.h"
 
 #include <QByteArray>
 #include <QString>
@@ -38,19 +39,19 @@ ExitCode runExport(std::span<const std::string_view> args, std::FILE*, std::FILE
         return ExitCode::InputUnreadable;
     const std::int32_t frames = gif.control().FrameCount();
     if (*k > frames) {
-        std::fprintf(err, "anigif: %s has %d frame%s; K must be 1 to %d\n", name.c_str(), frames,
+        std::fprintf(err, "anigif: %s has %d frame%s; K must be 1 to %d\n", printable(name).c_str(), frames,
                      frames == 1 ? "" : "s", frames);
         return ExitCode::Usage;
     }
     const std::optional<anigif::GifPicture> picture = anigif::ExportFrame(gif.control().loadedGif(), *k);
     if (!picture) {
-        std::fprintf(err, "anigif: %s: frame %d is empty and has no picture\n", name.c_str(), *k);
+        std::fprintf(err, "anigif: %s: frame %d is empty and has no picture\n", printable(name).c_str(), *k);
         return ExitCode::WriteFailed;
     }
     const auto bytes = picture->encoded();
     const QByteArray content(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
     if (const auto failure = platform::writeFileAtomically(QByteArray::fromStdString(outName), content)) {
-        std::fprintf(err, "anigif: cannot write %s: %s\n", outName.c_str(), failure->toLocal8Bit().constData());
+        std::fprintf(err, "anigif: cannot write %s: %s\n", printable(outName).c_str(), failure->toLocal8Bit().constData());
         return ExitCode::WriteFailed;
     }
     return ExitCode::Ok;

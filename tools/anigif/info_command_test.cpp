@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -90,6 +94,33 @@ TEST_F(AnigifInfo, FailsWithExitCodesForUsageAndUnloadableStreams)
 }
 
 // Past the frame limit a GIF was cut without a word.
+// Output that never arrived is a failure: a short info to /dev/full, or to a
+// closed standard output, exited 0 because only the final flush failed.
+TEST_F(AnigifInfo, FailsWhenStandardOutputFails)
+{
+    GifWriter w;
+    w.header(2, 1, 0x80).table(2).image(0, 0, 2, 1, 0).trailer();
+    const std::string gif = write(u8"a.gif", w.bytes());
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    // A closed standard output as the program sees it once guarded: its
+    // number taken by /dev/null opened for reading, so every write fails.
+    std::FILE* closed = ::fdopen(::dup(1), "w");
+    ASSERT_NE(closed, nullptr);
+    ::close(fileno(closed));
+    ASSERT_EQ(::open("/dev/null", O_RDONLY), fileno(closed));
+    struct Case { const char* name; std::FILE* out; const char* reason; };
+    for (const Case& c : {Case{"/dev/full", full, "No space left on device"},
+                          Case{"closed", closed, "Bad file descriptor"}}) {
+        const std::vector<std::string_view> args{"info", gif};
+        const CapturedRun r = captureRun([&](std::FILE*, std::FILE* e) { return runAnigif(args, c.out, e); });
+        EXPECT_EQ(r.code, ExitCode::WriteFailed) << c.name;
+        EXPECT_EQ(r.err, std::string("anigif: standard output: ") + c.reason + "\n") << c.name;
+    }
+    std::fclose(full);
+    std::fclose(closed);
+}
+
 TEST_F(AnigifInfo, SaysHowManyImagesWereDroppedAtTheFrameLimit)
 {
     GifWriter w;

@@ -3,7 +3,9 @@
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
 #include "platform/network/remote_reader.h"
+#include "tools/anigif/command_application.h"
 #include "tools/anigif/command_arguments.h"
+#include "tools/printable_text.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -97,37 +99,38 @@ bool isAddress(std::string_view target)
 }
 
 // Reads the address with the program's own reader, waiting for it, and
-// hands the outcome to the control as its host's reader would.
-void loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url)
+// hands the outcome to the control as its host's reader would. Gives the
+// reader's reason when the read failed.
+QString loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url)
 {
-    int argc = 1;
-    char name[] = "anigif";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;
+    std::optional<CommandApplication<QCoreApplication>> app;
     if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
-    anigif::AsyncProperty outcome{anigif::kAsyncReadFailed, std::string(anigif::ucAniGIF::kRemoteReadName), {}};
-    bool completed = false;
+        app.emplace();
+    std::optional<anigif::AsyncProperty> outcome;
+    QString failure;
     QEventLoop loop;
     platform::RemoteReader reader;
-    const bool started = reader.start(
-        QString::fromStdString(url),
-        [&](const QByteArray& data) {
-            outcome.statusCode = 1;
-            outcome.value.assign(data.begin(), data.end());
-            completed = true;
-            loop.quit();
-        },
-        [&](const QString&) { loop.quit(); });
+    const auto arrived = [&](const anigif::AsyncProperty& notice) {
+        outcome = notice;
+        loop.quit();
+    };
+    const bool started = platform::readForControl(reader, QString::fromStdString(url),
+                                                  std::string(anigif::ucAniGIF::kRemoteReadName), arrived,
+                                                  [&](const anigif::AsyncProperty& notice, const QString& reason) {
+                                                      failure = reason;
+                                                      arrived(notice);
+                                                  });
     host.refuseReads(!started);
     control.LoadAnimatedGIF_Remote(url);
     if (!started)
-        return;
+        return {};
     loop.exec();
-    if (completed)
-        control.AsyncReadComplete(outcome);
+    if (outcome && outcome->statusCode == anigif::kAsyncReadComplete)
+        control.AsyncReadComplete(*outcome);
     else
-        control.AsyncReadProgress(outcome);
+        control.AsyncReadProgress(outcome.value_or(
+            anigif::AsyncProperty{anigif::kAsyncReadFailed, std::string(anigif::ucAniGIF::kRemoteReadName), {}}));
+    return failure;
 }
 
 } // namespace
@@ -138,9 +141,9 @@ ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FI
     if (!o)
         return ExitCode::Usage;
     // The control takes the GIF's extent when it loads.
-    anigif::MemoryHost host(true, {0, 0}, anigif::kWhite);
+    anigif::MemoryHost host(anigif::HostMode::Run, {0, 0}, anigif::kWhite);
     anigif::ucAniGIF control(host);
-    control.setStretch(4);
+    control.setStretch(static_cast<std::int32_t>(anigif::StretchMode::Natural));
     host.attach(&control);
     EventPrinter printer(host, out);
     control.setEventListener(&printer);
@@ -151,13 +154,16 @@ ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FI
     if (o->delayAnimation)
         control.setDelayAnimation(*o->delayAnimation);
     if (isAddress(o->file)) {
-        loadRemote(host, control, o->file);
+        const QString failure = loadRemote(host, control, o->file);
         if (control.CurrentFrame() == 0) {
-            std::fprintf(err, "anigif: %s: no GIF was loaded from the address\n", o->file.c_str());
+            // The reason may quote the server (an HTTP reason phrase): escaped like any name.
+            const std::string why = failure.isEmpty() ? "" : " (" + printable(failure.toStdString()) + ")";
+            std::fprintf(err, "anigif: %s: no GIF was loaded from the address%s\n", printable(o->file).c_str(),
+                         why.c_str());
             return ExitCode::InputUnreadable;
         }
     } else if (!control.LoadAnimatedGIF_File(o->file)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", printable(o->file).c_str());
         return ExitCode::InputUnreadable;
     }
     host.advance(o->milliseconds);

@@ -6,7 +6,9 @@
 #include "tools/anigif/command_arguments.h"
 #include "tools/anigif/frame_image.h"
 #include "tools/anigif/gif_file.h"
+#include "tools/printable_text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -75,12 +77,42 @@ std::optional<RenderOptions> parse(std::span<const std::string_view> args)
 std::int64_t clientBytes(anigif::ClientSize client, std::int32_t stretch, const anigif::GifMetrics& extent)
 {
     const auto bytes = [](std::int32_t width, std::int32_t height) { return anigif::RowStride(24, width) * height; };
-    if (stretch != 1 && stretch != 3 && stretch != 4)
+    const auto mode = static_cast<anigif::StretchMode>(stretch);
+    if (!anigif::sizesControlToPicture(mode))
         return bytes(client.width, client.height);
-    const anigif::DrawScale fitted = anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(stretch), client.width,
-                                                              client.height, extent.extentWidth, extent.extentHeight);
+    const anigif::DrawScale fitted =
+        anigif::ComputeDrawScale(mode, client.width, client.height, extent.extentWidth, extent.extentHeight);
     const bool refitted = fitted.width != client.width || fitted.height != client.height;
     return bytes(client.width, client.height) + (refitted ? bytes(fitted.width, fitted.height) : 0);
+}
+
+// A --client that alone passes the surface budget, or that a sizing stretch
+// mode fits the extent into with a side of no pixel, is the option's fault,
+// not the GIF's: a usage error that says so.
+bool clientAreaUsable(const RenderOptions& o, anigif::ClientSize client, const anigif::GifMetrics& extent,
+                      std::FILE* err)
+{
+    if (!o.client)
+        return true;
+    constexpr std::int64_t kMiB = 1024 * 1024;
+    const std::int64_t bytes = anigif::RowStride(24, client.width) * std::int64_t{client.height};
+    if (bytes > anigif::kGifSurfaceBudget) {
+        std::fprintf(err, "anigif: --client %dx%d: a client area of %lld MiB is more than the %lld MiB a GIF may use\n",
+                     client.width, client.height, static_cast<long long>((bytes + kMiB - 1) / kMiB),
+                     static_cast<long long>(anigif::kGifSurfaceBudget / kMiB));
+        return false;
+    }
+    if (o.stretch != 1 && o.stretch != 3)
+        return true;
+    const anigif::DrawScale fitted = anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(o.stretch), client.width,
+                                                              client.height, extent.extentWidth, extent.extentHeight);
+    if (fitted.width >= 1 && fitted.height >= 1)
+        return true;
+    std::fprintf(err, "anigif: --client %dx%d: --stretch %d fits the GIF's %d x %d extent into %d x %d pixels, "
+                      "which is no picture\n",
+                 client.width, client.height, o.stretch, extent.extentWidth, extent.extentHeight, fitted.width,
+                 fitted.height);
+    return false;
 }
 
 } // namespace
@@ -90,14 +122,9 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
     const std::optional<RenderOptions> o = parse(args);
     if (!o)
         return ExitCode::Usage;
-    const std::optional<anigif::ParsedGif> gif = parseGifFile(o->file, err);
-    if (!gif)
-        return ExitCode::InputUnreadable;
-    const anigif::ClientSize client =
-        o->client.value_or(anigif::ClientSize{gif->metrics.extentWidth, gif->metrics.extentHeight});
-    if (!fitsSurfaceBudget(o->file, *gif, clientBytes(client, o->stretch, gif->metrics), err))
-        return ExitCode::InputUnreadable;
-    anigif::MemoryHost host(true, client, o->background);
+    // Without --client the client area is the GIF's extent, known once the load has parsed it.
+    anigif::ClientSize client = o->client.value_or(anigif::ClientSize{0, 0});
+    anigif::MemoryHost host(anigif::HostMode::Run, client, o->background);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     control.setDelayAnimation(0);
@@ -109,8 +136,23 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         control.setSolidBkgColor(*o->solid);
         control.setSolidBkgColorUsed(true);
     }
-    if (!control.LoadAnimatedGIF_File(o->file)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", o->file.c_str());
+    bool clientUnusable = false;
+    const anigif::LoadResult loaded = control.loadFile(o->file, [&](const anigif::GifMetrics& extent) {
+        if (!o->client) {
+            client = {extent.extentWidth, extent.extentHeight};
+            host.setClientSize(client);
+        }
+        // A client area that is the option's fault stops the load as over the budget.
+        if (!clientAreaUsable(*o, client, extent, err)) {
+            clientUnusable = true;
+            return anigif::kGifSurfaceBudget + 1;
+        }
+        return clientBytes(client, o->stretch, extent);
+    });
+    if (clientUnusable)
+        return ExitCode::Usage;
+    if (!loaded) {
+        reportLoadFailure(o->file, loaded, err);
         return ExitCode::InputUnreadable;
     }
 
@@ -125,7 +167,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
             control.setAction(anigif::ActionCommand::Step);
         const std::optional<anigif::Surface>& drawn = host.surface();
         if (!drawn) {
-            std::fprintf(err, "anigif: %s: no picture of %d x %d pixels can be made\n", o->file.c_str(), client.width,
+            std::fprintf(err, "anigif: %s: no picture of %d x %d pixels can be made\n", printable(o->file).c_str(), client.width,
                          client.height);
             return ExitCode::InputUnreadable;
         }
@@ -133,7 +175,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         std::snprintf(name, sizeof name, "frame-%03d.%s", k, extension);
         const std::string path = (std::filesystem::path(o->outDir) / name).string();
         if (const auto failure = writeFrameImage(*drawn, path, o->format)) {
-            std::fprintf(err, "anigif: %s: cannot write the image: %s\n", path.c_str(), qPrintable(*failure));
+            std::fprintf(err, "anigif: %s: cannot write the image: %s\n", printable(path).c_str(), qPrintable(*failure));
             return ExitCode::WriteFailed;
         }
     }

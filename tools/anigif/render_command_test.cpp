@@ -138,8 +138,12 @@ TEST_F(AnigifPictures, RefusesGifsPastTheSurfaceBudgetAndSaysWhy)
         large.descriptor(0, 0, 16384, 10880).raw(anigif::test::imageData({}, 2));
     GifWriter faraway;
     faraway.header(2, 2, 0x81).table(4).image(0, 0, 2, 2).image(60000, 60000, 1, 1);
+    GifWriter tall; // fitted into 300 x 7 at one factor, it is 0 pixels wide
+    tall.header(16, 1000, 0x81).table(4).image(0, 0, 16, 1000).trailer();
     const std::string largeGif = save("large.gif", large.trailer().bytes());
     const std::string farawayGif = save("faraway.gif", faraway.trailer().bytes());
+    const std::string tallGif = save("tall.gif", tall.bytes());
+    const std::string smallGif = (m_dir / "a.gif").string();
     const std::string out = (m_dir / "out").string();
 
     struct Case { const char* name; std::vector<std::string> args; ExitCode code; const char* reason; };
@@ -149,6 +153,13 @@ TEST_F(AnigifPictures, RefusesGifsPastTheSurfaceBudgetAndSaysWhy)
         {"render of a frame far outside", {"render", farawayGif, out}, ExitCode::InputUnreadable, "60001 x 60001"},
         {"strip onto a folder", {"strip", (m_dir / "a.gif").string(), m_dir.string()}, ExitCode::WriteFailed,
          "folder"},
+        // The option is at fault, not the GIF: a usage error that says so.
+        {"a client area past the budget", {"render", smallGif, out, "--client", "30000x30000"}, ExitCode::Usage,
+         "--client 30000x30000: a client area of 2575 MiB"},
+        {"a fit of no pixel", {"render", tallGif, out, "--client", "300x7", "--stretch", "1"}, ExitCode::Usage,
+         "--stretch 1 fits the GIF's 16 x 1000 extent into 0 x 7 pixels"},
+        {"a fit of no pixel, shrinking", {"render", tallGif, out, "--client", "300x7", "--stretch", "3"},
+         ExitCode::Usage, "into 0 x 7 pixels"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string_view> args(c.args.begin(), c.args.end());

@@ -2,6 +2,7 @@
 
 #include "tools/anigif/frame_image.h"
 #include "tools/anigif/run_time_gif.h"
+#include "tools/printable_text.h"
 
 #include <string>
 
@@ -17,7 +18,7 @@ ExitCode runStrip(std::span<const std::string_view> args, std::FILE*, std::FILE*
     if (!gif.load(name, err))
         return ExitCode::InputUnreadable;
     if (const auto failure = writeIndexImage(*gif.control().loadedGif().surfaces.strip, outName)) {
-        std::fprintf(err, "anigif: %s: cannot write the file: %s\n", outName.c_str(), qPrintable(*failure));
+        std::fprintf(err, "anigif: %s: cannot write the file: %s\n", printable(outName).c_str(), qPrintable(*failure));
         return ExitCode::WriteFailed;
     }
     return ExitCode::Ok;

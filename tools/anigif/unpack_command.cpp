@@ -1,6 +1,7 @@
 #include "tools/anigif/unpack_command.h"
 
 #include "platform/settings/property_bag_file.h"
+#include "tools/printable_text.h"
 
 #include <string>
 
@@ -23,14 +24,14 @@ ExitCode runUnpack(std::span<const std::string_view> args, std::FILE* out, std::
 {
     if (args.size() != 1)
         return ExitCode::Usage;
-    const QString name = QString::fromUtf8(args[0].data(), static_cast<qsizetype>(args[0].size()));
-    const auto read = platform::readPropertyBagFile(name);
+    // The name's bytes as typed: it need not be UTF-8.
+    const auto read = platform::readPropertyBagFile(QByteArray(args[0].data(), static_cast<qsizetype>(args[0].size())));
     if (const QString* reason = std::get_if<QString>(&read)) {
-        std::fprintf(err, "anigif: %s: %s\n", qPrintable(name), qPrintable(*reason));
+        std::fprintf(err, "anigif: %s: %s\n", printable(args[0]).c_str(), qPrintable(*reason));
         return ExitCode::InputUnreadable;
     }
     for (const auto& [key, value] : std::get<anigif::PropertyBag>(read).entries()) {
-        std::fprintf(out, "%s: ", key.c_str());
+        std::fprintf(out, "%s: ", printable(key).c_str());
         std::visit(ValuePrinter{out}, value);
     }
     return ExitCode::Ok;

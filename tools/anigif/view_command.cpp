@@ -1,10 +1,14 @@
 #include "tools/anigif/view_command.h"
 
-#include "platform/widgets/message_boxes.h"
 #include "platform/event_loop/qt_scheduler.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/program_icon.h"
+#include "tools/anigif/command_application.h"
 #include "tools/anigif/view_window.h"
+#include "tools/printable_text.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <string>
 
@@ -30,15 +34,13 @@ ExitCode runView(std::span<const std::string_view> args, std::FILE*, std::FILE* 
         return ExitCode::WriteFailed;
     }
     // The one command with windows: the application exists only while it runs.
-    int argc = 1;
-    char name[] = "anigif";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const CommandApplication<QApplication> app;
+    QApplication::setWindowIcon(platform::programIcon());
     platform::QtScheduler scheduler;
     platform::QtMessageBoxes messages;
     ViewWindow window(scheduler, messages);
     if (!window.open(file)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", file.c_str());
+        std::fprintf(err, "anigif: %s: the GIF does not load\n", printable(file).c_str());
         return ExitCode::InputUnreadable;
     }
     window.show();

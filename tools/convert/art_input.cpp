@@ -4,6 +4,8 @@
 #include "platform/files/regular_file.h"
 #include "platform/pictures/picture_file.h"
 #include "tools/convert/art_options.h"
+#include "tools/printable_text.h"
+#include "tools/standard_output.h"
 
 #include <variant>
 
@@ -45,8 +47,8 @@ void printFileFailure(std::FILE* err, const QByteArray& name, const platform::Fi
 
 QString inputName(const QByteArray& name)
 {
-    // Bytes that are not UTF-8 show as replacement characters.
-    return namesStandardInput(name) ? QStringLiteral("standard input") : QString::fromLocal8Bit(name);
+    // Bytes that are not UTF-8 show as replacement characters, control characters escaped.
+    return namesStandardInput(name) ? QStringLiteral("standard input") : QString::fromStdString(printable(name.toStdString()));
 }
 
 void printText(std::FILE* stream, const QString& text)
@@ -102,15 +104,13 @@ std::optional<QImage> loadInputPicture(const QByteArray& name, std::FILE* in, st
 
 bool writeOutput(const QByteArray& outputName, const std::string& content, std::FILE* out, std::FILE* err)
 {
-    if (outputName.isEmpty()) {
-        std::fwrite(content.data(), 1, content.size(), out);
-        return std::fflush(out) == 0 && !std::ferror(out);
-    }
+    if (outputName.isEmpty()) // the final flush is checked where every command ends
+        return writeStandardOutput(content, out, err, "vexmoro-convert") == ExitCode::Ok;
     // The text as it stands, not a second copy of it.
     const QByteArray bytes = QByteArray::fromRawData(content.data(), static_cast<qsizetype>(content.size()));
     if (const auto failure = platform::writeFileAtomically(outputName, bytes)) {
         printText(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n")
-                           .arg(QString::fromLocal8Bit(outputName), *failure));
+                           .arg(QString::fromStdString(printable(outputName.toStdString())), *failure));
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "tools/convert/art_options.h"
 
+#include "tools/printable_text.h"
+
 #include <charconv>
 #include <limits>
 
@@ -10,7 +12,7 @@ std::string quoted(const QByteArray& word)
 {
     // Appended piece by piece: "'" + std::string trips GCC 12's -Wrestrict.
     std::string q(1, '\'');
-    q += QString::fromLocal8Bit(word).toStdString();
+    q += printable(word.toStdString());
     q += '\'';
     return q;
 }

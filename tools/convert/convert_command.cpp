@@ -7,6 +7,7 @@
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/picture_pixels.h"
 #include "platform/pictures/qt_module_reader.h"
+#include "tools/standard_output.h"
 
 #include <algorithm>
 #include <charconv>
@@ -154,6 +155,8 @@ std::optional<Options> parse(const std::vector<std::string>& args)
     for (std::size_t i = 2; i < args.size(); ++i) {
         if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.empty()) {
             o.output = args[++i];
+            if (o.output.empty())
+                return std::nullopt; // an empty name names no file, not standard output
         } else if (!isExport && args[i] == "--box") {
             std::pair<std::int32_t, std::int32_t> box;
             if (!takePair(args, i, box))
@@ -169,21 +172,29 @@ std::optional<Options> parse(const std::vector<std::string>& args)
     return o;
 }
 
-// The name as text: bytes that are not UTF-8 show as replacement characters.
+// Text from a file name or a reader as the tool prints it: bytes that are
+// not UTF-8 show as replacement characters, control characters escaped, so
+// the terminal shows what is there and obeys none of it.
 std::string displayName(const std::string& nativeName)
 {
     std::string shown;
     const auto* s = reinterpret_cast<const unsigned char*>(nativeName.data());
     const std::size_t n = nativeName.size();
+    const auto escape = [&](unsigned c) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        shown += hex;
+    };
     for (std::size_t i = 0; i < n;) {
         const unsigned char c = s[i];
         const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
         bool valid = length > 0 && i + length <= n;
         for (std::size_t k = 1; valid && k < length; ++k)
             valid = (s[i + k] & 0xC0) == 0x80;
+        std::uint32_t code = c;
         if (valid && length > 1) {
             // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-            std::uint32_t code = c & (0x7F >> length);
+            code = c & (0x7F >> length);
             for (std::size_t k = 1; k < length; ++k)
                 code = code << 6 | (s[i + k] & 0x3F);
             constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
@@ -194,7 +205,16 @@ std::string displayName(const std::string& nativeName)
             ++i;
             continue;
         }
-        shown.append(nativeName, i, length);
+        if (code == '\n')
+            shown += "\\n";
+        else if (code == '\r')
+            shown += "\\r";
+        else if (code == '\t')
+            shown += "\\t";
+        else if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) // C0, DEL and the C1 controls
+            escape(code);
+        else
+            shown.append(nativeName, i, length);
         i += length;
     }
     return shown;
@@ -216,20 +236,18 @@ public:
             m_file.emplace(path);
     }
     std::optional<std::string> open() { return m_file ? m_file->open() : std::nullopt; }
-    void write(const std::string& text)
+    // False once standard output has failed (said on err); a file's
+    // failure is told by finish().
+    bool write(const std::string& text, std::FILE* err)
     {
-        if (m_file)
+        if (m_file) {
             m_file->write(text.data(), text.size());
-        else
-            std::fwrite(text.data(), 1, text.size(), m_out);
+            return true;
+        }
+        return writeStandardOutput(text, m_out, err, "vexmoro-convert") == ExitCode::Ok;
     }
-    // Empty when everything written arrived.
-    std::optional<std::string> finish()
-    {
-        if (m_file)
-            return m_file->commit();
-        return std::fflush(m_out) == 0 && !std::ferror(m_out) ? std::nullopt : std::optional<std::string>("");
-    }
+    // A file's failure; standard output is flushed and checked at the end.
+    std::optional<std::string> finish() { return m_file ? m_file->commit() : std::nullopt; }
 
 private:
     std::FILE* m_out;
@@ -238,7 +256,7 @@ private:
 
 // The export as the picture decodes: each line needs rows y and y + 1 only,
 // so two rows are all that is held, whatever the picture's height.
-bool exportRows(platform::PictureRows& rows, TextOutput& output)
+ExitCode exportRows(platform::PictureRows& rows, TextOutput& output, std::FILE* err)
 {
     const std::int32_t width = rows.width(), height = rows.height();
     std::vector<std::uint32_t> upper(static_cast<std::size_t>(width)), lower(upper.size());
@@ -246,17 +264,17 @@ bool exportRows(platform::PictureRows& rows, TextOutput& output)
     for (std::int32_t y = 0; y <= height; y += 2) {
         const bool hasUpper = y < height, hasLower = y + 1 < height;
         if ((hasUpper && !rows.readRow(upper)) || (hasLower && !rows.readRow(lower)))
-            return false;
+            return ExitCode::InputUnreadable;
         const platform::RowPairPixels pixels(y, hasUpper ? std::span<const std::uint32_t>(upper) : std::span<const std::uint32_t>(),
                                              hasLower ? std::span<const std::uint32_t>(lower) : std::span<const std::uint32_t>());
         pending += charart::gridText(pixels, charart::CellGrid{0, width, 1, y, y, 2}, 1);
         if (pending.size() >= kWriteChunk) {
-            output.write(pending);
+            if (!output.write(pending, err))
+                return ExitCode::WriteFailed;
             pending.clear();
         }
     }
-    output.write(pending);
-    return true;
+    return output.write(pending, err) ? ExitCode::Ok : ExitCode::WriteFailed;
 }
 
 // The preview text of the box at the cursor (COL, ROW), or empty with a message.
@@ -306,16 +324,19 @@ platform::PictureError fileError(platform::FileFailure::Kind kind)
 
 ExitCode unreadable(const Options& o, const platform::PictureFailure& failure, std::FILE* err)
 {
-    print(err, "vexmoro-convert: cannot read " + displayName(o.image) + ": " + failure.reason + " (error "
+    print(err, "vexmoro-convert: cannot read " + displayName(o.image) + ": " + displayName(failure.reason) + " (error "
                    + std::to_string(static_cast<int>(failure.error)) + ")\n");
     return ExitCode::InputUnreadable;
 }
 
 ExitCode unwritable(const Options& o, const std::string& reason, std::FILE* err)
 {
-    print(err, "vexmoro-convert: cannot write " + displayName(o.output) + ": " + reason + "\n");
+    print(err, "vexmoro-convert: cannot write " + displayName(o.output) + ": " + displayName(reason) + "\n");
     return ExitCode::WriteFailed;
 }
+
+ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
+                 ArtCommand art);
 
 } // namespace
 
@@ -343,9 +364,18 @@ ExitCode runArtFromModule(const std::vector<std::string>& arguments, std::FILE* 
 ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
                     ArtCommand art)
 {
+    // Whatever the command, text lost on standard output is a failure.
+    return finishStandardOutput(convert(arguments, in, out, err, art), out, err, "vexmoro-convert");
+}
+
+namespace {
+
+ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
+                 ArtCommand art)
+{
     if (isHelpRequest(arguments)) {
         std::fputs(helpOf(arguments.empty() ? std::string() : arguments[0]), out);
-        return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
+        return ExitCode::Ok;
     }
     const std::string command = arguments.empty() ? std::string() : arguments[0];
     if (command == "play" || (command == "export" && needsArtExport(arguments)))
@@ -374,10 +404,13 @@ ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* in, st
             return unwritable(*options, *failure, err);
         // A picture that stops decoding part way leaves the text it made on
         // standard output; a file of -o is not replaced.
-        if (!exportRows(rows, output))
+        const ExitCode exported = exportRows(rows, output, err);
+        if (exported == ExitCode::InputUnreadable)
             return unreadable(*options, rows.failure(), err);
+        if (exported != ExitCode::Ok)
+            return exported;
         if (const std::optional<std::string> failure = output.finish())
-            return options->output.empty() ? ExitCode::WriteFailed : unwritable(*options, *failure, err);
+            return unwritable(*options, *failure, err);
         return ExitCode::Ok;
     }
 
@@ -389,8 +422,9 @@ ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* in, st
     std::optional<std::string> preview = previewText(*options, pixels, err);
     if (!preview)
         return ExitCode::Usage;
-    std::fwrite(preview->data(), 1, preview->size(), out);
-    return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
+    return writeStandardOutput(*preview, out, err, "vexmoro-convert");
 }
+
+} // namespace
 
 } // namespace vexmoro

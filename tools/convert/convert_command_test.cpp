@@ -100,6 +100,7 @@ TEST_F(ConvertCommand, RefusesBadUsageAndNamesUnreadablePictures)
         {"box leaving 32 bits", {"preview", m_picture, "--box", "2000000000", "1", "--at", "2", "0"}, ExitCode::Usage},
         {"absurd text", {"preview", m_picture, "--box", "2000000000", "2000000000"}, ExitCode::Usage},
         {"-o on preview", {"preview", m_picture, "-o", "x"}, ExitCode::Usage},
+        {"-o with an empty name", {"export", m_picture, "-o", ""}, ExitCode::Usage},
         {"missing picture", {"export", m_dir.filePath("absent.jpg")}, ExitCode::InputUnreadable},
         {"unwritable output", {"export", m_picture, "-o", m_dir.filePath("no/dir/a.txt")}, ExitCode::WriteFailed},
         {"output onto a folder", {"export", m_picture, "-o", m_dir.path()}, ExitCode::WriteFailed},
@@ -116,6 +117,25 @@ TEST_F(ConvertCommand, RefusesBadUsageAndNamesUnreadablePictures)
     const CapturedRun missing = run({"export", m_dir.filePath("absent.jpg")});
     EXPECT_NE(missing.err.find("absent.jpg"), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find("file not found"), std::string::npos) << missing.err;
+}
+
+// The art written to /dev/full was lost while the tool exited 0. A text
+// larger than the stream's buffer fails in the write, a small one in the
+// final flush: either way the system's reason.
+TEST_F(ConvertCommand, FailsWhenStandardOutputFails)
+{
+    for (const bool buffered : {true, false}) {
+        std::FILE* full = std::fopen("/dev/full", "w");
+        ASSERT_NE(full, nullptr);
+        if (!buffered)
+            std::setvbuf(full, nullptr, _IONBF, 0);
+        const CapturedRun r = captureRun([&](std::FILE*, std::FILE* err) {
+            return runConvert({"export", QFile::encodeName(m_picture).toStdString()}, full, err);
+        });
+        std::fclose(full);
+        EXPECT_EQ(r.code, ExitCode::WriteFailed) << buffered;
+        EXPECT_EQ(r.err, "vexmoro-convert: standard output: No space left on device\n") << buffered;
+    }
 }
 
 // A name that is not UTF-8 reaches the system as it was typed, and shows
@@ -149,8 +169,9 @@ TEST(ConvertExport, MakesTheWindowsTextOfEveryKindOfPicture)
     for (const QString& name : kinds.entryList(QDir::Files, QDir::Name))
         files << kinds.filePath(name);
     files << QStringLiteral(VEXMORO_SOURCE_DIR "/platform/pictures/testdata/alpha-grey.png")
-          << QStringLiteral(VEXMORO_SOURCE_DIR "/assets/icon.png");
-    ASSERT_GE(files.size(), 27);
+          << QStringLiteral(VEXMORO_SOURCE_DIR "/assets/icons/48x48.png")
+          << QStringLiteral(VEXMORO_SOURCE_DIR "/assets/popup.gif");
+    ASSERT_GE(files.size(), 28);
     for (const QString& file : files) {
         const platform::PictureLoad load = platform::loadPictureFile(file);
         ASSERT_TRUE(load.ok()) << file.toStdString() << ": " << load.reason.toStdString();
