@@ -1,6 +1,7 @@
 // Arbitrary bytes through the picture loader of the character-art side: our
-// JPEG reader with its limits, and Qt's readers for everything else (PNG,
-// BMP, GIF, ...), with the size checks and the log routing around them.
+// JPEG, PNG and GIF readers with their limits, and Qt's readers for
+// everything else (BMP, ICO, XPM, ...), with the size checks and the log
+// routing around them.
 
 #include "platform/pictures/picture_file.h"
 

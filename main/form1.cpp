@@ -116,7 +116,9 @@ void Form1::Load(const QString& pictureFile)
 
 void Form1::LoadPictureFile()
 {
-    const platform::PictureLoad load = platform::loadPictureFile(m_Text2->text());
+    // A transparent picture is composed over the box's background as it
+    // loads, so the art is made of what the user sees.
+    const platform::PictureLoad load = platform::loadPictureFile(m_Text2->text(), m_Picture1->background());
     if (!load.ok()) {
         showMessage(QStringLiteral("提示"),
                     QStringLiteral("错误:%1\r\n无效图片,请放入正确的图片文件").arg(load.errorNumber()));

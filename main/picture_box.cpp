@@ -36,11 +36,16 @@ void PictureBox::Cls()
         m_surface = m_picture; // shared until the first drawing
     } else {
         m_surface = QImage(size, QImage::Format_RGB32);
-        m_surface.fill(palette().color(QPalette::Base)); // the system window colour
+        m_surface.fill(background());
         QPainter painter(&m_surface);
         painter.drawImage(0, 0, m_picture);
     }
     update();
+}
+
+QRgb PictureBox::background() const
+{
+    return palette().color(QPalette::Base).rgb();
 }
 
 void PictureBox::drawBoxOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, QRgb colour)

@@ -24,6 +24,9 @@ public:
     // The one-pixel outline of the rectangle with corners (x0, y0) and (x1, y1),
     // both included, on the surface; what falls outside it is dropped.
     void drawBoxOutline(std::int32_t x0, std::int32_t y0, std::int32_t x1, std::int32_t y1, QRgb colour);
+    // The system window colour that shows where there is no picture, and
+    // through the transparent parts of one.
+    QRgb background() const;
     // Format_RGB32, scaleWidth() x scaleHeight().
     const QImage& surface() const { return m_surface; }
 

@@ -132,6 +132,20 @@ TEST_F(InstallTest, HeadlessProgramsRunFromThePrefix)
     const Finished info = run(installed(QStringLiteral("bin/anigif")), {QStringLiteral("info"), path});
     EXPECT_EQ(info.code, 0) << info.err;
     EXPECT_NE(info.out.find("\"frameCount\": 1"), std::string::npos) << info.out;
+
+    // A BMP has no reader in the converter itself: Qt's comes from the
+    // module it finds in the program folder. One black pixel, bottom-up rows of 4 bytes.
+    const QByteArray bmp = QByteArray("BM\x3A\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14)
+                           + QByteArray("\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x01\x00\x18\x00", 16)
+                           + QByteArray(24, '\0') + QByteArray(4, '\0');
+    const QString bmpPath = s_prefix->filePath(QStringLiteral("dot.bmp"));
+    QFile bmpFile(bmpPath);
+    ASSERT_TRUE(bmpFile.open(QIODevice::WriteOnly));
+    bmpFile.write(bmp);
+    bmpFile.close();
+    const Finished art = run(installed(QStringLiteral("bin/vexmoro-convert")), {QStringLiteral("export"), bmpPath});
+    EXPECT_EQ(art.code, 0) << art.err;
+    EXPECT_EQ(art.out, "T \r\n");
 }
 
 // The options a help text names, and the commands its usage lines give.

@@ -1,11 +1,13 @@
 #include "platform/pictures/picture_file.h"
 
-#include "platform/pictures/jpeg_reader.h"
+#include "platform/files/posix_file.h"
+#include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/qt_picture_reader.h"
-#include "platform/files/regular_file.h"
 
 #include <QFile>
 
+#include <memory>
+#include <new>
 #include <variant>
 
 namespace platform {
@@ -16,45 +18,71 @@ PictureLoad failure(PictureError error, const QString& reason)
     return {QImage(), error, reason};
 }
 
-PictureLoad readFailure(const FileReadFailure& f)
+PictureLoad readFailure(const FileFailure& f)
 {
     switch (f.kind) {
-    case FileReadFailure::Kind::Missing:
-        return failure(PictureError::MissingFile, f.reason);
-    case FileReadFailure::Kind::Unreadable:
-        return failure(PictureError::Unreadable, f.reason);
-    case FileReadFailure::Kind::Folder:
+    case FileFailure::Kind::Missing:
+        return failure(PictureError::MissingFile, QString::fromLocal8Bit(f.reason.c_str()));
+    case FileFailure::Kind::Unreadable:
+        return failure(PictureError::Unreadable, QString::fromLocal8Bit(f.reason.c_str()));
+    case FileFailure::Kind::Folder:
         return failure(PictureError::Unreadable, QStringLiteral("is a folder"));
-    case FileReadFailure::Kind::NotAFile:
+    case FileFailure::Kind::NotAFile:
         // A device, a FIFO or a socket holds no picture.
         return failure(PictureError::NotAPicture, QStringLiteral("not a picture file"));
-    case FileReadFailure::Kind::TooLarge:
+    case FileFailure::Kind::TooLarge:
         break;
     }
     return failure(PictureError::TooLarge,
                    QStringLiteral("file larger than %1 MiB is too large").arg(kMaxPictureFileBytes / (1024 * 1024)));
 }
 
+// The decoded pixels become the QImage's own, without a copy; the image
+// frees them with its last copy.
+QImage asImage(Picture picture)
+{
+    auto pixels = std::unique_ptr<anigif::ZeroedBuffer>(new (std::nothrow) anigif::ZeroedBuffer(std::move(picture.pixels)));
+    if (!pixels)
+        return QImage();
+    QImage image(pixels->data(), picture.width, picture.height, qsizetype{4} * picture.width, QImage::Format_RGB32,
+                 [](void* buffer) { delete static_cast<anigif::ZeroedBuffer*>(buffer); }, pixels.get());
+    if (!image.isNull())
+        pixels.release();
+    return image;
+}
+
+PictureLoad decodeBytes(std::span<const std::uint8_t> bytes, QRgb background)
+{
+    std::variant<Picture, PictureFailure> read = readPicture(bytes, background & 0xFFFFFF, readWithQt);
+    if (auto* failed = std::get_if<PictureFailure>(&read))
+        return failure(failed->error, QString::fromStdString(failed->reason));
+    QImage image = asImage(std::move(std::get<Picture>(read)));
+    if (image.isNull())
+        return failure(PictureError::TooLarge, QStringLiteral("no memory for the picture"));
+    return {std::move(image), PictureError::None, {}};
+}
+
 } // namespace
 
-PictureLoad loadPictureFile(const QString& path)
+PictureLoad loadPictureFile(const QString& path, QRgb background)
 {
-    return loadPictureFile(QFile::encodeName(path));
+    return loadPictureFile(QFile::encodeName(path), background);
 }
 
-PictureLoad loadPictureFile(const QByteArray& nativePath)
+PictureLoad loadPictureFile(const QByteArray& nativePath, QRgb background)
 {
-    const std::variant<QByteArray, FileReadFailure> read = readRegularFile(nativePath, kMaxPictureFileBytes);
-    if (const auto* failed = std::get_if<FileReadFailure>(&read))
+    const std::variant<std::vector<std::uint8_t>, FileFailure> read =
+        readWholeRegularFile(nativePath.toStdString(), kMaxPictureFileBytes);
+    if (const auto* failed = std::get_if<FileFailure>(&read))
         return readFailure(*failed);
-    return decodePicture(std::get<QByteArray>(read));
+    return decodeBytes(std::get<std::vector<std::uint8_t>>(read), background);
 }
 
-PictureLoad decodePicture(const QByteArray& bytes)
+PictureLoad decodePicture(const QByteArray& bytes, QRgb background)
 {
-    if (std::optional<PictureLoad> jpeg = readJpeg(bytes))
-        return std::move(*jpeg);
-    return readWithQt(bytes);
+    return decodeBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                 static_cast<std::size_t>(bytes.size())),
+                       background);
 }
 
 } // namespace platform

@@ -3,17 +3,19 @@
 #include "charart/box_cursor.h"
 #include "charart/box_text.h"
 #include "charart/export_text.h"
-#include "platform/files/atomic_file.h"
-#include "platform/pictures/image_pixels.h"
-#include "platform/pictures/picture_file.h"
-#include "tools/convert/art_options.h"
-#include "tools/convert/export_art.h"
-#include "tools/convert/play_command.h"
-#include "tools/printable_text.h"
+#include "platform/files/posix_file.h"
+#include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/picture_pixels.h"
+#include "platform/pictures/qt_module_reader.h"
 #include "tools/standard_output.h"
 
+#include <algorithm>
+#include <charconv>
+
+#include <dlfcn.h>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace vexmoro {
 namespace {
@@ -71,12 +73,26 @@ constexpr const char* kPlayHelp =
     "  --loops N        stop after N passes (0: endless); default: the GIF's own count\n"
     "Exit codes: 0 done, 2 usage error (or no terminal), 3 GIF not readable.\n";
 
-bool isHelpRequest(const QByteArrayList& words)
+// The module of the commands with the character-art options, which link Qt.
+constexpr const char* kArtModule = "vexmoro-convert-art.so";
+
+// Whether an export command line needs more than the plain export: a word
+// other than IMAGE and -o FILE, or the picture on standard input.
+bool needsArtExport(const std::vector<std::string>& arguments)
 {
-    return words.contains("--help") || words.contains("-h");
+    if (arguments.size() < 2)
+        return true;
+    const std::string& image = arguments[1];
+    const bool plainShape = arguments.size() == 2 || (arguments.size() == 4 && arguments[2] == "-o");
+    return !plainShape || image.starts_with('-');
 }
 
-const char* helpOf(const QByteArray& command)
+bool isHelpRequest(const std::vector<std::string>& words)
+{
+    return std::ranges::find(words, "--help") != words.end() || std::ranges::find(words, "-h") != words.end();
+}
+
+const char* helpOf(const std::string& command)
 {
     if (command == "export")
         return kExportHelp;
@@ -89,26 +105,35 @@ const char* helpOf(const QByteArray& command)
 
 // Largest text the tool builds: a box past this is a typing slip, not art.
 constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
+// The export's text goes out in pieces of about this size.
+constexpr std::size_t kWriteChunk = 64 * 1024;
 
 // Names stay the command line's bytes all the way to the system, which need
 // not be UTF-8; only messages show them as text.
 struct Options {
-    QByteArray command;
-    QByteArray image;
-    QByteArray output;
+    std::string command;
+    std::string image;
+    std::string output;
     std::optional<std::pair<std::int32_t, std::int32_t>> box;
     std::pair<std::int32_t, std::int32_t> at{0, 0};
 };
 
-std::optional<std::int32_t> parseInt(const QByteArray& text)
+// A decimal number, with spaces around it and a sign allowed.
+std::optional<std::int32_t> parseInt(const std::string& text)
 {
-    bool ok = false;
-    const int value = text.toInt(&ok);
-    return ok ? std::optional<std::int32_t>(value) : std::nullopt;
+    const std::size_t first = text.find_first_not_of(" \t\n\v\f\r");
+    const std::size_t last = text.find_last_not_of(" \t\n\v\f\r");
+    if (first == std::string::npos)
+        return std::nullopt;
+    const char* begin = text.data() + first + (text[first] == '+' ? 1 : 0);
+    const char* end = text.data() + last + 1;
+    std::int32_t value = 0;
+    const auto [stop, error] = std::from_chars(begin, end, value);
+    return error == std::errc() && stop == end ? std::optional(value) : std::nullopt;
 }
 
 // Reads the two numbers after a flag; false when they are missing or not numbers.
-bool takePair(const QByteArrayList& args, qsizetype& i, std::pair<std::int32_t, std::int32_t>& into)
+bool takePair(const std::vector<std::string>& args, std::size_t& i, std::pair<std::int32_t, std::int32_t>& into)
 {
     if (i + 2 >= args.size())
         return false;
@@ -121,16 +146,16 @@ bool takePair(const QByteArrayList& args, qsizetype& i, std::pair<std::int32_t, 
     return true;
 }
 
-std::optional<Options> parse(const QByteArrayList& args)
+std::optional<Options> parse(const std::vector<std::string>& args)
 {
     if (args.size() < 2 || (args[0] != "export" && args[0] != "preview"))
         return std::nullopt;
     Options o{args[0], args[1], {}, {}, {}};
     const bool isExport = o.command == "export";
-    for (qsizetype i = 2; i < args.size(); ++i) {
-        if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.isEmpty()) {
+    for (std::size_t i = 2; i < args.size(); ++i) {
+        if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.empty()) {
             o.output = args[++i];
-            if (o.output.isEmpty())
+            if (o.output.empty())
                 return std::nullopt; // an empty name names no file, not standard output
         } else if (!isExport && args[i] == "--box") {
             std::pair<std::int32_t, std::int32_t> box;
@@ -147,94 +172,257 @@ std::optional<Options> parse(const QByteArrayList& args)
     return o;
 }
 
-// Bytes that are not UTF-8 show as replacement characters, control
-// characters escaped.
-QString displayName(const QByteArray& nativeName)
+// Text from a file name or a reader as the tool prints it: bytes that are
+// not UTF-8 show as replacement characters, control characters escaped, so
+// the terminal shows what is there and obeys none of it.
+std::string displayName(const std::string& nativeName)
 {
-    return QString::fromStdString(printable(nativeName.toStdString()));
+    std::string shown;
+    const auto* s = reinterpret_cast<const unsigned char*>(nativeName.data());
+    const std::size_t n = nativeName.size();
+    const auto escape = [&](unsigned c) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        shown += hex;
+    };
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = s[i];
+        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        bool valid = length > 0 && i + length <= n;
+        for (std::size_t k = 1; valid && k < length; ++k)
+            valid = (s[i + k] & 0xC0) == 0x80;
+        std::uint32_t code = c;
+        if (valid && length > 1) {
+            // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+            code = c & (0x7F >> length);
+            for (std::size_t k = 1; k < length; ++k)
+                code = code << 6 | (s[i + k] & 0x3F);
+            constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+            valid = code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
+        }
+        if (!valid) {
+            shown += "\xEF\xBF\xBD";
+            ++i;
+            continue;
+        }
+        if (code == '\n')
+            shown += "\\n";
+        else if (code == '\r')
+            shown += "\\r";
+        else if (code == '\t')
+            shown += "\\t";
+        else if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) // C0, DEL and the C1 controls
+            escape(code);
+        else
+            shown.append(nativeName, i, length);
+        i += length;
+    }
+    return shown;
 }
 
-void print(std::FILE* stream, const QString& text)
+void print(std::FILE* stream, const std::string& text)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fwrite(text.data(), 1, text.size(), stream);
+}
+
+// Where the text goes: standard output, or the file of -o, replaced only
+// once the whole text is in it.
+class TextOutput {
+public:
+    TextOutput(std::FILE* out, const std::string& path)
+        : m_out(out)
+    {
+        if (!path.empty())
+            m_file.emplace(path);
+    }
+    std::optional<std::string> open() { return m_file ? m_file->open() : std::nullopt; }
+    // False once standard output has failed (said on err); a file's
+    // failure is told by finish().
+    bool write(const std::string& text, std::FILE* err)
+    {
+        if (m_file) {
+            m_file->write(text.data(), text.size());
+            return true;
+        }
+        return writeStandardOutput(text, m_out, err, "vexmoro-convert") == ExitCode::Ok;
+    }
+    // A file's failure; standard output is flushed and checked at the end.
+    std::optional<std::string> finish() { return m_file ? m_file->commit() : std::nullopt; }
+
+private:
+    std::FILE* m_out;
+    std::optional<platform::OutputFile> m_file;
+};
+
+// The export as the picture decodes: each line needs rows y and y + 1 only,
+// so two rows are all that is held, whatever the picture's height.
+ExitCode exportRows(platform::PictureRows& rows, TextOutput& output, std::FILE* err)
+{
+    const std::int32_t width = rows.width(), height = rows.height();
+    std::vector<std::uint32_t> upper(static_cast<std::size_t>(width)), lower(upper.size());
+    std::string pending;
+    for (std::int32_t y = 0; y <= height; y += 2) {
+        const bool hasUpper = y < height, hasLower = y + 1 < height;
+        if ((hasUpper && !rows.readRow(upper)) || (hasLower && !rows.readRow(lower)))
+            return ExitCode::InputUnreadable;
+        const platform::RowPairPixels pixels(y, hasUpper ? std::span<const std::uint32_t>(upper) : std::span<const std::uint32_t>(),
+                                             hasLower ? std::span<const std::uint32_t>(lower) : std::span<const std::uint32_t>());
+        pending += charart::gridText(pixels, charart::CellGrid{0, width, 1, y, y, 2}, 1);
+        if (pending.size() >= kWriteChunk) {
+            if (!output.write(pending, err))
+                return ExitCode::WriteFailed;
+            pending.clear();
+        }
+    }
+    return output.write(pending, err) ? ExitCode::Ok : ExitCode::WriteFailed;
 }
 
 // The preview text of the box at the cursor (COL, ROW), or empty with a message.
-std::optional<std::string> previewText(const Options& o, const platform::ImagePixels& pixels, std::FILE* err)
+std::optional<std::string> previewText(const Options& o, const platform::PicturePixels& pixels, std::FILE* err)
 {
     const auto [w, h] = o.box.value_or(std::pair{pixels.width(), pixels.height()});
     const std::optional<charart::Box> box = charart::BoxCursor(o.at.first, o.at.second).box(w, h);
     if (!box || charart::boxTextLength(*box, 1) > kMaxTextBytes) {
-        print(err, QStringLiteral("vexmoro-convert: box %1 x %2 at %3 %4 is out of range\n")
-                       .arg(w).arg(h).arg(o.at.first).arg(o.at.second));
+        print(err, "vexmoro-convert: box " + std::to_string(w) + " x " + std::to_string(h) + " at "
+                       + std::to_string(o.at.first) + " " + std::to_string(o.at.second) + " is out of range\n");
         return std::nullopt;
     }
     return charart::convertBoxText(pixels, *box, 1);
 }
 
-ExitCode convert(const QByteArrayList& arguments, std::FILE* in, std::FILE* out, std::FILE* err);
+std::string fileReason(const platform::FileFailure& f)
+{
+    switch (f.kind) {
+    case platform::FileFailure::Kind::Missing:
+    case platform::FileFailure::Kind::Unreadable:
+        return f.reason;
+    case platform::FileFailure::Kind::Folder:
+        return "is a folder";
+    case platform::FileFailure::Kind::NotAFile:
+        return "not a picture file";
+    case platform::FileFailure::Kind::TooLarge:
+        break;
+    }
+    return "file larger than " + std::to_string(platform::kMaxPictureFileBytes / (1024 * 1024)) + " MiB is too large";
+}
+
+platform::PictureError fileError(platform::FileFailure::Kind kind)
+{
+    switch (kind) {
+    case platform::FileFailure::Kind::Missing:
+        return platform::PictureError::MissingFile;
+    case platform::FileFailure::Kind::Unreadable:
+    case platform::FileFailure::Kind::Folder:
+        return platform::PictureError::Unreadable;
+    case platform::FileFailure::Kind::NotAFile:
+        return platform::PictureError::NotAPicture;
+    case platform::FileFailure::Kind::TooLarge:
+        break;
+    }
+    return platform::PictureError::TooLarge;
+}
+
+ExitCode unreadable(const Options& o, const platform::PictureFailure& failure, std::FILE* err)
+{
+    print(err, "vexmoro-convert: cannot read " + displayName(o.image) + ": " + displayName(failure.reason) + " (error "
+                   + std::to_string(static_cast<int>(failure.error)) + ")\n");
+    return ExitCode::InputUnreadable;
+}
+
+ExitCode unwritable(const Options& o, const std::string& reason, std::FILE* err)
+{
+    print(err, "vexmoro-convert: cannot write " + displayName(o.output) + ": " + displayName(reason) + "\n");
+    return ExitCode::WriteFailed;
+}
+
+ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
+                 ArtCommand art);
 
 } // namespace
 
-ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* err)
+ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* out, std::FILE* err)
 {
     return runConvert(arguments, stdin, out, err);
 }
 
-ExitCode runConvert(const QByteArrayList& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
+ExitCode runArtFromModule(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
+{
+    using RunArt = int (*)(const std::vector<std::string>*, std::FILE*, std::FILE*, std::FILE*);
+    static const auto [run, failure] = [] {
+        std::string reason;
+        void* handle = platform::openProgramModule(kArtModule, reason);
+        auto found = handle != nullptr ? reinterpret_cast<RunArt>(::dlsym(handle, "vexmoroRunArt")) : nullptr;
+        return std::pair{found, found != nullptr || handle == nullptr ? reason : std::string(::dlerror())};
+    }();
+    if (run == nullptr) {
+        print(err, "vexmoro-convert: the character-art commands cannot be loaded: " + failure + "\n");
+        return ExitCode::Usage;
+    }
+    return static_cast<ExitCode>(run(&arguments, in, out, err));
+}
+
+ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
+                    ArtCommand art)
 {
     // Whatever the command, text lost on standard output is a failure.
-    return finishStandardOutput(convert(arguments, in, out, err), out, err, "vexmoro-convert");
+    return finishStandardOutput(convert(arguments, in, out, err, art), out, err, "vexmoro-convert");
 }
 
 namespace {
 
-ExitCode convert(const QByteArrayList& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
+ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
+                 ArtCommand art)
 {
     if (isHelpRequest(arguments)) {
-        std::fputs(helpOf(arguments.value(0)), out);
+        std::fputs(helpOf(arguments.empty() ? std::string() : arguments[0]), out);
         return ExitCode::Ok;
     }
-    const QByteArray command = arguments.value(0);
-    if (command == "play")
-        return runPlay(arguments.mid(1), in, out, err);
-    if (command == "export" && needsArtExport(arguments.mid(1)))
-        return runExportArt(arguments.mid(1), in, out, err);
+    const std::string command = arguments.empty() ? std::string() : arguments[0];
+    if (command == "play" || (command == "export" && needsArtExport(arguments)))
+        return art(arguments, in, out, err);
     const std::optional<Options> options = parse(arguments);
     if (!options) {
         std::fputs(kUsage, err);
         return ExitCode::Usage;
     }
 
-    const platform::PictureLoad load = platform::loadPictureFile(options->image);
-    if (!load.ok()) {
-        print(err, QStringLiteral("vexmoro-convert: cannot read %1: %2 (error %3)\n")
-                       .arg(displayName(options->image), printable(load.reason))
-                       .arg(load.errorNumber()));
-        return ExitCode::InputUnreadable;
-    }
-    const platform::ImagePixels pixels(load.picture);
+    const std::variant<std::vector<std::uint8_t>, platform::FileFailure> file =
+        platform::readWholeRegularFile(options->image, platform::kMaxPictureFileBytes);
+    if (const auto* failed = std::get_if<platform::FileFailure>(&file))
+        return unreadable(*options, {fileError(failed->kind), fileReason(*failed)}, err);
+    const std::vector<std::uint8_t>& bytes = std::get<std::vector<std::uint8_t>>(file);
 
     std::string text;
     if (options->command == "export") {
-        text = charart::exportText(pixels, pixels.width(), pixels.height(), 1);
-    } else {
-        std::optional<std::string> preview = previewText(*options, pixels, err);
-        if (!preview)
-            return ExitCode::Usage;
-        text = std::move(*preview);
+        platform::PictureOpen opened =
+            platform::openPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
+        if (const auto* failed = std::get_if<platform::PictureFailure>(&opened))
+            return unreadable(*options, *failed, err);
+        platform::PictureRows& rows = *std::get<std::unique_ptr<platform::PictureRows>>(opened);
+        TextOutput output(out, options->output);
+        if (const std::optional<std::string> failure = output.open())
+            return unwritable(*options, *failure, err);
+        // A picture that stops decoding part way leaves the text it made on
+        // standard output; a file of -o is not replaced.
+        const ExitCode exported = exportRows(rows, output, err);
+        if (exported == ExitCode::InputUnreadable)
+            return unreadable(*options, rows.failure(), err);
+        if (exported != ExitCode::Ok)
+            return exported;
+        if (const std::optional<std::string> failure = output.finish())
+            return unwritable(*options, *failure, err);
+        return ExitCode::Ok;
     }
 
-    if (options->output.isEmpty())
-        return writeStandardOutput(text, out, err, "vexmoro-convert");
-    // The text as it stands, not a second copy of it.
-    const QByteArray content = QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
-    if (const auto failure = platform::writeFileAtomically(options->output, content)) {
-        print(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n").arg(displayName(options->output), *failure));
-        return ExitCode::WriteFailed;
-    }
-    return ExitCode::Ok;
+    std::variant<platform::Picture, platform::PictureFailure> read =
+        platform::readPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
+    if (const auto* failed = std::get_if<platform::PictureFailure>(&read))
+        return unreadable(*options, *failed, err);
+    const platform::PicturePixels pixels(std::get<platform::Picture>(read));
+    std::optional<std::string> preview = previewText(*options, pixels, err);
+    if (!preview)
+        return ExitCode::Usage;
+    return writeStandardOutput(*preview, out, err, "vexmoro-convert");
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "tools/convert/convert_command.h"
 
 #include "tools/captured_run.h"
+#include "tools/convert/art_command.h"
+
+#include "charart/export_text.h"
+#include "platform/pictures/image_pixels.h"
+#include "platform/pictures/picture_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,7 +23,10 @@ namespace {
 
 CapturedRun run(const QByteArrayList& args)
 {
-    return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(args, out, err); });
+    std::vector<std::string> words;
+    for (const QByteArray& a : args)
+        words.push_back(a.toStdString());
+    return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(words, stdin, out, err, runArtCommand); });
 }
 
 // The words as the system's names for files: what a shell hands the program.
@@ -122,7 +130,7 @@ TEST_F(ConvertCommand, FailsWhenStandardOutputFails)
         if (!buffered)
             std::setvbuf(full, nullptr, _IONBF, 0);
         const CapturedRun r = captureRun([&](std::FILE*, std::FILE* err) {
-            return runConvert(QByteArrayList{"export", QFile::encodeName(m_picture)}, full, err);
+            return runConvert({"export", QFile::encodeName(m_picture).toStdString()}, full, err);
         });
         std::fclose(full);
         EXPECT_EQ(r.code, ExitCode::WriteFailed) << buffered;
@@ -148,6 +156,55 @@ TEST_F(ConvertCommand, KeepsTheBytesOfANameThatIsNotUtf8)
     const CapturedRun missing = run(QByteArrayList{"export", folder + "/gone-\xFF.png"});
     EXPECT_EQ(missing.code, ExitCode::InputUnreadable);
     EXPECT_NE(missing.err.find("gone-\xEF\xBF\xBD.png: file not found"), std::string::npos) << missing.err;
+}
+
+// The window and the converter share one picture loader, and the converter
+// makes its text as the picture decodes, two rows at a time: for every kind
+// of picture (JPEG, PNG, GIF and the formats read through Qt, transparent
+// ones included) its text is the window's Save text of the same file.
+TEST(ConvertExport, MakesTheWindowsTextOfEveryKindOfPicture)
+{
+    QDir kinds(QStringLiteral(VEXMORO_SOURCE_DIR "/platform/pictures/testdata/kinds"));
+    QStringList files;
+    for (const QString& name : kinds.entryList(QDir::Files, QDir::Name))
+        files << kinds.filePath(name);
+    files << QStringLiteral(VEXMORO_SOURCE_DIR "/platform/pictures/testdata/alpha-grey.png")
+          << QStringLiteral(VEXMORO_SOURCE_DIR "/assets/icons/48x48.png")
+          << QStringLiteral(VEXMORO_SOURCE_DIR "/assets/popup.gif");
+    ASSERT_GE(files.size(), 28);
+    for (const QString& file : files) {
+        const platform::PictureLoad load = platform::loadPictureFile(file);
+        ASSERT_TRUE(load.ok()) << file.toStdString() << ": " << load.reason.toStdString();
+        const platform::ImagePixels pixels(load.picture);
+        const CapturedRun r = run(QStringList{"export", file});
+        EXPECT_EQ(r.code, ExitCode::Ok) << file.toStdString() << r.err;
+        EXPECT_EQ(r.out, charart::exportText(pixels, pixels.width(), pixels.height(), 1)) << file.toStdString();
+    }
+}
+
+// A picture that stops decoding part way is refused with its number, and a
+// file of -o is not replaced by the text made before the stop.
+TEST_F(ConvertCommand, APictureCutShortLeavesTheOutputFileAlone)
+{
+    QFile whole(QStringLiteral(VEXMORO_SOURCE_DIR "/platform/pictures/testdata/kinds/rgb8.png"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QString cut = m_dir.filePath("cut.png");
+    QFile out(cut);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(whole.readAll().chopped(300));
+    out.close();
+    const QString art = m_dir.filePath("art.txt");
+    QFile old(art);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old art\r\n");
+    old.close();
+
+    const CapturedRun r = run({"export", cut, "-o", art});
+    EXPECT_EQ(r.code, ExitCode::InputUnreadable);
+    EXPECT_NE(r.err.find("(error 481)"), std::string::npos) << r.err;
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old art\r\n");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files).size(), 3) << "no temporary file is left";
 }
 
 // Help is what was asked for: standard output, exit 0, and the command's own

@@ -1,3 +1,4 @@
+#include "tools/convert/art_command.h"
 #include "tools/convert/convert_command.h"
 
 #include "anigif/control/memory_host.h"
@@ -29,7 +30,10 @@ CapturedRun run(const QStringList& args, const QString& standardInput = {})
     for (const QString& a : args)
         words << QFile::encodeName(a);
     std::FILE* in = standardInput.isEmpty() ? stdin : std::fopen(QFile::encodeName(standardInput).constData(), "rb");
-    CapturedRun r = captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(words, in, out, err); });
+    std::vector<std::string> line;
+    for (const QByteArray& w : words)
+        line.push_back(w.toStdString());
+    CapturedRun r = captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(line, in, out, err, runArtCommand); });
     if (in != stdin)
         std::fclose(in);
     return r;
@@ -231,8 +235,8 @@ TEST_F(ExportOptions, FrameIsTheControlsCompositionOfThatFrame)
     }
     const CapturedRun piped = run({"export", "-", "--frame", "2"}, m_gif);
     EXPECT_EQ(piped.out, expected[1]) << "a GIF on standard input";
-    EXPECT_EQ(run({"export", m_gif}).out, "&|&& \r\n     \r\n")
-        << "without --frame: the loader's first frame, its transparent pixel in its own grey";
+    EXPECT_EQ(run({"export", m_gif}).out, expected[0])
+        << "without --frame: the loader's first frame, its transparent pixel composed over white as the control shows it";
 }
 
 TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)

@@ -1,14 +1,12 @@
 #include "tools/convert/convert_command.h"
 #include "tools/standard_output.h"
 
-#include <QByteArrayList>
+#include <string>
+#include <vector>
 
 int main(int argc, char** argv)
 {
     vexmoro::guardStandardStreams();
-    // No QCoreApplication: the tool needs no event loop, and starting one costs time.
-    QByteArrayList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << QByteArray(argv[i]);
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
     return static_cast<int>(vexmoro::runConvert(arguments, stdout, stderr));
 }

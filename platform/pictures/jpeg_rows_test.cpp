@@ -1,4 +1,5 @@
-#include "platform/pictures/jpeg_reader.h"
+#include "platform/pictures/jpeg_rows.h"
+#include "platform/pictures/picture_file.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -13,6 +14,16 @@
 
 namespace platform {
 namespace {
+
+// The picture loader's answer for bytes that start as a JPEG, which only the
+// JPEG reader gives; nothing for any other bytes.
+std::optional<PictureLoad> readJpeg(const QByteArray& bytes)
+{
+    if (!hasJpegSignature(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                    static_cast<std::size_t>(bytes.size()))))
+        return std::nullopt;
+    return decodePicture(bytes);
+}
 
 QByteArray encoded(const QImage& image, const char* format, bool progressive = false)
 {
