@@ -7,6 +7,8 @@
 // replaced. Anything else (a folder, a socket, a block device) is refused.
 // Symbolic links are followed: the file they name is written, the link stays.
 
+#include "platform/files/posix_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -33,10 +35,7 @@ public:
     std::optional<QString> commit();
 
 private:
-    QByteArray m_path;
-    QByteArray m_temporary; // empty when written straight through
-    int m_fd = -1;
-    int m_error = 0; // errno of the first failed write
+    OutputFile m_file;
 };
 
 // Writes content as the file path, through AtomicFile.
