@@ -10,9 +10,43 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstring>
+
+namespace {
+
+// The manual page is rendered from this text at build time.
+constexpr const char* kHelp =
+    "usage: vexmoro [PICTURE]\n"
+    "Opens the Vexmoro window, which turns a picture into character art: plain text in which\n"
+    "every character stands for a small cell of the picture, chosen by the cell's brightness.\n"
+    "The window, in Chinese, previews the art box by box, opens pictures and saves the whole\n"
+    "picture as a text file; its popup plays an animated GIF. A picture dropped on the window\n"
+    "opens as one chosen with Open does.\n"
+    "  PICTURE          the picture to open at start, instead of the start-up picture 1.jpg\n"
+    "                   in the program's own folder\n"
+    "  -h, --help       print this help and exit\n"
+    "Qt's own options, such as -platform NAME, are taken as well. vexmoro-convert does\n"
+    "the conversion without a window.\n"
+    "Exit codes: 0 done, 2 usage error.\n";
+
+bool asksForHelp(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
+    // Before the application: help needs no display.
+    if (asksForHelp(argc, argv)) {
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
     QApplication app(argc, argv);
     // Qt has taken its own options out; what is left is at most the picture to open.
     const QStringList arguments = QCoreApplication::arguments().mid(1);

@@ -1,7 +1,8 @@
 // The build tree installed into a clean prefix, as a package installs it: the
 // programs run from there, the window program finds its start-up picture
-// beside its real file, and the desktop entry and metainfo pass their
-// validators (desktop-file-utils, appstream).
+// beside its real file, the desktop entry and metainfo pass their validators
+// (desktop-file-utils, appstream), and the manual pages say what --help says
+// and format without a warning.
 
 #include <QByteArray>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 
 namespace {
@@ -130,6 +132,73 @@ TEST_F(InstallTest, HeadlessProgramsRunFromThePrefix)
     const Finished info = run(installed(QStringLiteral("bin/anigif")), {QStringLiteral("info"), path});
     EXPECT_EQ(info.code, 0) << info.err;
     EXPECT_NE(info.out.find("\"frameCount\": 1"), std::string::npos) << info.out;
+}
+
+// The options a help text names, and the commands its usage lines give.
+std::set<QString> optionsIn(const QString& help)
+{
+    std::set<QString> options;
+    const QRegularExpression option(QStringLiteral("(?<![\\w-])--?[a-z][a-z-]*"));
+    for (const QRegularExpressionMatch& m : option.globalMatch(help))
+        options.insert(m.captured());
+    return options;
+}
+
+QStringList commandsIn(const QString& help, const QString& program)
+{
+    QStringList commands;
+    const QRegularExpression usage(QStringLiteral("^(?:usage:| +) *%1 ([a-z][a-z-]*)\\b").arg(program),
+                                   QRegularExpression::MultilineOption);
+    for (const QRegularExpressionMatch& m : usage.globalMatch(help)) {
+        if (!commands.contains(m.captured(1)))
+            commands << m.captured(1);
+    }
+    return commands;
+}
+
+// The page is rendered from the programs' --help at build time; a page left
+// from an older build, or a renderer dropping lines, shows here.
+TEST_F(InstallTest, ManualPagesNameEveryOptionAndCommandOfTheHelp)
+{
+    for (const char* name : {"vexmoro", "vexmoro-convert", "anigif"}) {
+        SCOPED_TRACE(name);
+        const QString program = QString::fromLatin1(name);
+        const QString page = installed(QStringLiteral(VEXMORO_MAN_DIR "/man1/%1.1.gz").arg(program));
+        const Finished roff = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), page});
+        ASSERT_EQ(roff.code, 0) << roff.err;
+        const QString text = QString::fromStdString(roff.out)
+                                 .replace(QStringLiteral("\\-"), QStringLiteral("-"))
+                                 .remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
+        EXPECT_TRUE(text.contains(QStringLiteral(".SH NAME\n%1 - ").arg(program))) << "the name line whatis reads";
+
+        const Finished help = run(installed(QStringLiteral("bin/") + program), {QStringLiteral("--help")});
+        ASSERT_EQ(help.code, 0) << help.err;
+        QString helps = QString::fromStdString(help.out);
+        for (const QString& command : commandsIn(helps, program)) {
+            EXPECT_TRUE(text.contains(QStringLiteral(".SS \"%1 %2\"").arg(program, command))) << command.toStdString();
+            const Finished commandHelp = run(installed(QStringLiteral("bin/") + program), {command, QStringLiteral("--help")});
+            EXPECT_EQ(commandHelp.code, 0) << command.toStdString();
+            helps += QString::fromStdString(commandHelp.out);
+        }
+        for (const QString& option : optionsIn(helps))
+            EXPECT_TRUE(optionsIn(text).count(option)) << option.toStdString() << " is in --help but not in the page";
+
+        // What lintian asks of a page: man formats it without a warning.
+        const Finished formatted = run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-E"),
+                                                               QStringLiteral("UTF-8"), QStringLiteral("-l"),
+                                                               QStringLiteral("-Tutf8"), QStringLiteral("-Z"), page});
+        EXPECT_EQ(formatted.code, 0) << formatted.err;
+        EXPECT_EQ(formatted.err, "");
+    }
+}
+
+TEST_F(InstallTest, LicenceAndChangelogAreInTheDocumentationFolder)
+{
+    EXPECT_TRUE(QFileInfo(installed(QStringLiteral("share/doc/vexmoro/copyright"))).isFile());
+    const Finished changelog =
+        run(QStringLiteral("gzip"), {QStringLiteral("-dc"), installed(QStringLiteral("share/doc/vexmoro/changelog.gz"))});
+    EXPECT_EQ(changelog.code, 0) << changelog.err;
+    EXPECT_EQ(changelog.out.rfind("vexmoro (", 0), 0u) << changelog.out;
 }
 
 } // namespace

@@ -6,6 +6,9 @@
 #include "platform/files/atomic_file.h"
 #include "platform/pictures/image_pixels.h"
 #include "platform/pictures/picture_file.h"
+#include "tools/convert/art_options.h"
+#include "tools/convert/export_art.h"
+#include "tools/convert/play_command.h"
 
 #include <optional>
 #include <string>
@@ -14,8 +17,73 @@ namespace vexmoro {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vexmoro-convert export IMAGE [-o FILE]\n"
-    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n";
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi] [--frame K]\n"
+    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
+    "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
+    "       vexmoro-convert [COMMAND] --help\n";
+
+// On standard output for --help; the manual page is rendered from these.
+constexpr const char* kProgramHelp =
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi]\n"
+    "                              [--frame K]\n"
+    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
+    "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
+    "       vexmoro-convert [COMMAND] --help\n"
+    "Character art of a picture without a window. vexmoro-convert COMMAND --help tells more.\n";
+
+constexpr const char* kExportHelp =
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi]\n"
+    "                              [--frame K]\n"
+    "Writes the character art of a picture: a character for every pixel column and a line for\n"
+    "every second pixel row. Without options it is the text that Save writes (CR LF line ends).\n"
+    "  IMAGE            a picture file (JPEG, PNG, BMP, GIF, ...); - reads it from standard input\n"
+    "  -o FILE          write FILE (replaced whole) instead of standard output\n"
+    "  --columns N      resize the picture to N pixels wide (1..32767) and proportionally high,\n"
+    "                   averaging areas in linear light: lines of exactly N characters\n"
+    "  --invert         light characters for dark places, for light text on a dark background\n"
+    "  --format text    plain text, CR LF line ends (the default)\n"
+    "  --format html    a standalone HTML page, every character in its cell's colour\n"
+    "  --format ansi    the text with 24-bit terminal colours, LF line ends\n"
+    "  --frame K        frame K (from 1) of an animated GIF as the GIF control composes it,\n"
+    "                   instead of the first frame\n"
+    "Exit codes: 0 done, 1 output not written, 2 usage error, 3 picture not readable.\n";
+
+constexpr const char* kPreviewHelp =
+    "usage: vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
+    "Writes the preview text of one observation box: a character for every second pixel column\n"
+    "and a line for every fourth pixel row, CR LF line ends.\n"
+    "  --box W H        the box's width and height in pixels (default: the whole picture)\n"
+    "  --at COL ROW     the box's place, counted in boxes from the top left (default: 0 0)\n"
+    "Exit codes: 0 done, 1 output not written, 2 usage error, 3 picture not readable.\n";
+
+constexpr const char* kPlayHelp =
+    "usage: vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
+    "Plays an animated GIF in the terminal as character art, every frame as the GIF control\n"
+    "draws it and at its timing (the GIF's delays, at least 50 ms a frame, and its loop count).\n"
+    "Keys: q quits (so does Ctrl+C). Standard output must be a terminal.\n"
+    "  GIF              a GIF file; - reads it from standard input\n"
+    "  --columns N      N characters wide (1..32767); default: the GIF's width, or the\n"
+    "                   terminal's when the GIF is wider (followed when the terminal is resized)\n"
+    "  --invert         light characters for dark places, for a dark terminal\n"
+    "  --color          colour every character with 24-bit terminal colours\n"
+    "  --loops N        stop after N passes (0: endless); default: the GIF's own count\n"
+    "Exit codes: 0 done, 2 usage error (or no terminal), 3 GIF not readable.\n";
+
+bool isHelpRequest(const QByteArrayList& words)
+{
+    return words.contains("--help") || words.contains("-h");
+}
+
+const char* helpOf(const QByteArray& command)
+{
+    if (command == "export")
+        return kExportHelp;
+    if (command == "preview")
+        return kPreviewHelp;
+    if (command == "play")
+        return kPlayHelp;
+    return kProgramHelp;
+}
 
 // Largest text the tool builds: a box past this is a typing slip, not art.
 constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
@@ -104,6 +172,20 @@ std::optional<std::string> previewText(const Options& o, const platform::ImagePi
 
 ExitCode runConvert(const QByteArrayList& arguments, std::FILE* out, std::FILE* err)
 {
+    return runConvert(arguments, stdin, out, err);
+}
+
+ExitCode runConvert(const QByteArrayList& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
+{
+    if (isHelpRequest(arguments)) {
+        std::fputs(helpOf(arguments.value(0)), out);
+        return std::fflush(out) == 0 ? ExitCode::Ok : ExitCode::WriteFailed;
+    }
+    const QByteArray command = arguments.value(0);
+    if (command == "play")
+        return runPlay(arguments.mid(1), in, out, err);
+    if (command == "export" && needsArtExport(arguments.mid(1)))
+        return runExportArt(arguments.mid(1), in, out, err);
     const std::optional<Options> options = parse(arguments);
     if (!options) {
         std::fputs(kUsage, err);

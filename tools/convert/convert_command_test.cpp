@@ -130,5 +130,32 @@ TEST_F(ConvertCommand, KeepsTheBytesOfANameThatIsNotUtf8)
     EXPECT_NE(missing.err.find("gone-\xEF\xBF\xBD.png: file not found"), std::string::npos) << missing.err;
 }
 
+// Help is what was asked for: standard output, exit 0, and the command's own
+// text when a command is named, wherever the word stands.
+TEST(ConvertHelp, GoesToStandardOutputForTheNamedCommand)
+{
+    struct Case {
+        const char* name;
+        QByteArrayList words;
+        std::string start;
+    };
+    for (const Case& c : {
+             Case{"program", {"--help"}, "usage: vexmoro-convert export "},
+             Case{"short", {"-h"}, "usage: vexmoro-convert export "},
+             Case{"export", {"export", "--help"}, "usage: vexmoro-convert export "},
+             Case{"preview after its picture", {"preview", "missing.png", "--help"},
+                  "usage: vexmoro-convert preview "},
+         }) {
+        SCOPED_TRACE(c.name);
+        const CapturedRun r = run(c.words);
+        EXPECT_EQ(r.code, ExitCode::Ok);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind(c.start, 0), 0u) << r.out;
+    }
+    EXPECT_NE(run(QByteArrayList{"--help"}).out.find("\n       vexmoro-convert preview "), std::string::npos)
+        << "the program's help gives every command a usage line";
+    EXPECT_NE(run(QByteArrayList{"preview", "--help"}).out.find("  --box W H "), std::string::npos);
+}
+
 } // namespace
 } // namespace vexmoro

@@ -1,0 +1,135 @@
+#include "charart/cell_art.h"
+
+#include <charconv>
+
+namespace charart {
+namespace {
+
+struct Rgb8 {
+    unsigned r, g, b;
+};
+
+Rgb8 channels(std::int32_t colour)
+{
+    const auto c = static_cast<std::uint32_t>(colour);
+    return {c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF};
+}
+
+void appendEscaped(std::string& out, char c)
+{
+    switch (c) {
+    case '&': out += "&amp;"; break;
+    case '<': out += "&lt;"; break;
+    case '>': out += "&gt;"; break;
+    case '"': out += "&quot;"; break;
+    default: out += c; break;
+    }
+}
+
+std::string escaped(std::string_view text)
+{
+    std::string out;
+    for (const char c : text)
+        appendEscaped(out, c);
+    return out;
+}
+
+} // namespace
+
+std::string artText(const ArtCells& art, std::string_view lineEnd)
+{
+    std::string text;
+    text.reserve(art.chars.size() + static_cast<std::size_t>(art.lines) * lineEnd.size());
+    for (std::int32_t y = 0; y < art.lines; ++y) {
+        text += art.line(y);
+        text += lineEnd;
+    }
+    return text;
+}
+
+void appendAnsiForeground(std::string& out, std::int32_t colour)
+{
+    const Rgb8 c = channels(colour);
+    char sequence[24] = "\x1b[38;2;";
+    char* at = sequence + 7;
+    for (const unsigned v : {c.r, c.g, c.b}) {
+        at = std::to_chars(at, sequence + sizeof sequence, v).ptr;
+        *at++ = ';';
+    }
+    at[-1] = 'm';
+    out.append(sequence, static_cast<std::size_t>(at - sequence));
+}
+
+std::string ansiForeground(std::int32_t colour)
+{
+    std::string sequence;
+    appendAnsiForeground(sequence, colour);
+    return sequence;
+}
+
+std::string artAnsi(const ArtCells& art)
+{
+    std::string text;
+    text.reserve(art.chars.size() * 8);
+    for (std::int32_t y = 0; y < art.lines; ++y) {
+        const std::string_view line = art.line(y);
+        for (std::int32_t x = 0; x < art.columns; ++x) {
+            if (x == 0 || art.colour(x, y) != art.colour(x - 1, y))
+                appendAnsiForeground(text, art.colour(x, y));
+            text += line[static_cast<std::size_t>(x)];
+        }
+        text += "\x1b[0m\n";
+    }
+    return text;
+}
+
+std::string artHtml(const ArtCells& art, std::string_view title, PageBackground background)
+{
+    const bool black = background == PageBackground::Black;
+    std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
+    page += escaped(title);
+    page += "</title>\n<style>\n";
+    page += black ? "body { margin: 0; background: #000; color: #fff; }\n"
+                  : "body { margin: 0; background: #fff; color: #000; }\n";
+    // Characters twice as high as wide, so a line (two pixel rows) keeps the
+    // picture's proportions.
+    page += "pre { margin: 8px; font-family: \"DejaVu Sans Mono\", monospace; font-size: 10px; "
+            "line-height: 12px; }\n</style>\n</head>\n<body>\n<pre>";
+    // A parser drops one line end right after <pre>: an empty first line needs a second.
+    if (art.lines > 0 && art.columns == 0)
+        page += '\n';
+    // Photographs change colour at nearly every character.
+    page.reserve(page.size() + art.chars.size() * 12);
+    bool open = false;
+    std::int32_t current = 0;
+    for (std::int32_t y = 0; y < art.lines; ++y) {
+        const std::string_view line = art.line(y);
+        for (std::int32_t x = 0; x < art.columns; ++x) {
+            const std::int32_t colour = art.colour(x, y);
+            if (!open || colour != current) {
+                if (open)
+                    page += "</span>";
+                const Rgb8 c = channels(colour);
+                char style[] = "<span style=\"color:#000000\">";
+                constexpr char kHex[] = "0123456789abcdef";
+                char* digits = style + 20;
+                for (const unsigned v : {c.r, c.g, c.b}) {
+                    *digits++ = kHex[v >> 4];
+                    *digits++ = kHex[v & 15];
+                }
+                page.append(style, sizeof style - 1);
+                open = true;
+                current = colour;
+            }
+            appendEscaped(page, line[static_cast<std::size_t>(x)]);
+        }
+        // The line end joins the run it follows: a run may go on into the next line.
+        page += '\n';
+    }
+    if (open)
+        page += "</span>";
+    page += "</pre>\n</body>\n</html>\n";
+    return page;
+}
+
+} // namespace charart

@@ -1,0 +1,187 @@
+#include "tools/convert/art_options.h"
+
+#include <charconv>
+#include <limits>
+
+namespace vexmoro {
+namespace {
+
+std::string quoted(const QByteArray& word)
+{
+    // Appended piece by piece: "'" + std::string trips GCC 12's -Wrestrict.
+    std::string q(1, '\'');
+    q += QString::fromLocal8Bit(word).toStdString();
+    q += '\'';
+    return q;
+}
+
+std::optional<std::int32_t> wholeNumber(const QByteArray& word, std::int32_t least, std::int32_t most)
+{
+    std::int64_t value = 0;
+    const char* end = word.constData() + word.size();
+    const auto [stop, error] = std::from_chars(word.constData(), end, value);
+    if (word.isEmpty() || error != std::errc{} || stop != end || value < least || value > most)
+        return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+// Walks the words: options with their values, and the one picture.
+class Words {
+public:
+    explicit Words(const QByteArrayList& args) : m_args(args) {}
+
+    bool done() const { return m_at >= m_args.size(); }
+    // The next word; an option written --name=value is split in two.
+    QByteArray next()
+    {
+        QByteArray word = m_args[m_at++];
+        const qsizetype equals = word.indexOf('=');
+        if (word.startsWith("--") && equals > 2) {
+            m_pending = word.mid(equals + 1);
+            word.truncate(equals);
+        }
+        return word;
+    }
+    // The value of the option just read.
+    std::optional<QByteArray> value()
+    {
+        if (m_pending) {
+            QByteArray v = *m_pending;
+            m_pending.reset();
+            return v;
+        }
+        if (done())
+            return std::nullopt;
+        return m_args[m_at++];
+    }
+    // The option just read came with a value (--invert=yes).
+    bool strayValue() const { return m_pending.has_value(); }
+
+private:
+    const QByteArrayList& m_args;
+    qsizetype m_at = 0;
+    std::optional<QByteArray> m_pending;
+};
+
+// An option that takes no value but was given one (--invert=yes).
+UsageError noValue(const QByteArray& option)
+{
+    return UsageError{option.toStdString() + " takes no value"};
+}
+
+bool isOption(const QByteArray& word)
+{
+    return word.startsWith('-') && word != "-";
+}
+
+std::optional<UsageError> takeNumber(Words& words, const QByteArray& option, std::int32_t least, std::int32_t most,
+                                     std::optional<std::int32_t>& into)
+{
+    const std::optional<QByteArray> word = words.value();
+    const std::string range = std::to_string(least) + " to " + std::to_string(most);
+    if (!word)
+        return UsageError{option.toStdString() + " needs a whole number from " + range};
+    into = wholeNumber(*word, least, most);
+    if (!into)
+        return UsageError{option.toStdString() + ": " + quoted(*word) + " is not a whole number from " + range};
+    return std::nullopt;
+}
+
+std::optional<UsageError> takePicture(const QByteArray& word, QByteArray& into)
+{
+    if (!into.isEmpty())
+        return UsageError{"unexpected word " + quoted(word) + " after the picture " + quoted(into)};
+    into = word;
+    return std::nullopt;
+}
+
+UsageError unknown(const QByteArray& word)
+{
+    return UsageError{"unknown option " + quoted(word)};
+}
+
+} // namespace
+
+std::variant<ExportArtOptions, UsageError> parseExportArt(const QByteArrayList& args)
+{
+    ExportArtOptions o;
+    Words words(args);
+    bool outputGiven = false;
+    while (!words.done()) {
+        const QByteArray word = words.next();
+        std::optional<UsageError> error;
+        if (word == "-o") {
+            const std::optional<QByteArray> file = words.value();
+            if (outputGiven)
+                error = UsageError{"-o given twice"};
+            else if (!file || file->isEmpty())
+                error = UsageError{"-o needs a file name"};
+            else
+                o.output = *file;
+            outputGiven = true;
+        } else if (word == "--columns") {
+            error = takeNumber(words, word, 1, kMaxColumns, o.columns);
+        } else if (word == "--frame") {
+            error = takeNumber(words, word, 1, std::numeric_limits<std::int32_t>::max(), o.frame);
+        } else if (word == "--invert") {
+            o.invert = true;
+            if (words.strayValue())
+                error = noValue(word);
+        } else if (word == "--format") {
+            const std::optional<QByteArray> name = words.value();
+            if (name && (*name == "text" || *name == "html" || *name == "ansi"))
+                o.format = *name == "text" ? ArtFormat::Text : *name == "html" ? ArtFormat::Html : ArtFormat::Ansi;
+            else
+                error = UsageError{"--format takes text, html or ansi" + (name ? ", not " + quoted(*name) : "")};
+        } else if (isOption(word)) {
+            error = unknown(word);
+        } else {
+            error = takePicture(word, o.image);
+        }
+        if (error)
+            return *error;
+    }
+    if (o.image.isEmpty())
+        return UsageError{"export needs a picture: IMAGE, or - for standard input"};
+    return o;
+}
+
+std::variant<PlayOptions, UsageError> parsePlay(const QByteArrayList& args)
+{
+    PlayOptions o;
+    Words words(args);
+    while (!words.done()) {
+        const QByteArray word = words.next();
+        std::optional<UsageError> error;
+        if (word == "--columns") {
+            error = takeNumber(words, word, 1, kMaxColumns, o.columns);
+        } else if (word == "--loops") {
+            error = takeNumber(words, word, 0, std::numeric_limits<std::int32_t>::max(), o.loops);
+        } else if (word == "--invert" || word == "--color" || word == "--colour") {
+            (word == "--invert" ? o.invert : o.colour) = true;
+            if (words.strayValue())
+                error = noValue(word);
+        } else if (isOption(word)) {
+            error = unknown(word);
+        } else {
+            error = takePicture(word, o.gif);
+        }
+        if (error)
+            return *error;
+    }
+    if (o.gif.isEmpty())
+        return UsageError{"play needs a GIF: a file, or - for standard input"};
+    return o;
+}
+
+bool needsArtExport(const QByteArrayList& args)
+{
+    if (args.isEmpty())
+        return true;
+    const bool plainShape = args.size() == 1 || (args.size() == 3 && args[1] == "-o");
+    return !plainShape || isOption(args[0]) || namesStandardInput(args[0]);
+}
+
+
+
+} // namespace vexmoro

@@ -1,0 +1,116 @@
+#include "tools/convert/export_art.h"
+
+#include "charart/cell_art.h"
+#include "charart/export_text.h"
+#include "charart/resample.h"
+#include "platform/pictures/image_pixels.h"
+#include "platform/pictures/picture_file.h"
+#include "tools/convert/art_input.h"
+#include "tools/convert/art_options.h"
+#include "tools/convert/composed_gif.h"
+
+#include <variant>
+
+namespace vexmoro {
+namespace {
+
+ExitCode usageError(std::FILE* err, const std::string& message)
+{
+    std::fprintf(err, "vexmoro-convert: %s\nTry 'vexmoro-convert export --help'.\n", message.c_str());
+    return ExitCode::Usage;
+}
+
+std::span<const std::uint8_t> byteSpan(const QByteArray& bytes)
+{
+    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+template <charart::PixelSource S>
+std::string formatted(const S& source, const charart::CellGrid& grid, const ExportArtOptions& o)
+{
+    const charart::Shade shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
+    const charart::CellColours colours =
+        o.format == ArtFormat::Text ? charart::CellColours::None : charart::CellColours::Mean;
+    const charart::ArtCells art = charart::artCells(source, grid, shade, colours);
+    switch (o.format) {
+    case ArtFormat::Html:
+        return charart::artHtml(art, inputName(o.image).toStdString(),
+                                o.invert ? charart::PageBackground::Black : charart::PageBackground::White);
+    case ArtFormat::Ansi:
+        return charart::artAnsi(art);
+    case ArtFormat::Text:
+        break;
+    }
+    return charart::artText(art, "\r\n");
+}
+
+// The art of a width x height picture: on the export's grid, or resized to
+// the columns asked for and then on a grid exactly that wide.
+template <charart::PixelSource S>
+std::string artOf(const S& source, std::int32_t width, std::int32_t height, std::int32_t newHeight,
+                  const ExportArtOptions& o)
+{
+    if (!o.columns)
+        return formatted(source, charart::exportGrid(width, height, 1), o);
+    const charart::RgbPicture resized = charart::resampleArea(source, width, height, *o.columns, newHeight);
+    return formatted(resized, charart::fittedGrid(*o.columns, newHeight), o);
+}
+
+} // namespace
+
+ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out, std::FILE* err)
+{
+    const std::variant<ExportArtOptions, UsageError> parsed = parseExportArt(args);
+    if (const auto* usage = std::get_if<UsageError>(&parsed))
+        return usageError(err, usage->message);
+    const ExportArtOptions& o = std::get<ExportArtOptions>(parsed);
+
+    std::optional<charart::RgbPicture> frame;
+    std::optional<platform::ImagePixels> pixels;
+    if (o.frame) {
+        const std::optional<QByteArray> bytes = readInputBytes(o.image, in, err);
+        if (!bytes)
+            return ExitCode::InputUnreadable;
+        ComposedGif gif;
+        if (!gif.load(byteSpan(*bytes))) {
+            if (!ComposedGif::looksLikeGif(byteSpan(*bytes)))
+                return usageError(err, "--frame: " + inputName(o.image).toStdString() + " is not a GIF");
+            printText(err, QStringLiteral("vexmoro-convert: cannot read %1: the GIF does not load\n")
+                               .arg(inputName(o.image)));
+            return ExitCode::InputUnreadable;
+        }
+        if (!platform::withinPictureLimits(gif.width(), gif.height())) {
+            printText(err, QStringLiteral("vexmoro-convert: cannot read %1: a GIF of %2 x %3 pixels is too large\n")
+                               .arg(inputName(o.image))
+                               .arg(gif.width())
+                               .arg(gif.height()));
+            return ExitCode::InputUnreadable;
+        }
+        if (*o.frame > gif.frameCount())
+            return usageError(err, "--frame " + std::to_string(*o.frame) + ": " + inputName(o.image).toStdString()
+                                       + " has " + std::to_string(gif.frameCount())
+                                       + (gif.frameCount() == 1 ? " frame" : " frames"));
+        frame = gif.frame(*o.frame);
+    } else {
+        const std::optional<QImage> image = loadInputPicture(o.image, in, err);
+        if (!image)
+            return ExitCode::InputUnreadable;
+        pixels.emplace(*image);
+    }
+    const std::int32_t width = frame ? frame->width : pixels->width();
+    const std::int32_t height = frame ? frame->height : pixels->height();
+
+    std::int64_t newHeight = 0;
+    if (o.columns) {
+        newHeight = charart::proportionalHeight(width, height, *o.columns).value_or(0);
+        if (!platform::withinPictureLimits(*o.columns, newHeight))
+            return usageError(err, "--columns " + std::to_string(*o.columns) + ": the picture would be "
+                                       + std::to_string(*o.columns) + " x " + std::to_string(newHeight)
+                                       + " pixels, past the limits of a picture (32767 a side, 64 Mi pixels)");
+    }
+    const auto h = static_cast<std::int32_t>(newHeight);
+    const std::string text = frame ? artOf(*frame, width, height, h, o) : artOf(*pixels, width, height, h, o);
+    return writeOutput(o.output, text, out, err) ? ExitCode::Ok : ExitCode::WriteFailed;
+}
+
+} // namespace vexmoro

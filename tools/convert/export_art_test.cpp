@@ -1,0 +1,288 @@
+#include "tools/convert/convert_command.h"
+
+#include "anigif/control/memory_host.h"
+#include "anigif/control/uc_ani_gif.h"
+#include "anigif/decode/test_gif_writer.h"
+#include "charart/export_text.h"
+#include "tools/captured_run.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+
+namespace vexmoro {
+namespace {
+
+using anigif::test::Bytes;
+using anigif::test::GifWriter;
+
+CapturedRun run(const QStringList& args, const QString& standardInput = {})
+{
+    QByteArrayList words;
+    for (const QString& a : args)
+        words << QFile::encodeName(a);
+    std::FILE* in = standardInput.isEmpty() ? stdin : std::fopen(QFile::encodeName(standardInput).constData(), "rb");
+    CapturedRun r = captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(words, in, out, err); });
+    if (in != stdin)
+        std::fclose(in);
+    return r;
+}
+
+std::string withoutSequences(const std::string& text)
+{
+    return std::regex_replace(text, std::regex("\x1b\\[[0-9;]*m"), "");
+}
+
+std::string withLf(std::string text)
+{
+    return std::regex_replace(text, std::regex("\r\n"), "\n");
+}
+
+// The text of the page's <pre>, read by an XML parser: the page must parse.
+std::string preText(const std::string& page)
+{
+    QXmlStreamReader xml(QByteArray::fromStdString(page));
+    std::string text;
+    bool inPre = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QStringLiteral("pre"))
+            inPre = true;
+        else if (xml.isEndElement() && xml.name() == QStringLiteral("pre"))
+            inPre = false;
+        else if (inPre && xml.isCharacters())
+            text += xml.text().toString().toStdString();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text, const std::string& end)
+{
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    for (std::size_t at; (at = text.find(end, start)) != std::string::npos; start = at + end.size())
+        lines.push_back(text.substr(start, at - start));
+    EXPECT_EQ(start, text.size()) << "every line ends with a line end";
+    return lines;
+}
+
+class ExportOptions : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // 40 x 20: a grey ramp across, a coloured band in the middle rows.
+        QImage image(40, 20, QImage::Format_RGB32);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x)
+                image.setPixel(x, y, y >= 8 && y < 12 ? qRgb(200, 40, 10) : qRgb(x * 6, x * 6, x * 6));
+        m_picture = save(image, "ramp.png");
+        m_white = save(solid(Qt::white), "white.png");
+        m_black = save(solid(Qt::black), "black.png");
+
+        // 4 x 2 with a global table of greys: 0 black, 1 black, 2 grey (transparent), 3 white.
+        // Frame 1 all black but a transparent (1, 0); frame 2 a white (3, 1), then
+        // restored to what was there before; frame 3 a white (0, 0).
+        GifWriter w;
+        w.header(4, 2, 0x81).raw({0, 0, 0, 0, 0, 0, 128, 128, 128, 255, 255, 255});
+        w.graphicControl(1, 10, 2).descriptor(0, 0, 4, 2).raw(anigif::test::imageData(Bytes{1, 2, 1, 1, 1, 1, 1, 1}, 2));
+        w.graphicControl(3, 10).image(3, 1, 1, 1, 3);
+        w.graphicControl(1, 10).image(0, 0, 1, 1, 3).trailer();
+        m_gifBytes = w.bytes();
+        m_gif = m_dir.filePath("three.gif");
+        QFile f(m_gif);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(reinterpret_cast<const char*>(m_gifBytes.data()), static_cast<qint64>(m_gifBytes.size()));
+    }
+    static QImage solid(Qt::GlobalColor colour)
+    {
+        QImage image(6, 4, QImage::Format_RGB32);
+        image.fill(colour);
+        return image;
+    }
+    QString save(const QImage& image, const char* name)
+    {
+        const QString path = m_dir.filePath(name);
+        EXPECT_TRUE(image.save(path));
+        return path;
+    }
+    // Frame k as the control draws it when stepped to, converted as Save converts.
+    std::string controlFrameText(std::int32_t k)
+    {
+        anigif::MemoryHost host(true, {4, 2}, anigif::kWhite);
+        anigif::ucAniGIF control(host);
+        host.attach(&control);
+        control.setDelayAnimation(0);
+        const std::size_t counts[] = {m_gifBytes.size()};
+        EXPECT_TRUE(control.LoadAnimatedGIF_Array({counts, m_gifBytes}));
+        control.Refresh();
+        for (std::int32_t i = 1; i < k; ++i)
+            control.setAction(anigif::ActionCommand::Step);
+        const anigif::Surface& s = *host.surface();
+        struct Drawn {
+            const anigif::Surface& s;
+            std::int32_t pixel(std::int32_t x, std::int32_t y) const
+            {
+                if (x < 0 || y < 0 || x >= s.width() || y >= s.height())
+                    return -1;
+                const anigif::Rgb c = s.colorAt(x, y);
+                return static_cast<std::int32_t>(((c & 0xFF) << 16) | (c & 0xFF00) | (c >> 16));
+            }
+        };
+        return charart::exportText(Drawn{s}, 4, 2, 1);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_picture, m_white, m_black, m_gif;
+    Bytes m_gifBytes;
+};
+
+TEST_F(ExportOptions, EachOptionAgainstWhatItPromises)
+{
+    const std::string plain = run({"export", m_picture}).out;
+    ASSERT_EQ(plain.size(), 11u * 43u) << "the plain export: 11 lines of 41 characters and CR LF";
+
+    using Check = std::function<void(const std::string& out)>;
+    struct Case { const char* name; QStringList args; QString standardInput; Check check; };
+    const Case cases[] = {
+        {"--columns shrinks and keeps proportions: 10 x 5 pixels, 3 lines of 10", {"--columns", "10"}, {},
+         [](const std::string& out) {
+             const auto lines = linesOf(out, "\r\n");
+             ASSERT_EQ(lines.size(), 3u);
+             for (const auto& l : lines)
+                 EXPECT_EQ(l.size(), 10u);
+             EXPECT_EQ(lines[0].front(), '&') << "black on the left";
+             EXPECT_EQ(lines[0].back(), '.') << "light grey on the right";
+         }},
+        {"--columns enlarges: 80 x 40 pixels, 20 lines of 80", {"--columns=80"}, {},
+         [](const std::string& out) {
+             const auto lines = linesOf(out, "\r\n");
+             ASSERT_EQ(lines.size(), 20u);
+             for (const auto& l : lines)
+                 EXPECT_EQ(l.size(), 80u);
+         }},
+        {"--columns at the picture's width: the export without the blank column and line", {"--columns", "40"}, {},
+         [&](const std::string& out) {
+             const auto exported = linesOf(plain, "\r\n");
+             const auto lines = linesOf(out, "\r\n");
+             ASSERT_EQ(lines.size(), 10u);
+             for (std::size_t i = 0; i < lines.size(); ++i)
+                 EXPECT_EQ(lines[i], exported[i].substr(0, 40)) << i;
+         }},
+        {"--format html: the page parses and its text is the plain export", {"--format", "html"}, {},
+         [&](const std::string& out) {
+             EXPECT_EQ(out.rfind("<!DOCTYPE html>", 0), 0u);
+             EXPECT_EQ(preText(out), withLf(plain));
+             EXPECT_NE(out.find("color:#c8280a"), std::string::npos) << "the band's colour";
+         }},
+        {"--format ansi: without the sequences, the plain export with LF", {"--format", "ansi"}, {},
+         [&](const std::string& out) {
+             EXPECT_EQ(withoutSequences(out), withLf(plain));
+             EXPECT_NE(out.find("\x1b[38;2;200;40;10m"), std::string::npos) << "the band's colour";
+             EXPECT_EQ(linesOf(out, "\x1b[0m\n").size(), 11u) << "a reset at every line end";
+         }},
+        {"--format text is the default", {"--format", "text"}, {},
+         [&](const std::string& out) { EXPECT_EQ(out, plain); }},
+        {"standard input equals the file", {"-"}, m_picture, [&](const std::string& out) { EXPECT_EQ(out, plain); }},
+        {"standard input with options equals the file with them", {"-", "--columns", "10", "--format", "ansi"},
+         m_picture, [&](const std::string& out) {
+             EXPECT_EQ(out, run({"export", m_picture, "--columns", "10", "--format", "ansi"}).out);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList args{"export"};
+        if (c.standardInput.isEmpty())
+            args << m_picture;
+        const CapturedRun r = run(args + c.args, c.standardInput);
+        EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
+        c.check(r.out);
+    }
+}
+
+TEST_F(ExportOptions, InvertTurnsWhiteDenseAndBlackBlankAndLeavesTheOutsideBlank)
+{
+    // 6 x 4: 3 lines of 7, the last column and the last line outside the picture.
+    const std::string dense = "&&&&&& \r\n&&&&&& \r\n       \r\n";
+    EXPECT_EQ(run({"export", m_white, "--invert"}).out, dense);
+    EXPECT_EQ(run({"export", m_black, "--invert"}).out, "       \r\n       \r\n       \r\n");
+    EXPECT_EQ(run({"export", m_black}).out, dense) << "the same picture uninverted";
+    const CapturedRun page = run({"export", m_black, "--invert", "--format", "html"});
+    EXPECT_NE(page.out.find("background: #000"), std::string::npos) << "light text needs a dark page";
+}
+
+TEST_F(ExportOptions, FrameIsTheControlsCompositionOfThatFrame)
+{
+    // Frame 2 keeps frame 1 (its transparent pixel white over the picture box) and
+    // adds a white (3, 1); frame 3 finds (3, 1) black again, as frame 1 left it.
+    const std::string expected[] = {"&w&& \r\n     \r\n", "&w&T \r\n     \r\n", "ww&& \r\n     \r\n"};
+    for (std::int32_t k = 1; k <= 3; ++k) {
+        const CapturedRun r = run({"export", m_gif, "--frame", QString::number(k)});
+        EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
+        EXPECT_EQ(r.out, controlFrameText(k)) << "frame " << k;
+        EXPECT_EQ(r.out, expected[k - 1]) << "frame " << k;
+    }
+    const CapturedRun piped = run({"export", "-", "--frame", "2"}, m_gif);
+    EXPECT_EQ(piped.out, expected[1]) << "a GIF on standard input";
+    EXPECT_EQ(run({"export", m_gif}).out, "&|&& \r\n     \r\n")
+        << "without --frame: the loader's first frame, its transparent pixel in its own grey";
+}
+
+TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
+{
+    struct Case { const char* name; QStringList args; ExitCode code; std::string says; };
+    const Case cases[] = {
+        {"columns zero", {"export", m_picture, "--columns", "0"}, ExitCode::Usage, "--columns: '0'"},
+        {"columns past the largest side", {"export", m_picture, "--columns", "32768"}, ExitCode::Usage, "--columns"},
+        {"columns not a number", {"export", m_picture, "--columns", "ten"}, ExitCode::Usage, "--columns: 'ten'"},
+        {"columns without a value", {"export", m_picture, "--columns"}, ExitCode::Usage, "--columns needs"},
+        {"columns making too tall a picture", {"export", m_picture, "--columns", "32767"}, ExitCode::Usage,
+         "--columns 32767: the picture would be 32767 x 16384"},
+        {"unknown format", {"export", m_picture, "--format", "pdf"}, ExitCode::Usage, "--format takes text, html or ansi, not 'pdf'"},
+        {"frame zero", {"export", m_gif, "--frame", "0"}, ExitCode::Usage, "--frame: '0'"},
+        {"frame past the count", {"export", m_gif, "--frame", "4"}, ExitCode::Usage, "--frame 4: " + m_gif.toStdString() + " has 3 frames"},
+        {"frame of a picture that is no GIF", {"export", m_picture, "--frame", "1"}, ExitCode::Usage, "is not a GIF"},
+        {"unknown option", {"export", m_picture, "--colour"}, ExitCode::Usage, "unknown option '--colour'"},
+        {"a value for a switch", {"export", m_picture, "--invert=yes"}, ExitCode::Usage, "--invert takes no value"},
+        {"two pictures", {"export", m_picture, m_white}, ExitCode::Usage, "unexpected word"},
+        {"output twice", {"export", m_picture, "-o", "a", "-o", "b"}, ExitCode::Usage, "-o given twice"},
+        {"no picture", {"export", "--invert"}, ExitCode::Usage, "export needs a picture"},
+        {"play without a terminal", {"play", m_gif}, ExitCode::Usage, "standard output is not one"},
+        {"play with a bad loop count", {"play", m_gif, "--loops", "-1"}, ExitCode::Usage, "--loops: '-1'"},
+        {"missing picture with options", {"export", m_dir.filePath("absent.png"), "--invert"}, ExitCode::InputUnreadable,
+         "absent.png: file not found (error 53)"},
+    };
+    for (const Case& c : cases) {
+        const CapturedRun r = run(c.args);
+        EXPECT_EQ(r.code, c.code) << c.name;
+        EXPECT_EQ(r.out, "") << c.name;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << ": " << r.err;
+    }
+}
+
+TEST_F(ExportOptions, HelpOfEachCommandListsItsOptions)
+{
+    struct Case { const char* command; std::vector<std::string> options; };
+    const Case cases[] = {
+        {"export", {"-o FILE", "--columns N", "--invert", "--format html", "--format ansi", "--frame K", "standard input"}},
+        {"preview", {"--box W H", "--at COL ROW"}},
+        {"play", {"--columns N", "--invert", "--color", "--loops N", "q quits"}},
+    };
+    for (const Case& c : cases) {
+        const CapturedRun r = run({c.command, "--help"});
+        EXPECT_EQ(r.code, ExitCode::Ok) << c.command;
+        for (const std::string& option : c.options)
+            EXPECT_NE(r.out.find(option), std::string::npos) << c.command << " lacks " << option;
+    }
+    EXPECT_NE(run({"--help"}).out.find("vexmoro-convert play GIF"), std::string::npos);
+}
+
+} // namespace
+} // namespace vexmoro

@@ -1,0 +1,73 @@
+#pragma once
+// Prepares the frames of a playing GIF ahead of the screen, on a thread of
+// its own: it moves the control's virtual clock from frame to frame, copies
+// each composed frame and converts it to character art, keeping a few ready
+// so that frame k + 1 is converted while frame k shows. The preparer owns the
+// GIF from construction on; frames are taken from the screen's thread.
+
+#include "charart/cell_art.h"
+#include "charart/rgb_picture.h"
+#include "tools/convert/composed_gif.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+namespace vexmoro {
+
+struct ArtStyle {
+    charart::Shade shade = charart::Shade::Normal;
+    charart::CellColours colours = charart::CellColours::None;
+};
+
+// The art of a picture exactly columns characters wide (resized to it when
+// its width differs), a line for every second row.
+charart::ArtCells artAtColumns(const charart::RgbPicture& picture, std::int32_t columns, ArtStyle style);
+
+struct PreparedFrame {
+    std::uint64_t atMs = 0; // when it shows, from the first frame on
+    bool last = false; // playback ends at atMs; nothing to draw
+    std::shared_ptr<const charart::RgbPicture> picture;
+    charart::ArtCells art;
+    std::int32_t columns = 0; // what art was made for
+};
+
+class FramePreparer {
+public:
+    // wakeFd: written a byte each time a frame is ready (a pipe the screen polls).
+    FramePreparer(std::unique_ptr<ComposedGif> gif, std::optional<std::int32_t> loops, ArtStyle style,
+                  std::int32_t columns, int wakeFd);
+    ~FramePreparer();
+    FramePreparer(const FramePreparer&) = delete;
+    FramePreparer& operator=(const FramePreparer&) = delete;
+
+    // Starts the thread; the caller's signal mask is kept from it.
+    void start();
+    // The next frame, when one is ready.
+    std::optional<PreparedFrame> take();
+    // Frames prepared from now on are this wide.
+    void setColumns(std::int32_t columns) noexcept { m_columns.store(columns); }
+
+private:
+    void run();
+    bool push(PreparedFrame frame);
+
+    static constexpr std::size_t kAhead = 3;
+    std::unique_ptr<ComposedGif> m_gif;
+    std::optional<std::int32_t> m_loops;
+    ArtStyle m_style;
+    std::atomic<std::int32_t> m_columns;
+    int m_wakeFd;
+    std::mutex m_mutex;
+    std::condition_variable m_room;
+    std::deque<PreparedFrame> m_ready;
+    bool m_stop = false;
+    std::thread m_thread;
+};
+
+} // namespace vexmoro

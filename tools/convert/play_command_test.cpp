@@ -1,0 +1,343 @@
+#include "tools/convert/frame_preparer.h"
+
+#include "anigif/decode/test_gif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace vexmoro {
+namespace {
+
+using anigif::test::Bytes;
+using anigif::test::GifWriter;
+using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
+
+// A GIF of solid frames, one grey index each, with their delays in hundredths.
+// Greys: index 1 black ("&" in the art), 2 grey 100 ("A"), 3 grey 200 ("^").
+Bytes solidFrames(unsigned width, unsigned height, const std::vector<std::pair<std::uint8_t, unsigned>>& frames,
+                  std::optional<unsigned> loops = std::nullopt)
+{
+    GifWriter w;
+    w.header(width, height, 0x81).raw({0, 0, 0, 0, 0, 0, 100, 100, 100, 200, 200, 200});
+    if (loops)
+        w.loops(*loops);
+    for (const auto& [index, delay] : frames)
+        w.graphicControl(1, delay).image(0, 0, width, height, index);
+    return w.trailer().bytes();
+}
+
+std::span<const std::uint8_t> span(const Bytes& b)
+{
+    return {b.data(), b.size()};
+}
+
+// The schedule on the control's virtual clock: when each frame shows, what it
+// shows, and when playback ends.
+std::vector<std::pair<std::uint64_t, std::string>> schedule(const Bytes& gif, std::optional<std::int32_t> loops)
+{
+    auto composed = std::make_unique<ComposedGif>();
+    EXPECT_TRUE(composed->load(span(gif)));
+    int wake[2];
+    EXPECT_EQ(::pipe(wake), 0);
+    std::vector<std::pair<std::uint64_t, std::string>> shown;
+    {
+        FramePreparer frames(std::move(composed), loops, {}, 4, wake[1]);
+        frames.start();
+        for (bool ended = false; !ended;) {
+            pollfd ready{wake[0], POLLIN, 0};
+            ::poll(&ready, 1, 5000);
+            char drained[16];
+            (void)!::read(wake[0], drained, sizeof drained);
+            while (std::optional<PreparedFrame> f = frames.take()) {
+                shown.emplace_back(f->atMs, f->last ? "end" : f->art.chars);
+                ended = ended || f->last || shown.size() > 50;
+            }
+        }
+    }
+    ::close(wake[0]);
+    ::close(wake[1]);
+    return shown;
+}
+
+TEST(PlaySchedule, FollowsTheDelaysTheMinimumDelayAndTheLoopCount)
+{
+    // 150 ms, 0 (the control's minimum: 50 ms), 300 ms.
+    const Bytes three = solidFrames(4, 4, {{1, 15}, {2, 0}, {3, 30}});
+    using Schedule = std::vector<std::pair<std::uint64_t, std::string>>;
+    const std::string black(8, '&'), grey(8, 'A'), light(8, '^');
+    struct Case { const char* name; Bytes gif; std::optional<std::int32_t> loops; Schedule expected; };
+    const Case cases[] = {
+        {"one pass", three, 1, {{0, black}, {150, grey}, {200, light}, {500, "end"}}},
+        {"two passes", three, 2,
+         {{0, black}, {150, grey}, {200, light}, {500, black}, {650, grey}, {700, light}, {1000, "end"}}},
+        {"the GIF's own count", solidFrames(4, 4, {{1, 15}, {2, 15}}, 2u), std::nullopt,
+         {{0, black}, {150, grey}, {300, black}, {450, grey}, {600, "end"}}},
+        {"one frame shows for its delay", solidFrames(4, 4, {{2, 40}}), std::nullopt, {{0, grey}, {400, "end"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(schedule(c.gif, c.loops), c.expected) << c.name;
+}
+
+// The program itself on a real pseudo-terminal: the test holds both ends, so
+// the terminal's settings can still be read after the program has gone.
+class PlayInTerminal : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("vexmoro-play-" + std::to_string(::getpid()));
+        fs::create_directories(m_dir);
+        m_binary = fs::read_symlink("/proc/self/exe").parent_path() / "vexmoro-convert";
+        ASSERT_TRUE(fs::exists(m_binary)) << m_binary;
+    }
+    void TearDown() override
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGKILL);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+        if (m_master >= 0)
+            ::close(m_master);
+        if (m_slave >= 0)
+            ::close(m_slave);
+        fs::remove_all(m_dir);
+    }
+
+    std::string save(const char* name, const Bytes& bytes)
+    {
+        const fs::path path = m_dir / name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return path.string();
+    }
+
+    void start(std::vector<std::string> args, unsigned short columns, unsigned short rows,
+               const std::string& standardInput = {})
+    {
+        winsize size{rows, columns, 0, 0};
+        ASSERT_EQ(::openpty(&m_master, &m_slave, nullptr, nullptr, &size), 0);
+        termios settings {};
+        ASSERT_EQ(::tcgetattr(m_slave, &settings), 0);
+        ASSERT_TRUE((settings.c_lflag & ECHO) && (settings.c_lflag & ICANON));
+        args.insert(args.begin(), {m_binary.string(), "play"});
+        m_pid = ::fork();
+        ASSERT_GE(m_pid, 0);
+        if (m_pid == 0) {
+            ::setsid();
+            ::ioctl(m_slave, TIOCSCTTY, 0);
+            ::dup2(m_slave, 0);
+            ::dup2(m_slave, 1);
+            ::dup2(m_slave, 2);
+            if (!standardInput.empty())
+                ::dup2(::open(standardInput.c_str(), O_RDONLY), 0);
+            ::close(m_master);
+            std::vector<char*> argv;
+            for (std::string& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        m_started = Clock::now();
+    }
+
+    // Reads what the program writes until it exits (its wait status) or the time is up.
+    std::optional<int> readUntilExit(std::chrono::milliseconds limit)
+    {
+        const Clock::time_point until = Clock::now() + limit;
+        while (Clock::now() < until) {
+            readFor(std::chrono::milliseconds(20));
+            int status = 0;
+            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
+                m_pid = -1;
+                m_exited = Clock::now();
+                readFor(std::chrono::milliseconds(50));
+                return status;
+            }
+        }
+        return std::nullopt;
+    }
+
+    void readFor(std::chrono::milliseconds time)
+    {
+        pollfd ready{m_master, POLLIN, 0};
+        if (::poll(&ready, 1, static_cast<int>(time.count())) <= 0)
+            return;
+        char bytes[65536];
+        const ssize_t n = ::read(m_master, bytes, sizeof bytes);
+        if (n > 0) {
+            m_output.append(bytes, static_cast<std::size_t>(n));
+            m_arrivals.emplace_back(Clock::now(), m_output.size());
+        }
+    }
+
+    // Reads until the program has drawn `count` frames.
+    bool waitForUpdates(std::size_t count, std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        const Clock::time_point until = Clock::now() + limit;
+        while (updates().size() < count && Clock::now() < until)
+            readFor(std::chrono::milliseconds(20));
+        return updates().size() >= count;
+    }
+
+    struct Update {
+        std::string bytes;
+        std::string visible; // without escape sequences
+        Clock::time_point arrived;
+    };
+    std::vector<Update> updates() const
+    {
+        std::vector<Update> out;
+        const std::string begin = "\x1b[?2026h", end = "\x1b[?2026l";
+        for (std::size_t at = 0; (at = m_output.find(begin, at)) != std::string::npos;) {
+            const std::size_t stop = m_output.find(end, at);
+            if (stop == std::string::npos)
+                break;
+            Update u;
+            u.bytes = m_output.substr(at, stop + end.size() - at);
+            u.visible = std::regex_replace(u.bytes, std::regex("\x1b\\[[0-9;?]*[A-Za-z]"), "");
+            for (const auto& [time, size] : m_arrivals)
+                if (size >= stop + end.size()) {
+                    u.arrived = time;
+                    break;
+                }
+            out.push_back(std::move(u));
+            at = stop;
+        }
+        return out;
+    }
+
+    // The terminal as the program found it: the main screen, the cursor shown,
+    // keys echoed and read by lines.
+    void expectRestored() const
+    {
+        EXPECT_EQ(m_output.rfind("\x1b[?1049h\x1b[?25l", 0), 0u) << "the alternate screen, the cursor hidden";
+        const std::size_t restored = m_output.rfind("\x1b[?25h\x1b[?1049l");
+        ASSERT_NE(restored, std::string::npos) << "the cursor shown and the main screen back";
+        EXPECT_GT(restored, m_output.rfind("\x1b[?2026l")) << "after the last frame";
+        termios settings {};
+        ASSERT_EQ(::tcgetattr(m_slave, &settings), 0);
+        EXPECT_TRUE(settings.c_lflag & ECHO) << "keys echoed again";
+        EXPECT_TRUE(settings.c_lflag & ICANON) << "keys read by lines again";
+    }
+
+    fs::path m_dir;
+    fs::path m_binary;
+    pid_t m_pid = -1;
+    int m_master = -1;
+    int m_slave = -1;
+    std::string m_output;
+    std::vector<std::pair<Clock::time_point, std::size_t>> m_arrivals;
+    Clock::time_point m_started;
+    Clock::time_point m_exited;
+};
+
+TEST_F(PlayInTerminal, OnePassDrawsTheFramesInOrderAtTheirDelaysAndEndsWithExitZero)
+{
+    const std::string gif = save("three.gif", solidFrames(4, 4, {{1, 20}, {2, 20}, {3, 20}}));
+    struct Case { const char* name; std::string picture; std::string standardInput; };
+    const Case cases[] = {{"a file", gif, {}}, {"standard input", "-", gif}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_output.clear();
+        m_arrivals.clear();
+        start({c.picture, "--loops", "1"}, 80, 24, c.standardInput);
+        const std::optional<int> status = readUntilExit(std::chrono::seconds(20));
+        ASSERT_TRUE(status.has_value()) << "still playing";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        const std::vector<Update> frames = updates();
+        ASSERT_EQ(frames.size(), 3u) << m_output;
+        EXPECT_EQ(frames[0].visible, "&&&&&&&&");
+        EXPECT_EQ(frames[1].visible, "AAAAAAAA");
+        EXPECT_EQ(frames[2].visible, "^^^^^^^^");
+        EXPECT_NE(frames[0].bytes.find("\x1b[2J"), std::string::npos) << "the first frame clears the screen";
+        // Measured loosely. Never early: frame k is due 200 ms x (k - 1) after
+        // the first, which cannot come before the program started. Not wildly
+        // late either, even on a loaded machine.
+        const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+        for (std::size_t k = 1; k < frames.size(); ++k) {
+            EXPECT_GE(ms(frames[k].arrived - m_started), 200 * static_cast<long>(k)) << "frame " << k + 1;
+            EXPECT_LE(ms(frames[k].arrived - frames[k - 1].arrived), 2000) << "frame " << k + 1;
+        }
+        EXPECT_GE(ms(m_exited - m_started), 600) << "the last frame shows for its delay too";
+        expectRestored();
+        ::close(m_master);
+        ::close(m_slave);
+        m_master = m_slave = -1;
+    }
+}
+
+TEST_F(PlayInTerminal, RestoresTheTerminalHoweverItIsStopped)
+{
+    const std::string gif = save("endless.gif", solidFrames(4, 4, {{1, 20}, {2, 20}}));
+    struct Case { const char* name; std::function<void(pid_t, int)> stop; bool signalled; int code; };
+    const Case cases[] = {
+        {"q", [](pid_t, int master) { (void)!::write(master, "q", 1); }, false, 0},
+        {"Ctrl+C typed", [](pid_t, int master) { (void)!::write(master, "\x03", 1); }, true, SIGINT},
+        {"SIGINT", [](pid_t pid, int) { ::kill(pid, SIGINT); }, true, SIGINT},
+        {"SIGTERM", [](pid_t pid, int) { ::kill(pid, SIGTERM); }, true, SIGTERM},
+        {"SIGHUP", [](pid_t pid, int) { ::kill(pid, SIGHUP); }, true, SIGHUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_output.clear();
+        m_arrivals.clear();
+        start({gif, "--loops", "0"}, 80, 24);
+        ASSERT_TRUE(waitForUpdates(2)) << m_output;
+        c.stop(m_pid, m_master);
+        const std::optional<int> status = readUntilExit(std::chrono::seconds(10));
+        ASSERT_TRUE(status.has_value()) << "still playing";
+        if (c.signalled)
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.code) << *status;
+        else
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.code) << *status;
+        expectRestored();
+        ::close(m_master);
+        ::close(m_slave);
+        m_master = m_slave = -1;
+    }
+}
+
+TEST_F(PlayInTerminal, FollowsAResizeOfTheTerminal)
+{
+    // 16 x 4 in 10 columns: 10 x 2 pixels, one line; in 16 columns: two lines of 16.
+    const std::string gif = save("wide.gif", solidFrames(16, 4, {{1, 20}, {2, 20}}));
+    start({gif, "--loops", "0"}, 10, 24);
+    ASSERT_TRUE(waitForUpdates(1));
+    EXPECT_EQ(updates()[0].visible, std::string(10, '&'));
+    winsize wider{24, 16, 0, 0};
+    ASSERT_EQ(::ioctl(m_master, TIOCSWINSZ, &wider), 0);
+    const std::size_t before = updates().size();
+    bool redrawn = false;
+    for (const Clock::time_point until = Clock::now() + std::chrono::seconds(10); !redrawn && Clock::now() < until;) {
+        readFor(std::chrono::milliseconds(20));
+        const std::vector<Update> now = updates();
+        for (std::size_t k = before; k < now.size(); ++k)
+            redrawn = redrawn || (now[k].bytes.find("\x1b[2J") != std::string::npos && now[k].visible.size() == 32);
+    }
+    EXPECT_TRUE(redrawn) << "drawn anew, 16 wide";
+    (void)!::write(m_master, "q", 1);
+    ASSERT_TRUE(readUntilExit(std::chrono::seconds(10)).has_value());
+    expectRestored();
+}
+
+} // namespace
+} // namespace vexmoro

@@ -1,0 +1,69 @@
+#pragma once
+// The terminal as the player uses it: keys read one by one without echo, the
+// alternate screen with the cursor hidden, the size, and the signals that
+// end, suspend or resize the program arriving as bytes on a pipe to poll.
+// Everything it changes it puts back, in its destructor at the latest.
+
+#include "tools/convert/screen_update.h"
+
+#include <csignal>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <termios.h>
+
+namespace vexmoro {
+
+// Catches the signals while it lives; each one caught is a byte on fd().
+class SignalPipe {
+public:
+    SignalPipe();
+    ~SignalPipe();
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
+
+    int fd() const noexcept { return m_read; }
+    // The signals caught since the last call, in order.
+    std::vector<int> take();
+    // Back to the action the signal had before, so raising it does what it would have.
+    void restoreAction(int signal);
+    void catchAgain(int signal);
+
+    static constexpr int kCaught[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGWINCH, SIGTSTP, SIGCONT};
+
+private:
+    int m_read = -1;
+    int m_write = -1;
+    struct sigaction m_before[sizeof kCaught / sizeof kCaught[0]];
+};
+
+class TerminalSession {
+public:
+    // outFd: the terminal the art is drawn on. Keys come from the process's
+    // terminal (/dev/tty), so a GIF can arrive on standard input.
+    explicit TerminalSession(int outFd);
+    ~TerminalSession();
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    // Keys without echo, the alternate screen, cleared, the cursor hidden.
+    // Again after leave() (a suspension) it takes the terminal back.
+    bool enter();
+    // Everything as it was; harmless when not entered.
+    void leave();
+
+    // -1 without a terminal to read keys from.
+    int keyFd() const noexcept { return m_keyFd; }
+    TerminalSize size() const;
+    // False when the terminal is gone.
+    bool write(std::string_view bytes);
+
+private:
+    int m_outFd;
+    int m_keyFd = -1;
+    std::optional<termios> m_saved;
+    bool m_entered = false;
+};
+
+} // namespace vexmoro
