@@ -5,6 +5,7 @@
 #include "charart/text_number.h"
 #include "main/help_texts.h"
 #include "main/picture_box.h"
+#include "main/save_reason.h"
 #include "platform/files/atomic_file.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/pictures/image_pixels.h"
@@ -25,7 +26,6 @@
 #include <QUrl>
 #include <QWindow>
 
-#include <algorithm>
 #include <string>
 
 namespace vexmoro {
@@ -67,13 +67,13 @@ bool takeAsCopy(QDropEvent* event)
     return true;
 }
 
-// The writer's reasons are the system's words, in English unless the user's
-// language is Chinese; a Chinese reason goes before English ones.
-QString chineseReason(const QString& reason)
+// Text the program puts into a text box shows from its start, as the designed
+// boxes show it: Qt leaves the cursor at the end, which scrolls the start of
+// "1600" or of a long path out of a narrow box. Typing is left as it is.
+void setTextFromStart(QLineEdit* field, const QString& text)
 {
-    if (std::any_of(reason.begin(), reason.end(), [](QChar c) { return c.script() == QChar::Script_Han; }))
-        return reason;
-    return reason.isEmpty() ? QStringLiteral("文件无法写入") : QStringLiteral("文件无法写入(%1)").arg(reason);
+    field->setText(text);
+    field->setCursorPosition(0);
 }
 
 } // namespace
@@ -105,7 +105,7 @@ void Form1::Load(const QString& pictureFile)
         path += QDir::separator();
     show();
     if (pictureFile.isEmpty()) {
-        m_Text2->setText(path + QStringLiteral("1.jpg"));
+        setTextFromStart(m_Text2, path + QStringLiteral("1.jpg"));
         LoadPictureFile();
     } else {
         openPicture(QFileInfo(pictureFile).absoluteFilePath());
@@ -199,16 +199,16 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    m_Text3->setText(m_Label7->text());
-    m_Text4->setText(m_Label8->text());
+    setTextFromStart(m_Text3, m_Label7->text());
+    setTextFromStart(m_Text4, m_Label8->text());
     m_Picture1->hide();
     convertAndAdvance(m_command2Cursor);
 }
 
 void Form1::Command3_Click()
 {
-    m_Text3->setText(m_Label7->text());
-    m_Text4->setText(m_Label8->text());
+    setTextFromStart(m_Text3, m_Label7->text());
+    setTextFromStart(m_Text4, m_Label8->text());
 }
 
 void Form1::Command4_Click()
@@ -226,7 +226,7 @@ void Form1::Menu_open_Click()
 
 void Form1::openPicture(const QString& fileName)
 {
-    m_Text2->setText(QDir::toNativeSeparators(fileName));
+    setTextFromStart(m_Text2, QDir::toNativeSeparators(fileName));
     LoadPictureFile();
     m_Picture1->hide();
     if (m_Picture1->width() > kMaxPictureBoxWidth) {
@@ -255,7 +255,7 @@ void Form1::Menu_Save_Click()
     }
     if (const auto failure = platform::writeFileAtomically(fileName, QByteArray::fromStdString(text))) {
         showMessage(QStringLiteral("提示"), QStringLiteral("无法保存文件 %1\r\n%2")
-                                                .arg(QDir::toNativeSeparators(fileName), chineseReason(*failure)));
+                                                .arg(QDir::toNativeSeparators(fileName), saveFailureReason(*failure)));
         return;
     }
     showMessage(QStringLiteral("提示"), QStringLiteral("完成"));

@@ -9,6 +9,7 @@
 #include "main/hover_help.h"
 #include "main/picture_box.h"
 #include "platform/widgets/preview_font.h"
+#include "platform/widgets/program_icon.h"
 #include "platform/widgets/screen_twips.h"
 
 #include <QGroupBox>
@@ -188,7 +189,7 @@ void Form1::buildLayout()
     buildMenus();
 
     setWindowTitle(QStringLiteral("VexmoroV2.0"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+    setWindowIcon(platform::programIcon());
     // A fixed single border: a minimise button, no maximise button, no resizing by dragging.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

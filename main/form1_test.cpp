@@ -122,6 +122,56 @@ TEST_F(Form1Test, SizesFromTheStartCaptionsConvertNothing)
     }
 }
 
+// How the field shows its text, against a field wide enough to show it whole:
+// the same pixels, its right edge aside, when the text shows from its start.
+bool showsTheStart(QLineEdit* field)
+{
+    QLineEdit whole(field->text());
+    whole.setFont(field->font());
+    whole.setPalette(field->palette());
+    whole.setFrame(field->hasFrame());
+    whole.setAlignment(field->alignment());
+    whole.resize(field->width() + field->fontMetrics().horizontalAdvance(field->text()), field->height());
+    whole.setCursorPosition(0);
+    const QRect compared(0, 0, field->width() - 3, field->height());
+    const auto shown = [&](QWidget& widget) {
+        return widget.grab().toImage().copy(compared).convertToFormat(QImage::Format_RGB32);
+    };
+    return shown(*field) == shown(whole);
+}
+
+// Text3 and Text4 are 25 pixels wide: Qt put the cursor after "1600" and
+// showed "600"; Text2 showed the end of a long path.
+TEST_F(Form1Test, TextSetByTheProgramShowsFromItsStart)
+{
+    const QString longFolder = folder.filePath(QString(60, QLatin1Char('p')));
+    ASSERT_TRUE(QDir().mkpath(longFolder));
+    const QString wide = save("wide.png", gradient(1600, 3));
+    const QString tall = QDir(longFolder).filePath(QStringLiteral("tall.png"));
+    ASSERT_TRUE(gradient(3, 1600).save(tall));
+    struct Case { const char* name; QString picture; const char* button; const char* field; QString shown; };
+    const Case cases[] = {
+        {"Command3 with a wide picture", wide, "Command3", "Text3", QStringLiteral("1600")},
+        {"Command2 with a tall picture", tall, "Command2", "Text4", QStringLiteral("1600")},
+        {"Open of a long path", tall, nullptr, "Text2", QDir::toNativeSeparators(tall)},
+    };
+    startWithoutPicture();
+    for (const Case& c : cases) {
+        open(c.picture);
+        if (c.button)
+            click(c.button);
+        QLineEdit* field = control<QLineEdit>(c.field);
+        ASSERT_EQ(field->text(), c.shown) << c.name;
+        EXPECT_TRUE(showsTheStart(field)) << c.name;
+        field->end(false);
+        EXPECT_FALSE(showsTheStart(field)) << c.name << ": too short to need scrolling";
+    }
+    // The user's typing goes on at the cursor, after what was typed.
+    type("Text3", QStringLiteral("12345"));
+    EXPECT_EQ(text("Text3"), QStringLiteral("12345"));
+    EXPECT_EQ(control<QLineEdit>("Text3")->cursorPosition(), 5);
+}
+
 TEST_F(Form1Test, TogglesShowAndHideTheirControls)
 {
     startWithoutPicture();
@@ -474,33 +524,28 @@ TEST_F(Form1Test, CancelledSaveWritesNothingAndKeepsTheOutline)
     EXPECT_TRUE(messages.shown.empty());
 }
 
-// The message names the file and gives the reason in Chinese, followed by the
-// system's own words where those are English.
+// The message names the file and gives the reason in Chinese: the system
+// words it in English ("Not a directory") unless the user's language is Chinese.
 TEST_F(Form1Test, SaveThatCannotWriteNamesTheFileAndTheReasonInChinese)
 {
     QFile plain(folder.filePath(QStringLiteral("plain.txt")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    struct Case { const char* name; QString target; };
+    struct Case { const char* name; QString target; QString reason; };
     const Case cases[] = {
-        {"a missing folder", folder.filePath(QStringLiteral("no such folder/art.txt"))},
-        {"below a plain file", plain.fileName() + QStringLiteral("/art.txt")},
-        {"a folder", folder.path()},
-    };
-    const auto chinese = [](const QString& text) {
-        return std::any_of(text.begin(), text.end(), [](QChar ch) { return ch.script() == QChar::Script_Han; });
+        {"a missing folder", folder.filePath(QStringLiteral("no such folder/art.txt")),
+         QStringLiteral("文件无法写入(文件夹不存在)")},
+        {"below a plain file", plain.fileName() + QStringLiteral("/art.txt"),
+         QStringLiteral("文件无法写入(路径中有一项不是文件夹)")},
+        {"a folder", folder.path(), QStringLiteral("文件无法写入(这是文件夹,不是文件)")},
     };
     for (const Case& c : cases) {
         startWithoutPicture();
         dialogs.nextAnswer = c.target;
         menu("Menu_Save");
-        ASSERT_EQ(messages.shown.size(), 1u) << c.name;
-        EXPECT_EQ(messages.shown[0].title, QStringLiteral("提示")) << c.name;
-        const QStringList lines = messages.shown[0].text.split(QStringLiteral("\r\n"));
-        ASSERT_EQ(lines.size(), 2) << c.name;
-        EXPECT_EQ(lines[0], QStringLiteral("无法保存文件 ") + c.target) << c.name;
-        EXPECT_TRUE(chinese(lines[1])) << c.name << ": " << lines[1].toStdString();
-        EXPECT_GT(lines[1].size(), QStringLiteral("文件无法写入").size()) << c.name << ": the system's words";
+        EXPECT_EQ(messages.shown,
+                  (std::vector<Shown>{{QStringLiteral("提示"), QStringLiteral("无法保存文件 %1\r\n%2").arg(c.target, c.reason)}}))
+            << c.name;
         EXPECT_FALSE(QFileInfo(c.target).isFile()) << c.name;
     }
 }

@@ -2,11 +2,13 @@
 #include "platform/widgets/chinese_ui.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/message_boxes.h"
+#include "platform/widgets/program_icon.h"
 #include "platform/event_loop/qt_scheduler.h"
 #include "platform/widgets/url_opener.h"
 #include "popup/form2.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QStringList>
 
 #include <cstdio>
@@ -55,6 +57,8 @@ int main(int argc, char** argv)
         return 2;
     }
     platform::setUpChineseUi(app);
+    // Every window and message box of the program carries its icon.
+    QApplication::setWindowIcon(platform::programIcon());
     // Lets a desktop match the window to its desktop entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral(VEXMORO_APP_ID));
     // Declared before the windows, which cancel their timers when destroyed.
@@ -62,17 +66,10 @@ int main(int argc, char** argv)
     platform::QtMessageBoxes messages;
     platform::QtFileDialogs dialogs;
     platform::DesktopUrlOpener urls;
-    // The popup is a window of its own, so it outlives a closed main window;
-    // it deletes itself when closed.
-    const auto showPopup = [&] {
-        auto* popup = new vexmoro::Form2({scheduler, messages, urls});
-        popup->setAttribute(Qt::WA_DeleteOnClose);
-        popup->Load();
-        popup->show();
-    };
+    const auto showPopup = [&] { vexmoro::showPopup({scheduler, messages, urls}); };
     vexmoro::Form1 form({scheduler, messages, dialogs, showPopup}, QCoreApplication::applicationDirPath());
     form.Load(arguments.value(0));
-    // Ends when no window is left: closing the main window before the popup
-    // shows ends the program.
+    // Ends when no window is left, the popup included: closing the main window
+    // before the popup shows ends the program.
     return QApplication::exec();
 }

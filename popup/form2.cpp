@@ -3,6 +3,7 @@
 #include "anigif/control/uc_ani_gif.h"
 #include "platform/widgets/ani_gif_widget.h"
 #include "platform/widgets/message_boxes.h"
+#include "platform/widgets/program_icon.h"
 #include "platform/settings/property_bag_file.h"
 #include "platform/widgets/screen_twips.h"
 #include "platform/widgets/url_opener.h"
@@ -55,6 +56,15 @@ QUrl advertisedPage()
     return QUrl(QStringLiteral("https://www.vexmoro.com/?formType=20"));
 }
 
+Form2* showPopup(Form2Services services)
+{
+    auto* popup = new Form2(services);
+    popup->setAttribute(Qt::WA_DeleteOnClose);
+    popup->Load();
+    popup->show();
+    return popup;
+}
+
 QPoint popupPosition(const QRect& screen, QSize window)
 {
     return {screen.x() + screen.width() - window.width(), screen.y() + screen.height() - window.height()};
@@ -66,6 +76,11 @@ Form2::Form2(Form2Services services, QWidget* parent)
     , m_ucAniGIF1(new platform::AniGifWidget(services.scheduler, services.messages, this))
 {
     setWindowTitle(QStringLiteral("Form1")); // never visible: the window has no caption bar
+    // Never seen on the window itself, but its message boxes show it.
+    setWindowIcon(platform::programIcon());
+    // Qt leaves tool windows out when it decides that the last window has
+    // closed; the popup counts as a window of the program.
+    setAttribute(Qt::WA_QuitOnClose);
     const platform::TwipsPerPixel tpp = platform::screenTwipsPerPixel(*this);
     // The band's extent: whole twips over whole twips per pixel, as the region works in pixels.
     m_bandWidth = kWindowWidth / std::max(1, qRound(tpp.x));

@@ -37,6 +37,12 @@ QUrl advertisedPage();
 // meets the lower right corner of the whole screen (not its free area).
 QPoint popupPosition(const QRect& screen, QSize window);
 
+// Makes, loads and shows the popup as a window of its own, which deletes itself
+// once closed. It keeps the program running while it is open, also after the
+// main window has closed: the program ends when its last window closes.
+class Form2;
+Form2* showPopup(Form2Services services);
+
 enum class HideEffect : std::int16_t { None = 0, Fade = 1, SlideDown = 2 };
 
 class Form2 final : public QWidget {

@@ -9,8 +9,12 @@
 #include "platform/widgets/ani_gif_widget.h"
 #include "platform/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
+#include "platform/widgets/message_boxes.h"
+#include "platform/widgets/program_icon.h"
 #include "platform/widgets/url_opener.h"
 
+#include <QIcon>
+#include <QMessageBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -121,6 +125,17 @@ TEST_F(Form2Test, ClicksOpenThePage)
     QTest::mouseClick(&form->ucAniGIF1(), Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(form->isVisible());
+}
+
+// The popup has no caption bar, so its own icon was never set, and its
+// "无法打开网页" box showed a generic one where every other box shows the
+// program's.
+TEST_F(Form2Test, ItsMessageBoxCarriesTheProgramIcon)
+{
+    const auto box = platform::makeMessageBox(form, QStringLiteral("提示"), QStringLiteral("无法打开网页"));
+    const QImage expected = platform::programIcon().pixmap(32).toImage();
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(box->windowIcon().pixmap(32).toImage(), expected);
 }
 
 // The close picture fades the window through 25 alpha steps, each with one

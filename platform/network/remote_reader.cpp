@@ -107,12 +107,25 @@ void RemoteReader::onFinished()
     QNetworkReply* reply = m_reply;
     if (!reply)
         return;
+    // Only a success is data: an error page, or a redirect left unfollowed, is
+    // not. A server's error is told by its status, shorter than Qt's words.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const auto statusReason = [&] {
+        return QStringLiteral("HTTP status %1 %2")
+            .arg(status)
+            .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString())
+            .trimmed();
+    };
+    if (status >= 400)
+        return fail(statusReason());
+    // A cancelled read is disconnected first: a cancel reported here is the
+    // transfer timeout's.
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return fail(QStringLiteral("timed out: no data for %1 s").arg(m_limits.stallTimeout.count() / 1000.0));
     if (reply->error() != QNetworkReply::NoError)
         return fail(reply->errorString());
-    // Only a success is data: an error page, or a redirect left unfollowed, is not.
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status >= 300)
-        return fail(QStringLiteral("HTTP status %1").arg(status));
+        return fail(statusReason());
     m_data += reply->readAll();
     if (m_data.size() > m_limits.maxBytes)
         return fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));

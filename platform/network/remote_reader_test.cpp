@@ -62,6 +62,25 @@ TEST_F(RemoteReaderTest, ReadsAddressesAndFailsOnEveryBadAnswer)
         EXPECT_TRUE(std::holds_alternative<QString>(readToEnd(reader, server.url(path)))) << path;
 }
 
+// The reasons reach a person (anigif view shows them): a server's error by
+// its status, not Qt's long sentence; a stall as a timeout, not "Operation canceled".
+TEST_F(RemoteReaderTest, FailuresSayWhy)
+{
+    CannedServer server({
+        {"/error", "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 3\r\n\r\nGIF"},
+        {"/stall", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nGIF89a"},
+    });
+    RemoteReader reader({.maxBytes = 1000, .stallTimeout = 300ms, .maxRedirects = 3});
+    struct Case { const char* path; const char* reason; };
+    const Case cases[] = {
+        {"/missing", "HTTP status 404 Not Found"},
+        {"/error", "HTTP status 500 Internal Server Error"},
+        {"/stall", "timed out: no data for 0.3 s"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(readToEnd(reader, server.url(c.path)), Outcome(QString::fromUtf8(c.reason))) << c.path;
+}
+
 TEST_F(RemoteReaderTest, ReadsLocalFilesAndRefusesWhatIsNotOne)
 {
     QTemporaryDir dir;

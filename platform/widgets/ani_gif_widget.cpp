@@ -174,7 +174,10 @@ bool AniGifWidget::asyncRead(std::string_view target, std::string_view name)
         [this, readName](const QByteArray& data) {
             m_control->AsyncReadComplete({1, readName, std::vector<std::uint8_t>(data.begin(), data.end())});
         },
-        [this, readName](const QString&) { m_control->AsyncReadProgress({anigif::kAsyncReadFailed, readName, {}}); });
+        [this, readName](const QString& reason) {
+            emit asyncReadFailed(QString::fromStdString(readName), reason);
+            m_control->AsyncReadProgress({anigif::kAsyncReadFailed, readName, {}});
+        });
 }
 
 void AniGifWidget::cancelAsyncRead(std::string_view name)

@@ -26,6 +26,9 @@ bool installQtChineseTranslations(QCoreApplication& app)
 
 void setUpChineseUi(QApplication& app)
 {
+    // What Qt words by the program's locale (the file dialog's file types)
+    // is Chinese too.
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     QApplication::setFont(designedFont());
     installQtChineseTranslations(app);
 }

@@ -19,7 +19,8 @@ QFont designedFont();
 // they are not installed; the standard texts then stay English.
 bool installQtChineseTranslations(QCoreApplication& app);
 
-// Both of the above, once, before the first window is made.
+// Both of the above and the Chinese locale as the program's default, once,
+// before the first window is made.
 void setUpChineseUi(QApplication& app);
 
 } // namespace platform

@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <memory>
+
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -25,5 +28,13 @@ public:
 
 // The filter in Qt's "description (patterns);;..." form.
 QString qtFileFilter(const QString& filter);
+
+enum class FileDialogKind { Open, Save };
+
+// The dialog QtFileDialogs shows, made but not yet shown: Qt's own dialog in
+// its detail view, whatever the desktop, so that it is Chinese throughout,
+// sizes, types and dates included; wide enough for every column to show its
+// contents whole, the columns refitted whenever a folder has been read.
+std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const QString& filter, FileDialogKind kind);
 
 } // namespace platform

@@ -1,10 +1,12 @@
 #include "tools/anigif/view_command.h"
 
 #include "platform/widgets/message_boxes.h"
+#include "platform/widgets/program_icon.h"
 #include "platform/event_loop/qt_scheduler.h"
 #include "tools/anigif/view_window.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <string>
 
@@ -34,6 +36,7 @@ ExitCode runView(std::span<const std::string_view> args, std::FILE*, std::FILE* 
     char name[] = "anigif";
     char* argv[] = {name, nullptr};
     QApplication app(argc, argv);
+    QApplication::setWindowIcon(platform::programIcon());
     platform::QtScheduler scheduler;
     platform::QtMessageBoxes messages;
     ViewWindow window(scheduler, messages);

@@ -1,49 +1,117 @@
 #include "tools/anigif/view_window.h"
 
 #include "anigif/control/uc_ani_gif.h"
+#include "anigif/render/draw_scale.h"
 #include "platform/widgets/ani_gif_widget.h"
 #include "tools/anigif/gif_file.h"
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace vexmoro {
 namespace {
 
+// Room a window manager takes around a window for its frame and title bar;
+// the window is sized before it has one.
+constexpr QSize kFrameAllowance{16, 48};
+// The stage offered while an address is read.
+constexpr QSize kRemoteStage{250, 250};
+// The status at its longest, which the window opens wide enough to show.
+const char* const kWidestStatus[] = {
+    "CurrentFrame 32764 of 32764 · Action 2 (paused) · LoopsRemaining 65535",
+    "Stretch 3 (shrink only) · Mirrored 3 (both ways) · 32767 × 32767 px at 100 %, opened smaller to fit the screen",
+};
+
 const char* actionName(std::int32_t action)
 {
-    switch (action) {
-    case 0:
+    switch (static_cast<anigif::PlayState>(action)) {
+    case anigif::PlayState::Stopped:
         return "stopped";
-    case 1:
+    case anigif::PlayState::Playing:
         return "playing";
-    case 2:
+    case anigif::PlayState::Paused:
         return "paused";
     }
     return "?";
 }
 
+const char* stretchName(std::int32_t stretch)
+{
+    switch (static_cast<anigif::StretchMode>(stretch)) {
+    case anigif::StretchMode::Clip:
+        return "clip";
+    case anigif::StretchMode::Proportional:
+        return "fit";
+    case anigif::StretchMode::Fill:
+        return "fill";
+    case anigif::StretchMode::ShrinkOnly:
+        return "shrink only";
+    case anigif::StretchMode::Natural:
+        return "natural";
+    }
+    return "?";
+}
+
+// Bit 1 of the style flips left to right, bit 2 top to bottom.
+const char* mirrorName(std::int32_t style)
+{
+    static const char* const kNames[] = {"none", "left-right", "top-bottom", "both ways"};
+    return kNames[style & 3];
+}
+
+QString percent(float factor)
+{
+    return QString::number(std::lround(factor * 100.0));
+}
+
+// The status is plain text: no number or reason may turn into markup.
+QLabel* plainLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    // A text that grows, a number gaining a digit, must not widen the
+    // window: the label takes the width it is given and cuts what is over.
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    label->setMinimumWidth(1);
+    return label;
+}
+
 } // namespace
 
-const char* const ViewWindow::kKeyHelp =
-    "P play · Space pause · N step · R restart · S stop · 0–4 Stretch · Ctrl+0–3 Mirrored · Q quit";
+const char* const ViewWindow::kKeyHelp = "P play · Space pause · N step · R restart · S stop · Q quit\n"
+                                         "0–4 Stretch · Ctrl+0–3 Mirrored · resize the window to see Stretch at work";
 
 ViewWindow::ViewWindow(platform::Scheduler& scheduler, platform::MessageBoxes& messages)
     : m_stage(new QWidget(this))
     , m_gif(new platform::AniGifWidget(scheduler, messages, m_stage))
-    , m_status(new QLabel(this))
+    , m_status(plainLabel(QString(), this))
 {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(m_stage, 1);
+    // Two lines of status always, so its height never changes either.
+    const int margin = 6;
+    m_status->setContentsMargins(margin, 2, margin, 0);
+    m_status->setText(QStringLiteral("\n"));
+    m_status->setFixedHeight(m_status->sizeHint().height());
     layout->addWidget(m_status);
-    auto* keys = new QLabel(QString::fromUtf8(kKeyHelp), this);
-    keys->setEnabled(false);
+    // The keys in the window's text colour: a disabled label's pale grey
+    // is hard to read.
+    QLabel* keys = plainLabel(QString::fromUtf8(kKeyHelp), this);
+    keys->setContentsMargins(margin, 0, margin, 0);
+    keys->setObjectName(QStringLiteral("keys"));
     layout->addWidget(keys);
     m_stage->installEventFilter(this);
+    m_stage->setMinimumSize(1, 1);
     connect(m_gif, &platform::AniGifWidget::FrameChanged, this, &ViewWindow::updateStatus);
     connect(m_gif, &platform::AniGifWidget::LoopsEnded, this, &ViewWindow::updateStatus);
     updateStatus();
@@ -56,37 +124,72 @@ bool ViewWindow::open(const std::string& utf8File)
     const std::optional<anigif::ParsedGif> parsed = parseGifFile(utf8File, stderr);
     if (!parsed)
         return false;
-    const std::optional<anigif::ClientSize> extent =
-        anigif::ClientSize{parsed->metrics.extentWidth, parsed->metrics.extentHeight};
-    m_gif->resize(extent->width, extent->height);
+    const QSize extent(parsed->metrics.extentWidth, parsed->metrics.extentHeight);
+    m_gif->resize(extent);
     if (!m_gif->control().LoadAnimatedGIF_File(utf8File))
         return false;
     setWindowTitle(QStringLiteral("anigif view – %1").arg(QFileInfo(QString::fromStdString(utf8File)).fileName()));
-    // The window opens around the picture at its own size (as tall as it, at
-    // least as wide), and may shrink below it.
-    m_stage->setMinimumSize(extent->width, extent->height);
-    resize(sizeHint());
-    m_stage->setMinimumSize(1, 1);
+    sizeAround(extent);
     updateStatus();
     return true;
+}
+
+void ViewWindow::sizeAround(QSize picture)
+{
+    // What the window holds besides the stage: the status and the keys.
+    m_stage->setMinimumSize(0, 0);
+    const int besideStage = sizeHint().height();
+    m_stage->setMinimumSize(1, 1);
+
+    const QScreen* screen = this->screen();
+    const QSize free = (screen ? screen->availableGeometry().size() : QSize(1024, 768)) - kFrameAllowance;
+    const QSize room(std::max(1, free.width()), std::max(1, free.height() - besideStage));
+    QSize stage = picture.expandedTo({1, 1});
+    m_fittedToScreen = stage.width() > room.width() || stage.height() > room.height();
+    if (m_fittedToScreen)
+        stage = stage.scaled(room, Qt::KeepAspectRatio).expandedTo({1, 1});
+
+    int textWidth = 0;
+    const QFontMetrics metrics(m_status->font());
+    for (const char* line : kWidestStatus)
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(QString::fromUtf8(line)));
+    for (const QString& line : QString::fromUtf8(kKeyHelp).split(QLatin1Char('\n')))
+        textWidth = std::max(textWidth, metrics.horizontalAdvance(line));
+    textWidth += 2 * 6 + 4;
+    const int width = std::min(std::max(stage.width(), textWidth), free.width());
+    resize(std::max(1, width), std::min(stage.height() + besideStage, std::max(1, free.height())));
 }
 
 bool ViewWindow::openAddress(const std::string& url)
 {
     // The read runs in the background; the control fits what it brings into the stage.
-    m_remote = QStringLiteral(" · reading ") + QString::fromStdString(url);
+    m_remote = QStringLiteral("reading ") + QString::fromStdString(url);
+    connect(m_gif, &platform::AniGifWidget::asyncReadFailed, this,
+            [this](const QString&, const QString& reason) { m_readFailure = reason; });
     connect(
         m_gif, &platform::AniGifWidget::RemoteLoadComplete, this,
-        [this](float w, float h, bool&) { m_remote = QStringLiteral(" · RemoteLoadComplete %1 x %2").arg(w).arg(h); },
+        [this](float w, float h, bool&) {
+            // The event gives twips; the reader of the status thinks in pixels.
+            const double twipsX = m_gif->scaleX(1, anigif::HostUnits::Size);
+            const double twipsY = m_gif->scaleY(1, anigif::HostUnits::Size);
+            m_remote = QStringLiteral("RemoteLoadComplete %1 × %2 px (%3 × %4 twips)")
+                           .arg(std::lround(w / twipsX))
+                           .arg(std::lround(h / twipsY))
+                           .arg(w)
+                           .arg(h);
+            // The load follows the event; a GIF that then fails to load says so.
+            QTimer::singleShot(0, this, &ViewWindow::updateStatus);
+        },
         Qt::DirectConnection);
     connect(m_gif, &platform::AniGifWidget::RemoteLoadFailure, this, [this] {
-        m_remote = QStringLiteral(" · RemoteLoadFailure");
+        // A read that brought data failed the control's check of its signature.
+        m_remote = QStringLiteral("RemoteLoadFailure: ")
+                   + (m_readFailure.isEmpty() ? QStringLiteral("not a GIF") : m_readFailure);
+        m_readFailure.clear();
         updateStatus();
     });
     setWindowTitle(QStringLiteral("anigif view – %1").arg(QString::fromStdString(url)));
-    m_stage->setMinimumSize(250, 250);
-    resize(sizeHint());
-    m_stage->setMinimumSize(1, 1);
+    sizeAround(kRemoteStage);
     m_gif->control().LoadAnimatedGIF_Remote(url);
     updateStatus();
     return true;
@@ -95,14 +198,37 @@ bool ViewWindow::openAddress(const std::string& url)
 QString ViewWindow::statusText() const
 {
     const anigif::ucAniGIF& c = m_gif->control();
-    return QStringLiteral("CurrentFrame %1 of %2 · Action %3 (%4) · LoopsRemaining %5 · Stretch %6 · Mirrored %7")
-        .arg(c.CurrentFrame())
-        .arg(c.FrameCount())
-        .arg(c.Action())
-        .arg(QString::fromUtf8(actionName(c.Action())))
-        .arg(c.LoopsRemaining())
-        .arg(c.Stretch())
-        .arg(c.Mirrored()) + m_remote;
+    const bool loaded = c.FrameCount() > 0;
+    // LoopsRemaining reads 2147483647 while Loops is 0.
+    const QString loops = loaded && c.Loops() == 0 ? QStringLiteral("endless") : QString::number(c.LoopsRemaining());
+    QString first = QStringLiteral("CurrentFrame %1 of %2 · Action %3 (%4) · LoopsRemaining %5")
+                        .arg(c.CurrentFrame())
+                        .arg(c.FrameCount())
+                        .arg(c.Action())
+                        .arg(QString::fromUtf8(actionName(c.Action())))
+                        .arg(loops);
+    QString second = QStringLiteral("Stretch %1 (%2) · Mirrored %3 (%4)")
+                         .arg(c.Stretch())
+                         .arg(QString::fromUtf8(stretchName(c.Stretch())))
+                         .arg(c.Mirrored() & 3)
+                         .arg(QString::fromUtf8(mirrorName(c.Mirrored())));
+    if (loaded) {
+        const anigif::GifMetrics& metrics = c.loadedGif().gif.metrics;
+        const anigif::DrawScale scale =
+            anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(c.Stretch()), m_gif->width(), m_gif->height(),
+                                     metrics.extentWidth, metrics.extentHeight);
+        second += QStringLiteral(" · %1 × %2 px at %3 %").arg(metrics.extentWidth).arg(metrics.extentHeight).arg(percent(scale.factorX));
+        if (std::lround(scale.factorX * 100.0) != std::lround(scale.factorY * 100.0))
+            second += QStringLiteral(" × %1 %").arg(percent(scale.factorY));
+        if (m_fittedToScreen)
+            second += QStringLiteral(", opened smaller to fit the screen");
+    }
+    if (!m_remote.isEmpty()) {
+        second += QStringLiteral(" · ") + m_remote;
+        if (m_remote.startsWith(QLatin1String("RemoteLoadComplete")) && !loaded)
+            second += QStringLiteral(", but the GIF does not load");
+    }
+    return first + QLatin1Char('\n') + second;
 }
 
 void ViewWindow::updateStatus()
@@ -117,8 +243,10 @@ void ViewWindow::fitToStage()
 
 bool ViewWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_stage && event->type() == QEvent::Resize)
+    if (watched == m_stage && event->type() == QEvent::Resize) {
         fitToStage();
+        updateStatus();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

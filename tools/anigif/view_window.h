@@ -1,10 +1,15 @@
 #pragma once
-// The window of `anigif view`: a GIF playing in the control's widget, a
-// status line with CurrentFrame, Action and LoopsRemaining, and keys for the
-// playback commands and the Stretch and Mirrored modes. The widget sits on a
-// stage that follows the window's size and fits itself into it. The window
-// owns its widgets; the scheduler and the message boxes are the caller's.
+// The window of `anigif view`: a GIF playing in the control's Qt widget, a
+// two-line status (CurrentFrame, Action, LoopsRemaining; Stretch, Mirrored,
+// the GIF's size and how large it shows, how a remote read went) and keys for
+// the playback commands and the Stretch and Mirrored modes. The widget sits on
+// a stage that follows the window's size and fits itself into it. The window
+// opens no larger than the screen's free area and then changes size only when
+// the user resizes it. It owns its widgets; the scheduler and the message
+// boxes are the caller's.
 
+#include <QSize>
+#include <QString>
 #include <QWidget>
 
 #include <string>
@@ -23,14 +28,15 @@ class ViewWindow final : public QWidget {
 public:
     ViewWindow(platform::Scheduler& scheduler, platform::MessageBoxes& messages);
 
-    // Loads the GIF at its own size, playing; false when it does not load.
-    // An address (http://, https://, file://) is read in the background, and
-    // the status line tells how the read went.
+    // Loads the GIF, playing, at its own size or scaled down to fit the
+    // screen; false when it does not load. An address (http://, https://,
+    // file://) is read in the background, and the status tells how the read went.
     bool open(const std::string& utf8File);
     platform::AniGifWidget& gif() noexcept { return *m_gif; }
+    // The status, its two lines joined by '\n'.
     QString statusText() const;
 
-    // The keys, as the window's help line lists them.
+    // The keys, as the window's help lines list them.
     static const char* const kKeyHelp;
 
 protected:
@@ -40,13 +46,18 @@ protected:
 private:
     // Offers the control the whole stage; it keeps what its Stretch mode draws.
     void fitToStage();
+    // Sizes the window around a stage for a picture of this size, shrunk
+    // with its proportions kept where the screen's free area is smaller.
+    void sizeAround(QSize picture);
     bool openAddress(const std::string& url);
     void updateStatus();
 
     QWidget* m_stage;
     platform::AniGifWidget* m_gif;
     QLabel* m_status;
-    QString m_remote; // how a remote read went, for the status line
+    QString m_remote; // how a remote read went, for the status
+    QString m_readFailure; // the reader's reason of the last failed read
+    bool m_fittedToScreen = false;
 };
 
 } // namespace vexmoro

@@ -6,9 +6,11 @@
 #include "platform/widgets/ani_gif_widget.h"
 #include "platform/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
+#include "platform/test_support/test_http_server.h"
 #include "tools/anigif/qt_side.h"
 #include "tools/captured_run.h"
 
+#include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -55,21 +57,29 @@ TEST_F(ViewWindowTest, KeysDriveTheControlAndTheStatusLineFollows)
     };
     const Step steps[] = {
         {"playing", Qt::Key_unknown, {}, 100ms,
-            "CurrentFrame 2 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 2 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
+            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
         {"pause", Qt::Key_Space, {}, 300ms,
-            "CurrentFrame 2 of 3 · Action 2 (paused) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 2 of 3 · Action 2 (paused) · LoopsRemaining 2\n"
+            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
         {"step", Qt::Key_N, {}, 0ms,
-            "CurrentFrame 3 of 3 · Action 2 (paused) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 3 of 3 · Action 2 (paused) · LoopsRemaining 2\n"
+            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
         {"play", Qt::Key_P, {}, 100ms,
-            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 1 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 1\n"
+            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
         {"stop", Qt::Key_S, {}, 0ms,
-            "CurrentFrame 1 of 3 · Action 0 (stopped) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 1 of 3 · Action 0 (stopped) · LoopsRemaining 2\n"
+            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
         {"restart", Qt::Key_R, {}, 0ms,
-            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 1 · Mirrored 0"},
+            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
+            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
         {"stretch 4", Qt::Key_4, {}, 0ms,
-            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 4 · Mirrored 0"},
+            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
+            "Stretch 4 (natural) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
         {"mirror 3", Qt::Key_3, Qt::ControlModifier, 0ms,
-            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2 · Stretch 4 · Mirrored 3"},
+            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
+            "Stretch 4 (natural) · Mirrored 3 (both ways) · 20 × 10 px at 100 %"},
     };
     for (const Step& s : steps) {
         if (s.key != Qt::Key_unknown)
@@ -92,6 +102,94 @@ TEST_F(ViewWindowTest, StretchKeysRefitThePictureToTheWindow)
     EXPECT_EQ(window.gif().size(), QSize(window.width(), 20)); // fills the stage
     QTest::keyClick(&window, Qt::Key_4);
     EXPECT_EQ(window.gif().size(), natural);
+}
+
+// LoopsRemaining read 2147483647 for a GIF that loops for ever; the scale
+// the picture shows at follows the window.
+TEST_F(ViewWindowTest, StatusGivesReadableValues)
+{
+    GifWriter w;
+    w.header(20, 10, 0x81).table(4).loops(0);
+    for (std::uint8_t k = 1; k <= 2; ++k)
+        w.graphicControl(1, 10).image(0, 0, 20, 10, k);
+    ASSERT_TRUE(window.open(dir.write(u8"endless.gif", w.trailer().bytes())));
+    window.show();
+    scheduler.advance(20ms);
+    EXPECT_EQ(window.statusText().section(QLatin1Char('\n'), 0, 0).toStdString(),
+              "CurrentFrame 1 of 2 · Action 1 (playing) · LoopsRemaining endless");
+    window.resize(window.width(), window.height() + 10); // a stage twice as high
+    EXPECT_EQ(window.statusText().section(QLatin1Char('\n'), 1).toStdString(),
+              "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 200 %");
+    QTest::keyClick(&window, Qt::Key_2);
+    EXPECT_EQ(window.statusText().section(QLatin1Char('\n'), 1).toStdString(),
+              "Stretch 2 (fill) · Mirrored 0 (none) · 20 × 10 px at " + std::to_string(window.width() * 5)
+                  + " % × 200 %");
+}
+
+// The status label asked the window for room: a frame number gaining a digit
+// or a long reason made the window wider while the GIF played.
+TEST_F(ViewWindowTest, WindowNeverChangesSizeByItself)
+{
+    GifWriter w;
+    w.header(20, 10, 0x81).table(4).loops(0);
+    for (std::uint8_t k = 1; k <= 12; ++k)
+        w.graphicControl(1, 10).image(0, 0, 20, 10, k);
+    ASSERT_TRUE(window.open(dir.write(u8"twelve.gif", w.trailer().bytes())));
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    const QSize opened = window.size();
+    scheduler.advance(20ms);
+    for (int frame = 2; frame <= 12; ++frame) {
+        scheduler.advance(100ms);
+        QCoreApplication::sendPostedEvents();
+        ASSERT_EQ(window.size(), opened) << "at frame " << frame;
+    }
+    window.resize(opened.width() / 3, opened.height());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window.size(), QSize(opened.width() / 3, opened.height())) << "the user may make it narrower";
+    scheduler.advance(300ms);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(window.size(), QSize(opened.width() / 3, opened.height()));
+}
+
+// A remote read told "RemoteLoadFailure" alone for a 404, a refused
+// connection and a page that is not a GIF, and its size in twips without a unit.
+TEST(ViewWindowRemote, StatusTellsHowTheReadWent)
+{
+    anigif::test::GifWriter w;
+    w.header(100, 80, 0x81).table(4).graphicControl(1, 10).image(0, 0, 100, 80, 1);
+    const auto& bytes = w.trailer().bytes();
+    const QByteArray gif(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+    platform::test::CannedServer server({
+        {"/a.gif", platform::test::ok(gif)},
+        {"/page.html", platform::test::ok("<html>no picture here</html>")},
+        {"/huge.gif", "HTTP/1.1 200 OK\r\nContent-Length: 100000000\r\n\r\nGIF89a"},
+    });
+    QTcpServer closed; // a port that was open a moment ago refuses connections
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/a.gif").arg(closed.serverPort());
+    closed.close();
+    // The system's words, in the language of the test program's translations.
+    const QString refusedWords = QCoreApplication::translate("QHttp", "Connection refused");
+    struct Case { const char* name; QString url; QString told; };
+    const Case cases[] = {
+        {"a GIF", server.url("/a.gif"), QStringLiteral("RemoteLoadComplete 100 × 80 px (1500 × 1200 twips)")},
+        {"not found", server.url("/missing.gif"), QStringLiteral("RemoteLoadFailure: HTTP status 404 Not Found")},
+        {"connection refused", refused, QStringLiteral("RemoteLoadFailure: ") + refusedWords},
+        {"not a GIF", server.url("/page.html"), QStringLiteral("RemoteLoadFailure: not a GIF")},
+        {"too large", server.url("/huge.gif"), QStringLiteral("RemoteLoadFailure: larger than 67108864 bytes")},
+    };
+    for (const Case& c : cases) {
+        platform::ManualScheduler scheduler;
+        platform::RecordingMessageBoxes messages;
+        ViewWindow window(scheduler, messages);
+        ASSERT_TRUE(window.open(c.url.toStdString())) << c.name;
+        EXPECT_TRUE(window.statusText().endsWith(QStringLiteral(" · reading ") + c.url)) << c.name;
+        const auto told = [&] { return window.statusText().section(QStringLiteral(" · "), -1); };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told().startsWith(QLatin1String("reading")); }, 5000)) << c.name;
+        QTest::qWait(20); // what follows the event
+        EXPECT_EQ(told().toStdString(), c.told.toStdString()) << c.name;
+    }
 }
 
 TEST_F(ViewWindowTest, RefusesWhatDoesNotLoadAndWrongWords)
