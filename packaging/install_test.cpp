@@ -132,6 +132,14 @@ TEST_F(InstallTest, HeadlessProgramsRunFromThePrefix)
     const Finished info = run(installed(QStringLiteral("bin/anigif")), {QStringLiteral("info"), path});
     EXPECT_EQ(info.code, 0) << info.err;
     EXPECT_NE(info.out.find("\"frameCount\": 1"), std::string::npos) << info.out;
+
+    // An address is read by anigif-qt, which anigif finds in the program folder.
+    const Finished played = run(installed(QStringLiteral("bin/anigif")),
+                                {QStringLiteral("play"), QStringLiteral("file://") + path, QStringLiteral("--seconds"),
+                                 QStringLiteral("0")});
+    EXPECT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(played.out, "0 RemoteLoadComplete 15 15\n0 FrameChanged 1 false\n") << played.err;
+    EXPECT_TRUE(QFileInfo(programDir() + QStringLiteral("/anigif-qt")).isExecutable());
 }
 
 // The options a help text names, and the commands its usage lines give.

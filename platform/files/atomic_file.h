@@ -10,6 +10,8 @@
 // A file the user may not write is refused, as cp refuses it (for root: one
 // without any write permission bit).
 
+#include "platform/files/posix_file.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -36,10 +38,7 @@ public:
     std::optional<QString> commit();
 
 private:
-    QByteArray m_path;
-    QByteArray m_temporary; // empty when written straight through
-    int m_fd = -1;
-    int m_error = 0; // errno of the first failed write
+    OutputFile m_file;
 };
 
 // Writes content as the file path, through AtomicFile.

@@ -2,12 +2,8 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/network/remote_reader.h"
 #include "tools/anigif/command_arguments.h"
 #include "tools/printable_text.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
 
 #include <charconv>
 #include <cmath>
@@ -92,54 +88,14 @@ private:
     std::FILE* m_out;
 };
 
+} // namespace
+
 bool isAddress(std::string_view target)
 {
     return target.find("://") != std::string_view::npos;
 }
 
-// Reads the address with the program's own reader, waiting for it, and
-// hands the outcome to the control as its host's reader would. Gives the
-// reader's reason when the read failed.
-QString loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url)
-{
-    int argc = 1;
-    char name[] = "anigif";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;
-    if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
-    anigif::AsyncProperty outcome{anigif::kAsyncReadFailed, std::string(anigif::ucAniGIF::kRemoteReadName), {}};
-    bool completed = false;
-    QString failure;
-    QEventLoop loop;
-    platform::RemoteReader reader;
-    const bool started = reader.start(
-        QString::fromStdString(url),
-        [&](const QByteArray& data) {
-            outcome.statusCode = 1;
-            outcome.value.assign(data.begin(), data.end());
-            completed = true;
-            loop.quit();
-        },
-        [&](const QString& reason) {
-            failure = reason;
-            loop.quit();
-        });
-    host.refuseReads(!started);
-    control.LoadAnimatedGIF_Remote(url);
-    if (!started)
-        return {};
-    loop.exec();
-    if (completed)
-        control.AsyncReadComplete(outcome);
-    else
-        control.AsyncReadProgress(outcome);
-    return failure;
-}
-
-} // namespace
-
-ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FILE* err)
+ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FILE* err, RemoteLoader remote)
 {
     const std::optional<PlayOptions> o = parse(args);
     if (!o)
@@ -158,10 +114,14 @@ ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FI
     if (o->delayAnimation)
         control.setDelayAnimation(*o->delayAnimation);
     if (isAddress(o->file)) {
-        const QString failure = loadRemote(host, control, o->file);
+        if (!remote) {
+            std::fprintf(err, "anigif: %s: this program reads no addresses\n", printable(o->file).c_str());
+            return ExitCode::InputUnreadable;
+        }
+        const std::string failure = remote(host, control, o->file);
         if (control.CurrentFrame() == 0) {
             // The reason may quote the server (an HTTP reason phrase): escaped like any name.
-            const std::string why = failure.isEmpty() ? "" : " (" + printable(failure.toStdString()) + ")";
+            const std::string why = failure.empty() ? "" : " (" + printable(failure) + ")";
             std::fprintf(err, "anigif: %s: no GIF was loaded from the address%s\n", printable(o->file).c_str(),
                          why.c_str());
             return ExitCode::InputUnreadable;

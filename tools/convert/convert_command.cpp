@@ -9,7 +9,7 @@
 #include "tools/convert/art_options.h"
 #include "tools/convert/export_art.h"
 #include "tools/convert/play_command.h"
-#include "tools/printable_text.h"
+#include "tools/printable_qstring.h"
 #include "tools/standard_output.h"
 
 #include <optional>

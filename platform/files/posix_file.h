@@ -1,0 +1,56 @@
+#pragma once
+// The file reader and output writer without Qt, for programs that link none:
+// names are the system's bytes (std::string), contents std::vector bytes, and
+// reasons the system's words. regular_file.h and atomic_file.h wrap them for
+// the Qt side, so every program reads and writes files by one set of rules.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+struct FileFailure {
+    enum class Kind { Missing, Unreadable, Folder, NotAFile, TooLarge };
+    Kind kind;
+    std::string reason; // the system's words for Missing and Unreadable
+};
+
+// The whole of a regular file of at most maxBytes, opened without blocking
+// (a FIFO put in its place cannot hang the program); whatever size it claims
+// (/dev/zero claims 0), no more than the limit is read.
+std::variant<std::vector<std::uint8_t>, FileFailure> readWholeRegularFile(const std::string& nativePath,
+                                                                          std::int64_t maxBytes);
+
+// A regular file or a new name is replaced atomically: the content goes to a
+// temporary file beside it, renamed over it once complete. A character device
+// or a FIFO is written straight through, never replaced; a folder, a socket
+// or a block device is refused. Symbolic links are followed; a hard link is
+// not (the name gets a new file). A file the user may not write is refused,
+// as cp refuses it (for root: one without any write permission bit).
+class OutputFile {
+public:
+    explicit OutputFile(std::string nativePath);
+    // Removes the temporary file of a write that was not committed.
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Empty when the file is ready for writing, otherwise the reason it is not.
+    std::optional<std::string> open();
+    // False once a write has failed; commit() then gives the reason.
+    bool write(const void* data, std::size_t size);
+    // Finishes the file: empty on success, otherwise the reason.
+    std::optional<std::string> commit();
+
+private:
+    std::string m_path;
+    std::string m_temporary; // empty when written straight through
+    int m_fd = -1;
+    int m_error = 0; // errno of the first failed write
+};
+
+} // namespace platform
