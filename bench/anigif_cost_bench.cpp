@@ -8,6 +8,8 @@
 //            that it keeps them, like QMovie)
 //   photo    1000 x 800, full opaque frames, stretched 1.5x to 1500 x 1200
 //            (QMovie through its scaled size)
+// The library's anigif::AniGifWidget plays as the widget does, through the
+// layer of properties and signals over it.
 // A third player gives the floor: an empty widget repainted at the GIF's
 // frame rate by a Qt timer, what any Qt widget pays for its repaints.
 // Each case plays 2 s unmeasured (decoding, QMovie's cache), then 10 s
@@ -15,6 +17,7 @@
 // second) and paints_per_s (paint events that reached the widget).
 
 #include "anigif/control/uc_ani_gif.h"
+#include <anigif/ani_gif_widget.h>
 #include "platform/widgets/ani_gif_widget.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/event_loop/qt_scheduler.h"
@@ -44,7 +47,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kWarmUp = 2s;
 constexpr auto kPlayback = 10s;
 
-enum class Player { Widget, MovieUncached, MovieCached, EmptyRepaint };
+enum class Player { Widget, LibraryWidget, MovieUncached, MovieCached, EmptyRepaint };
 
 struct Case {
     std::string file;
@@ -109,6 +112,16 @@ std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& schedul
             return nullptr;
         return widget;
     }
+    case Player::LibraryWidget: {
+        auto widget = std::make_unique<anigif::AniGifWidget>(scheduler, messages);
+        QObject::connect(widget.get(), &anigif::AniGifWidget::frameChanged, [&frames] { ++frames; });
+        widget->setMinFrameDelay(10);
+        widget->show();
+        widget->resize(size);
+        if (!widget->loadFile(QString::fromStdString(c.file)))
+            return nullptr;
+        return widget;
+    }
     case Player::EmptyRepaint: {
         auto widget = std::make_unique<EmptyWidget>();
         widget->resize(size);
@@ -152,6 +165,9 @@ void playback(benchmark::State& state, const Case& c)
         }
         PaintCounter counter;
         player->installEventFilter(&counter);
+        // The library's widget paints through its child, the control's host.
+        for (QWidget* child : player->findChildren<QWidget*>())
+            child->installEventFilter(&counter);
         runEventLoop(kWarmUp);
         frames = 0;
         counter.paints = 0;
@@ -183,6 +199,7 @@ int main(int argc, char** argv)
         }
         const std::string suffix = std::string(name) + (scale == 1.0 ? "/unscaled" : "/stretched");
         for (const auto& [player, label] : {std::pair{Player::Widget, "widget/"},
+                                            std::pair{Player::LibraryWidget, "library-widget/"},
                                             std::pair{Player::MovieUncached, "qmovie-nocache/"},
                                             std::pair{Player::MovieCached, "qmovie-cacheall/"},
                                             std::pair{Player::EmptyRepaint, "qwidget-empty-repaint/"}}) {

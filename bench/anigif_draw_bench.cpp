@@ -39,7 +39,7 @@ void ours(benchmark::State& state, const Case& c)
 {
     anigif::StreamBuffer stream;
     anigif::LoadedGif loaded;
-    std::int32_t mirrored = 0;
+    anigif::MirrorState mirror;
     if (!stream.assign(*c.bytes) || anigif::ParseGif(stream, loaded.gif) == 0) {
         state.SkipWithError("does not parse");
         return;
@@ -47,10 +47,10 @@ void ours(benchmark::State& state, const Case& c)
     const anigif::GifMetrics& m = loaded.gif.metrics;
     const auto width = static_cast<std::int32_t>(m.extentWidth * c.scale);
     const auto height = static_cast<std::int32_t>(m.extentHeight * c.scale);
-    if (anigif::BuildFrameSurfacesPhaseOne(loaded, stream,
-                                           {anigif::HostMode::Run, 0, anigif::StretchMode::Fill, width, height},
-                                           mirrored)
-        == anigif::BuildOutcome::Failed) {
+    const anigif::BuildSettings settings{anigif::HostMode::Run, anigif::DelayMode::AllAtOnce,
+                                         anigif::StretchMode::Fill, width, height};
+    const anigif::BuildOutcome outcome = anigif::BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirror);
+    if (outcome == anigif::BuildOutcome::Failed || outcome == anigif::BuildOutcome::OverBudget) {
         state.SkipWithError("no surfaces");
         return;
     }

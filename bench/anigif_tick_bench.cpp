@@ -17,7 +17,7 @@ namespace {
 
 void tick(benchmark::State& state, const std::string& file)
 {
-    anigif::MemoryHost host(true, {0, 0}, 0xF0F0F0);
+    anigif::MemoryHost host(anigif::HostMode::Run, {0, 0}, 0xF0F0F0);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     control.setDelayAnimation(0);

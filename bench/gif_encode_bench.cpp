@@ -5,7 +5,7 @@
 
 #include "anigif/decode/frame_stream.h"
 #include "anigif/decode/image_decoder.h"
-#include "anigif/decode/lzw_encoder.h"
+#include "anigif/encode/lzw_encoder.h"
 #include "anigif/decode/parse_gif.h"
 
 #include <benchmark/benchmark.h>

@@ -9,8 +9,8 @@
 #include "anigif/decode/gif_picture.h"
 #include "anigif/decode/image_decoder.h"
 #include "anigif/decode/parse_gif.h"
+#include "anigif/encode/export_frame.h"
 #include "anigif/render/build_frame_surfaces.h"
-#include "anigif/render/export_frame.h"
 #include "fuzz/fuzz_bounds.h"
 
 #include <cstddef>
@@ -49,10 +49,11 @@ void exportEveryFrame(const anigif::StreamBuffer& stream, anigif::ParsedGif gif)
     if (plan.stripWidth * plan.stripHeight > 4 * fuzzing::kFuzzPixels || area > fuzzing::kFuzzPixels)
         return;
     LoadedGif loaded{std::move(gif), {}};
-    std::int32_t mirrored = 0;
-    const BuildSettings settings{HostMode::Run, 0, StretchMode::Natural, loaded.gif.metrics.extentWidth,
-                                 loaded.gif.metrics.extentHeight};
-    if (BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirrored) == BuildOutcome::Failed)
+    MirrorState mirror;
+    const BuildSettings settings{HostMode::Run, DelayMode::AllAtOnce, StretchMode::Natural,
+                                 loaded.gif.metrics.extentWidth, loaded.gif.metrics.extentHeight};
+    const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirror);
+    if (outcome == BuildOutcome::Failed || outcome == BuildOutcome::OverBudget)
         return;
     const auto frames = static_cast<std::int32_t>(std::min<std::int64_t>(
         loaded.gif.frameCount(), 1 + (std::int64_t{1} << 22) / std::max<std::int64_t>(area, 1)));

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Within the fuzzing budget, whatever the stretch makes of it.
     const anigif::ClientSize client{1 + byte(0) % 300, 1 + byte(1) % 300};
 
-    anigif::MemoryHost host(true, client, anigif::kWhite);
+    anigif::MemoryHost host(anigif::HostMode::Run, client, anigif::kWhite);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     control.setStretch(byte(2) % 5);

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!bagWithinFuzzBudget(*bag))
         return 0;
 
-    anigif::MemoryHost host(true, {120, 90}, anigif::kWhite);
+    anigif::MemoryHost host(anigif::HostMode::Run, {120, 90}, anigif::kWhite);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     control.ReadProperties(*bag);

@@ -20,7 +20,7 @@ void save(const std::filesystem::path& dir, const char* name, const anigif::Prop
 
 anigif::PropertyBag packed(const anigif::test::Bytes& gif, int stretch, int mirror)
 {
-    anigif::MemoryHost host(false, {0, 0}, anigif::kWhite);
+    anigif::MemoryHost host(anigif::HostMode::Design, {0, 0}, anigif::kWhite);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     control.setStretch(stretch);

@@ -36,8 +36,8 @@ struct Picture {
     bool operator==(const Picture&) const = default;
 };
 
-// A background read's notice: its status (kAsyncReadFailed or another),
-// its name and, on completion, the data read.
+// A background read's notice: its status (kAsyncReadFailed, or
+// kAsyncReadComplete with the data read) and its name.
 struct AsyncProperty {
     std::int32_t statusCode = 0;
     std::string propertyName;
@@ -45,6 +45,7 @@ struct AsyncProperty {
     std::size_t bytesMax() const noexcept { return value.size(); }
 };
 inline constexpr std::int32_t kAsyncReadFailed = 0;
+inline constexpr std::int32_t kAsyncReadComplete = 1;
 
 // The host's units: sizes (the control's width and height, as its container
 // sets them) and positions (mouse coordinates, in the container's scale).

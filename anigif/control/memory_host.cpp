@@ -20,8 +20,8 @@ constexpr std::array<std::int32_t, 31> kDefaultSystemColors{
 
 } // namespace
 
-MemoryHost::MemoryHost(bool userMode, ClientSize client, Rgb background)
-    : m_userMode(userMode)
+MemoryHost::MemoryHost(HostMode mode, ClientSize client, Rgb background)
+    : m_mode(mode)
     , m_client(client)
     , m_background(background)
     , m_surface(Surface::create(24, client.width, client.height))
@@ -35,8 +35,19 @@ void MemoryHost::setSystemColor(std::int32_t index, std::int32_t colorRef)
         m_systemColors[static_cast<std::size_t>(index)] = colorRef;
 }
 
+void MemoryHost::setClientSize(ClientSize size) noexcept
+{
+    m_client = size;
+    m_surface.reset();
+    m_surfaceDue = true;
+}
+
 void MemoryHost::refresh()
 {
+    if (m_surfaceDue && m_control) {
+        m_surface = Surface::create(24, m_client.width, m_client.height);
+        m_surfaceDue = false;
+    }
     if (!m_surface || !m_control)
         return;
     FillRect(*m_surface, 0, 0, m_surface->width(), m_surface->height(), m_background);
@@ -66,6 +77,7 @@ void MemoryHost::resizeClient(ClientSize size)
         return;
     m_client = size;
     m_surface = Surface::create(24, size.width, size.height);
+    m_surfaceDue = false;
     if (!m_control)
         return;
     m_control->Resize();

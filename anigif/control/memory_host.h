@@ -1,11 +1,12 @@
 #pragma once
 // An off-screen host for ucAniGIF: a 24-bit client area cleared to a
 // background colour before every paint, the default system colours of a
-// desktop, a user mode the caller sets, and timers on a virtual clock that
+// desktop, a design or run mode the caller sets, and timers on a virtual clock that
 // moves only when the caller advances it. Serves the tests and the
 // command-line tools; it owns its surface, not the control.
 
 #include "anigif/control/control_host.h"
+#include "anigif/render/frame_surfaces.h"
 #include "anigif/render/surface.h"
 
 #include <array>
@@ -21,12 +22,15 @@ class ucAniGIF;
 
 class MemoryHost final : public ControlHost {
 public:
-    MemoryHost(bool userMode, ClientSize client, Rgb background);
+    MemoryHost(HostMode mode, ClientSize client, Rgb background);
 
     // The control this host paints and notifies; null detaches it.
     void attach(ucAniGIF* control) noexcept { m_control = control; }
-    void setUserMode(bool userMode) noexcept { m_userMode = userMode; }
+    void setMode(HostMode mode) noexcept { m_mode = mode; }
     void setSystemColor(std::int32_t index, std::int32_t colorRef);
+    // A client size taken without a resize notice or a paint: the surface is
+    // made at the next paint. For a caller that learns the size during a load.
+    void setClientSize(ClientSize size) noexcept;
 
     // The client area as last painted; empty while it has no area.
     const std::optional<Surface>& surface() const noexcept { return m_surface; }
@@ -63,7 +67,7 @@ public:
     const std::vector<std::string>& readsCancelled() const noexcept { return m_readsCancelled; }
     void refuseReads(bool refuse) noexcept { m_refuseReads = refuse; }
 
-    bool userMode() const override { return m_userMode; }
+    bool userMode() const override { return m_mode == HostMode::Run; }
     void propertyChanged(std::string_view name) override { m_propertyChanges.emplace_back(name); }
     void refresh() override;
     // Clears and paints the area only, the rest keeping the last paint, as a
@@ -96,10 +100,11 @@ private:
         TimerProc proc;
     };
 
-    bool m_userMode;
+    HostMode m_mode;
     ClientSize m_client;
     Rgb m_background;
     std::optional<Surface> m_surface;
+    bool m_surfaceDue = false; // made at the next paint
     std::array<std::int32_t, 31> m_systemColors;
     ucAniGIF* m_control = nullptr;
     int m_paints = 0;

@@ -53,8 +53,8 @@ struct Hosted {
     ucAniGIF control{host};
     Recorder events;
 
-    Hosted(bool userMode, ClientSize client)
-        : host(userMode, client, kBackground)
+    Hosted(HostMode mode, ClientSize client)
+        : host(mode, client, kBackground)
     {
         host.attach(&control);
         events.clock = &host;

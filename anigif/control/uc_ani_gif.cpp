@@ -59,62 +59,88 @@ void ucAniGIF::setEventListener(ControlEvents* listener) noexcept
     m_events = listener ? listener : &ignoredEvents();
 }
 
-bool ucAniGIF::LoadAnimatedGIF_File(std::string_view utf8FileName)
+LoadResult ucAniGIF::loadFile(std::string_view utf8FileName, const DrawingBytes& drawingBytes)
 {
     // A missing or empty file takes no bytes: the load then works on whatever
     // the stream still holds, which at run time after a load is nothing.
     TakeFileBytes(utf8FileName, m_stream);
-    return loadAndFit();
+    return loadAndFit(drawingBytes);
 }
 
-bool ucAniGIF::LoadAnimatedGIF_Array(const ByteArrayView& bytes)
+LoadResult ucAniGIF::loadArray(const ByteArrayView& bytes)
 {
     if (TakeArrayBytes(bytes, m_stream) == SourceResult::Refused)
-        return false;
-    return loadAndFit();
+        return {LoadFailure::NoBytes};
+    return loadAndFit({});
 }
 
-bool ucAniGIF::loadAndFit()
+LoadResult ucAniGIF::loadAndFit(const DrawingBytes& drawingBytes)
 {
     const std::weak_ptr<const bool> life = m_life;
-    if (LoadGifStream() == 0)
-        return false;
+    const LoadResult result = loadStream(drawingBytes);
     // A FrameChanged handler during the load may have destroyed the control.
-    if (life.expired())
-        return true;
+    if (!result || life.expired())
+        return result;
     // The sizing modes that size the control to the picture refit it.
-    if (m_stretch == 1 || m_stretch == 3 || m_stretch == 4)
+    if (sizesControlToPicture(m_stretch))
         Resize();
-    return true;
+    return result;
 }
 
-std::int32_t ucAniGIF::LoadGifStream()
+namespace {
+
+LoadFailure fromParse(ParseFailure why) noexcept
+{
+    switch (why) {
+    case ParseFailure::NoColorTable:
+        return LoadFailure::NoColorTable;
+    case ParseFailure::OutOfMemory:
+        return LoadFailure::OutOfMemory;
+    default:
+        return LoadFailure::NotAGif;
+    }
+}
+
+} // namespace
+
+LoadResult ucAniGIF::loadStream(const DrawingBytes& drawingBytes)
 {
     ReleaseGif();
     m_loaded.gif.metrics = {};
-    std::int32_t n = m_stream.holdsBytes() ? ParseGif(m_stream, m_loaded.gif) : 0;
+    LoadResult result{LoadFailure::NoBytes};
+    ParseFailure why = ParseFailure::NotAGif;
+    std::int32_t n = m_stream.holdsBytes() ? ParseGif(m_stream, m_loaded.gif, why) : 0;
+    if (n == 0 && m_stream.holdsBytes())
+        result.failure = fromParse(why);
     if (n > 0) {
         const HostMode mode = hostMode();
+        const GifMetrics& extent = m_loaded.gif.metrics;
+        const std::int64_t reserved = drawingBytes ? drawingBytes(extent) : 0;
         const ClientSize client = m_host.clientSize();
-        const BuildSettings settings{mode, m_delayAnimation, static_cast<StretchMode>(m_stretch), client.width,
-                                     client.height};
-        const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(m_loaded, m_stream, settings, m_mirrored);
-        if (outcome == BuildOutcome::Failed) {
+        const BuildSettings settings{mode, m_delayAnimation, m_stretch, client.width, client.height, reserved};
+        const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(m_loaded, m_stream, settings, m_mirror);
+        if (outcome == BuildOutcome::OverBudget) {
+            result = {LoadFailure::OverBudget, 0, extent.extentWidth, extent.extentHeight,
+                      surfaceBytes(planSurfaces(m_loaded.gif, mode), m_loaded.gif) + reserved};
+            n = 0;
+        } else if (outcome == BuildOutcome::Failed) {
+            result.failure = LoadFailure::OutOfMemory;
             n = 0;
         } else {
+            result = {std::nullopt, n};
             m_currentFrame = 1;
             // Until the deferred decoding runs, frame 1 stays shown.
             if (outcome == BuildOutcome::DecodingDeferred)
                 SwitchAnimation(SwitchMode::DeferredDecode);
             else if (!finishLoad(mode))
-                return n;
+                return result;
             // Frame 1 shows at once, also where the host's area keeps its size
             // and would otherwise show the previous GIF until the first tick,
             // which already draws frame 2.
             if (mode == HostMode::Run) {
                 Refresh();
                 if (n == 1 && !raise(&ControlEvents::FrameChanged, 1, false))
-                    return n;
+                    return result;
             }
         }
     }
@@ -122,7 +148,7 @@ std::int32_t ucAniGIF::LoadGifStream()
         m_stream.release();
         ReleaseGif();
     }
-    return n;
+    return result;
 }
 
 bool ucAniGIF::finishLoad(HostMode mode)
@@ -130,7 +156,7 @@ bool ucAniGIF::finishLoad(HostMode mode)
     if (mode == HostMode::Design)
         return true; // the saved settings need the GIF bytes
     m_stream.release();
-    if (m_delayAnimation == 2 || m_delayAnimation == 3)
+    if (m_delayAnimation == DelayMode::FirstThenStop || m_delayAnimation == DelayMode::FirstThenStop3)
         return raise(&ControlEvents::FrameChanged, 1, false);
     resetLoopsRemaining();
     SwitchAnimation(SwitchMode::Play);
@@ -179,7 +205,7 @@ void ucAniGIF::Resize()
         return;
     const ClientSize client = m_host.clientSize();
     GifMetrics& m = m_loaded.gif.metrics;
-    const DrawScale scale = ComputeDrawScale(static_cast<StretchMode>(m_stretch), client.width, client.height,
+    const DrawScale scale = ComputeDrawScale(m_stretch, client.width, client.height,
                                              m.extentWidth, m.extentHeight);
     m.scaleFactorX = scale.factorX;
     m.scaleFactorY = scale.factorY;

@@ -6,11 +6,15 @@
 
 #include "anigif/control/control_events.h"
 #include "anigif/control/control_host.h"
+#include "anigif/control/load_result.h"
 #include "anigif/control/property_bag.h"
 #include "anigif/decode/byte_sources.h"
 #include "anigif/decode/gif_picture.h"
 #include "anigif/decode/stream_buffer.h"
+#include "anigif/render/apply_mirror.h"
+#include "anigif/render/build_frame_surfaces.h"
 #include "anigif/render/draw_frame.h"
+#include "anigif/render/draw_scale.h"
 #include "anigif/render/frame_surfaces.h"
 
 #include <cstdint>
@@ -26,6 +30,25 @@ namespace anigif {
 enum class PlayState : std::int32_t { Stopped = 0, Playing = 1, Paused = 2 };
 enum class ActionCommand : std::int32_t { Stop = 0, Play = 1, Pause = 2, Step = 3, Restart = 4 };
 
+// The settings a newly placed control starts with; the saved settings leave
+// out a value equal to its default and take the default for a missing key.
+// The widths are those the values are saved with.
+struct ControlDefaults {
+    std::int16_t minFrameDelay = 50; // "Delay"
+    StretchMode stretch = StretchMode::Proportional;
+    std::int16_t loops = 0; // "Loops": written only; a missing key keeps the file's count
+    DelayMode delayAnimation = DelayMode::FirstThenPlay;
+    std::int32_t mirrored = 0;
+    std::int32_t mousePointer = 0;
+    bool enabled = true;
+    std::int32_t offsetX = 0;
+    std::int32_t offsetY = 0;
+    std::int32_t solidBkgColor = 0;
+    bool solidBkgColorUsed = false;
+    std::int32_t steppedDelay = 0;
+};
+inline constexpr ControlDefaults kControlDefaults{};
+
 class ucAniGIF {
 public:
     // Initialize: the settings a newly placed control starts with.
@@ -39,8 +62,13 @@ public:
     void setEventListener(ControlEvents* listener) noexcept;
 
     // Loads a GIF; false, with the control left empty, when it does not load.
-    bool LoadAnimatedGIF_File(std::string_view utf8FileName);
-    bool LoadAnimatedGIF_Array(const ByteArrayView& bytes);
+    bool LoadAnimatedGIF_File(std::string_view utf8FileName) { return static_cast<bool>(loadFile(utf8FileName)); }
+    bool LoadAnimatedGIF_Array(const ByteArrayView& bytes) { return static_cast<bool>(loadArray(bytes)); }
+    // The same loads, saying why one fails. drawingBytes, when given, counts
+    // the caller's drawing in the memory budget. A refused array leaves the
+    // control as it was.
+    LoadResult loadFile(std::string_view utf8FileName, const DrawingBytes& drawingBytes = {});
+    LoadResult loadArray(const ByteArrayView& bytes);
     // A new picture of the frame shown, re-encoded as a one-frame GIF;
     // nothing without a GIF.
     std::optional<GifPicture> AnimatedGIF() const;
@@ -121,12 +149,12 @@ public:
     void setAction(std::int32_t command) { setAction(static_cast<ActionCommand>(command)); }
     void setAction(ActionCommand command);
 
-    std::int32_t Stretch() const noexcept { return m_stretch; }
+    std::int32_t Stretch() const noexcept { return static_cast<std::int32_t>(m_stretch); }
     void setStretch(std::int32_t mode);
     // The style 0..3, plus kFirstFrameMirrored while only frame 1 is decoded.
-    std::int32_t Mirrored() const noexcept { return m_mirrored; }
+    std::int32_t Mirrored() const noexcept { return m_mirror.composed(); }
     void setMirrored(std::int32_t style);
-    std::int32_t DelayAnimation() const noexcept { return m_delayAnimation; }
+    std::int32_t DelayAnimation() const noexcept { return static_cast<std::int32_t>(m_delayAnimation); }
     void setDelayAnimation(std::int32_t mode);
     std::int32_t OffsetX() const noexcept { return m_offsetX; }
     void setOffsetX(std::int32_t pixels);
@@ -165,9 +193,11 @@ public:
 private:
     enum class SwitchMode { Stop, Play, DeferredDecode };
 
-    std::int32_t LoadGifStream();
-    // LoadGifStream over the bytes just taken, then the refit of a successful load.
-    bool loadAndFit();
+    // The frame count, 0 when the GIF does not load.
+    std::int32_t LoadGifStream() { return loadStream({}).frames; }
+    LoadResult loadStream(const DrawingBytes& drawingBytes);
+    // loadStream over the bytes just taken, then the refit of a successful load.
+    LoadResult loadAndFit(const DrawingBytes& drawingBytes);
     // The end of the last decoding phase; false when a FrameChanged handler
     // destroyed the control.
     bool finishLoad(HostMode mode);
@@ -211,15 +241,15 @@ private:
     // Wider than the 16 bits it was designed with, so that every Loops value
     // counts exactly; it never wraps.
     std::int32_t m_loopsRemaining = 0;
-    std::int16_t m_minFrameDelay = 50;
-    std::int32_t m_steppedDelay = 0;
-    std::int32_t m_stretch = 1;
-    std::int32_t m_mirrored = 0;
-    std::int32_t m_delayAnimation = 1;
-    std::int32_t m_offsetX = 0;
-    std::int32_t m_offsetY = 0;
-    std::int32_t m_solidBkgColor = 0;
-    bool m_solidBkgColorUsed = false;
+    std::int16_t m_minFrameDelay = kControlDefaults.minFrameDelay;
+    std::int32_t m_steppedDelay = kControlDefaults.steppedDelay;
+    StretchMode m_stretch = kControlDefaults.stretch;
+    MirrorState m_mirror = MirrorState::fromComposed(kControlDefaults.mirrored);
+    DelayMode m_delayAnimation = kControlDefaults.delayAnimation;
+    std::int32_t m_offsetX = kControlDefaults.offsetX;
+    std::int32_t m_offsetY = kControlDefaults.offsetY;
+    std::int32_t m_solidBkgColor = kControlDefaults.solidBkgColor;
+    bool m_solidBkgColorUsed = kControlDefaults.solidBkgColorUsed;
     bool m_resizing = false; // the host answers our own resize with Resize
 
     const TimerKey m_timerKey;

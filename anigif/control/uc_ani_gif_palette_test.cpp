@@ -36,7 +36,7 @@ Bytes fourFrames(bool globalTable = true)
 
 struct Playing : Hosted {
     Playing()
-        : Hosted(true, {4, 2})
+        : Hosted(HostMode::Run, {4, 2})
     {
         control.setDelayAnimation(0);
         EXPECT_TRUE(load(fourFrames()));
@@ -80,7 +80,7 @@ TEST(Palette, GetPalette)
             p.expectPlaysOn(c.name);
     }
 
-    Hosted none(true, {4, 2});
+    Hosted none(HostMode::Run, {4, 2});
     Palette a = untouched;
     EXPECT_FALSE(none.control.GetPalette(0, a)) << "no GIF";
     ASSERT_TRUE(none.load(fourFrames(false)));
@@ -148,7 +148,7 @@ TEST(Palette, ChangesDoNotRecolourAFrameAlreadyShown)
 {
     GifWriter w;
     w.header(4, 2, 0x81).table(4).graphicControl(1, 5).image(0, 0, 4, 2, 1).graphicControl(1, 5).image(0, 0, 1, 1, 2);
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     h.control.setDelayAnimation(0);
     ASSERT_TRUE(h.load(w.trailer().bytes()));
     h.control.setAction(0); // frame 1 shown, stopped

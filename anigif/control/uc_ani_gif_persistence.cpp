@@ -23,20 +23,21 @@ void ucAniGIF::WriteProperties(PropertyBag& bag) const
 {
     const std::span<const std::uint8_t> gif = m_stream.bytes();
     bag.WriteProperty("GIF", Bytes(gif.begin(), gif.end()));
-    bag.WriteProperty("Delay", m_minFrameDelay, std::int16_t{50});
-    bag.WriteProperty("Stretch", m_stretch, std::int32_t{1});
-    bag.WriteProperty("Loops", Loops(), std::int16_t{0});
-    bag.WriteProperty("DelayLoad", m_delayAnimation, std::int32_t{1});
-    bag.WriteProperty("Mirror", m_mirrored, std::int32_t{0});
+    const ControlDefaults& d = kControlDefaults;
+    bag.WriteProperty("Delay", m_minFrameDelay, d.minFrameDelay);
+    bag.WriteProperty("Stretch", Stretch(), static_cast<std::int32_t>(d.stretch));
+    bag.WriteProperty("Loops", Loops(), d.loops);
+    bag.WriteProperty("DelayLoad", DelayAnimation(), static_cast<std::int32_t>(d.delayAnimation));
+    bag.WriteProperty("Mirror", Mirrored(), d.mirrored);
     const std::optional<Picture> icon = m_host.mouseIcon();
     bag.WriteProperty("MouseIcon", icon ? PropertyValue(*icon) : PropertyValue(), PropertyValue());
-    bag.WriteProperty("MousePointer", m_host.mousePointer(), std::int32_t{0});
-    bag.WriteProperty("Enabled", m_host.enabled(), true);
-    bag.WriteProperty("OffsetX", m_offsetX, std::int32_t{0});
-    bag.WriteProperty("OffsetY", m_offsetY, std::int32_t{0});
-    bag.WriteProperty("BkgFill", m_solidBkgColor, std::int32_t{0});
-    bag.WriteProperty("BkgUsed", m_solidBkgColorUsed, false);
-    bag.WriteProperty("StepDelay", m_steppedDelay, std::int32_t{0});
+    bag.WriteProperty("MousePointer", m_host.mousePointer(), d.mousePointer);
+    bag.WriteProperty("Enabled", m_host.enabled(), d.enabled);
+    bag.WriteProperty("OffsetX", m_offsetX, d.offsetX);
+    bag.WriteProperty("OffsetY", m_offsetY, d.offsetY);
+    bag.WriteProperty("BkgFill", m_solidBkgColor, d.solidBkgColor);
+    bag.WriteProperty("BkgUsed", m_solidBkgColorUsed, d.solidBkgColorUsed);
+    bag.WriteProperty("StepDelay", m_steppedDelay, d.steppedDelay);
 }
 
 void ucAniGIF::ReadProperties(const PropertyBag& bag)
@@ -47,23 +48,27 @@ void ucAniGIF::ReadProperties(const PropertyBag& bag)
             m_stream.release();
     }
     m_minFrameDelay = static_cast<std::int16_t>(asInt32(bag.ReadProperty("Delay", m_minFrameDelay), m_minFrameDelay));
-    m_stretch = asInt32(bag.ReadProperty("Stretch", std::int32_t{1}), 1);
+    const ControlDefaults& d = kControlDefaults;
+    const auto int32Or = [&](std::string_view key, std::int32_t fallback) {
+        return asInt32(bag.ReadProperty(key, fallback), fallback);
+    };
+    m_stretch = static_cast<StretchMode>(int32Or("Stretch", static_cast<std::int32_t>(d.stretch)));
     // A saved True stands for the default mode.
-    const std::int32_t delayLoad = asInt32(bag.ReadProperty("DelayLoad", std::int32_t{1}), 1);
-    m_delayAnimation = delayLoad == kTrue ? 1 : delayLoad;
-    m_mirrored = asInt32(bag.ReadProperty("Mirror", std::int32_t{0}), 0);
+    const std::int32_t delayLoad = int32Or("DelayLoad", static_cast<std::int32_t>(d.delayAnimation));
+    m_delayAnimation = delayLoad == kTrue ? d.delayAnimation : static_cast<DelayMode>(delayLoad);
+    m_mirror = MirrorState::fromComposed(int32Or("Mirror", d.mirrored));
 
-    m_host.setEnabled(asBool(bag.ReadProperty("Enabled", true), true));
+    m_host.setEnabled(asBool(bag.ReadProperty("Enabled", d.enabled), d.enabled));
     const PropertyValue icon = bag.ReadProperty("MouseIcon", {});
     const auto* picture = std::get_if<Picture>(&icon);
     (void)m_host.setMouseIcon(picture ? std::optional<Picture>(*picture) : std::nullopt);
-    (void)m_host.setMousePointer(static_cast<std::int16_t>(asInt32(bag.ReadProperty("MousePointer", std::int32_t{0}), 0)));
+    (void)m_host.setMousePointer(static_cast<std::int16_t>(int32Or("MousePointer", d.mousePointer)));
 
-    m_solidBkgColor = asInt32(bag.ReadProperty("BkgFill", std::int32_t{0}), 0);
-    m_solidBkgColorUsed = asBool(bag.ReadProperty("BkgUsed", false), false);
-    m_steppedDelay = asInt32(bag.ReadProperty("StepDelay", std::int32_t{0}), 0);
-    m_offsetX = asInt32(bag.ReadProperty("OffsetX", std::int32_t{0}), 0);
-    m_offsetY = asInt32(bag.ReadProperty("OffsetY", std::int32_t{0}), 0);
+    m_solidBkgColor = int32Or("BkgFill", d.solidBkgColor);
+    m_solidBkgColorUsed = asBool(bag.ReadProperty("BkgUsed", d.solidBkgColorUsed), d.solidBkgColorUsed);
+    m_steppedDelay = int32Or("StepDelay", d.steppedDelay);
+    m_offsetX = int32Or("OffsetX", d.offsetX);
+    m_offsetY = int32Or("OffsetY", d.offsetY);
 
     const std::weak_ptr<const bool> life = m_life;
     if (LoadGifStream() == 0 || life.expired())

@@ -4,7 +4,7 @@
 #include "anigif/control/uc_ani_gif.h"
 
 #include "anigif/render/draw_scale.h"
-#include "anigif/render/export_frame.h"
+#include "anigif/encode/export_frame.h"
 
 namespace anigif {
 
@@ -24,8 +24,8 @@ void ucAniGIF::setAnimatedGIF(const std::optional<GifPicture>& picture)
         m_stream.release();
     const std::weak_ptr<const bool> life = m_life;
     if (LoadGifStream() > 0 && !life.expired()) {
-        const std::int32_t remembered = m_stretch;
-        m_stretch = static_cast<std::int32_t>(StretchMode::Natural);
+        const StretchMode remembered = m_stretch;
+        m_stretch = StretchMode::Natural;
         Resize();
         m_stretch = remembered;
         m_loaded.gif.metrics.scaleFactorX = 1;

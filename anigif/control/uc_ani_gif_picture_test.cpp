@@ -14,7 +14,7 @@ using namespace test;
 
 TEST(AnimatedGIF, ReadingGivesThePictureOfTheFrameShown)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     EXPECT_FALSE(h.control.AnimatedGIF()) << "no GIF";
     h.control.setDelayAnimation(0);
     ASSERT_TRUE(h.load(animation(3)));
@@ -38,7 +38,7 @@ TEST(AnimatedGIF, DesignTimeAssignmentLoadsThePicturesFile)
     const std::optional<GifPicture> picture = PictureFromBytes(w.bytes());
     ASSERT_TRUE(picture);
 
-    Hosted design(false, {20, 20});
+    Hosted design(HostMode::Design, {20, 20});
     design.control.setStretch(2);
     const int paints = design.host.paintCount();
     design.control.setAnimatedGIF(picture);
@@ -55,7 +55,7 @@ TEST(AnimatedGIF, DesignTimeAssignmentLoadsThePicturesFile)
     EXPECT_FALSE(design.control.streamBuffer().holdsBytes());
     EXPECT_EQ(design.host.propertyChanges().back(), "AnimatedGIF");
 
-    Hosted run(true, {4, 2});
+    Hosted run(HostMode::Run, {4, 2});
     run.control.setDelayAnimation(0);
     ASSERT_TRUE(run.load(animation(3)));
     const auto notices = run.host.propertyChanges().size();

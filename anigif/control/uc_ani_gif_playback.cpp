@@ -130,7 +130,7 @@ std::int32_t ucAniGIF::AnimationTick(WindowHandle window, std::uint32_t, TimerKe
 std::int32_t ucAniGIF::DeferredDecodeTick(WindowHandle, std::uint32_t, TimerKey, std::uint32_t)
 {
     SwitchAnimation(SwitchMode::Stop);
-    BuildFrameSurfacesPhaseTwo(m_loaded, m_stream, m_mirrored);
+    BuildFrameSurfacesPhaseTwo(m_loaded, m_stream, m_mirror);
     (void)finishLoad(HostMode::Run);
     return 0;
 }

@@ -45,7 +45,7 @@ TEST(Playback, FrameIntervalsFollowTheDelaysAndTheirBounds)
         {"min delay 10", 0, 10, {0, 4, 7}, {10, 40, 70}},
     };
     for (const Case& c : cases) {
-        Hosted h(true, {4, 2});
+        Hosted h(HostMode::Run, {4, 2});
         h.control.setSteppedDelay(c.stepped);
         h.control.setMinFrameDelay(c.minDelay);
         loadPlaying(h, animation(3, std::nullopt, c.delays));
@@ -62,7 +62,7 @@ TEST(Playback, FrameIntervalsFollowTheDelaysAndTheirBounds)
 // tick reports frame 3 and then LoopsEnded, once.
 TEST(Playback, LoopsEndOnFrameOne)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     loadPlaying(h, animation(3, std::nullopt, {}, 2));
     EXPECT_EQ(h.control.LoopsRemaining(), 2);
     h.host.advance(10'000);
@@ -89,14 +89,14 @@ TEST(Playback, LoopsEndOnFrameOne)
 // starting; endless loops never count.
 TEST(Playback, LoopCountsOfEveryWidth)
 {
-    Hosted wide(true, {4, 2});
+    Hosted wide(HostMode::Run, {4, 2});
     loadPlaying(wide, animation(2, std::nullopt, {}, 40000));
     EXPECT_EQ(wide.control.LoopsRemaining(), 40000);
     wide.host.advance(100); // frames of 50 ms: one pass
     EXPECT_EQ(wide.control.LoopsRemaining(), 39999);
     EXPECT_EQ(wide.control.Action(), kPlay);
 
-    Hosted endless(true, {4, 2});
+    Hosted endless(HostMode::Run, {4, 2});
     loadPlaying(endless, animation(2, std::nullopt, {}, 0));
     endless.host.advance(100'000);
     EXPECT_EQ(endless.events.frameChanged.size(), 2000u);
@@ -106,7 +106,7 @@ TEST(Playback, LoopCountsOfEveryWidth)
 
 TEST(Playback, OneFrameNeverArmsATimer)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     ASSERT_TRUE(h.load(animation(1)));
     EXPECT_EQ(h.control.Action(), kStop);
     h.control.setAction(kPlay);
@@ -119,7 +119,7 @@ TEST(Playback, OneFrameNeverArmsATimer)
 TEST(Playback, DeferredDecodingFinishesTwentyMillisecondsLater)
 {
     for (const std::int32_t mode : {1, 2}) {
-        Hosted h(true, {4, 2});
+        Hosted h(HostMode::Run, {4, 2});
         h.control.setDelayAnimation(mode);
         h.control.setMirrored(1);
         ASSERT_TRUE(h.load(animation(3)));
@@ -178,7 +178,7 @@ TEST(Playback, CommandsFromEachState)
         {"unknown command", From::Playing, 7, kPlay, 2, 60, {}},
     };
     for (const Case& c : cases) {
-        Hosted h(true, {4, 2});
+        Hosted h(HostMode::Run, {4, 2});
         h.control.setDelayAnimation(c.from == From::DecodingPending ? 1 : 0);
         ASSERT_TRUE(h.load(animation(3, std::nullopt, {4, 6, 8}, 2))) << c.name;
         if (c.from != From::DecodingPending)
@@ -204,7 +204,7 @@ TEST(Playback, CommandsFromEachState)
 // blank until the next load.
 TEST(Playback, PauseDuringDeferredDecodingLeavesTheFramesUndecoded)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     ASSERT_TRUE(h.load(animation(3)));
     h.control.setAction(kPause);
     h.host.advance(1000);
@@ -230,7 +230,7 @@ TEST(Playback, HideAndShow)
         {"stopped", kStop, kStop, kStop},
     };
     for (const Case& c : cases) {
-        Hosted h(true, {4, 2});
+        Hosted h(HostMode::Run, {4, 2});
         loadPlaying(h, animation(3));
         if (c.before >= 0)
             h.control.setAction(c.before);
@@ -245,7 +245,7 @@ TEST(Playback, HideAndShow)
 // Design mode arms nothing and takes no commands; only frame 1 is shown.
 TEST(Playback, DesignModeNeverAnimates)
 {
-    Hosted h(false, {4, 2});
+    Hosted h(HostMode::Design, {4, 2});
     ASSERT_TRUE(h.load(animation(3)));
     h.control.setAction(kPlay);
     h.control.Show();
@@ -257,7 +257,7 @@ TEST(Playback, DesignModeNeverAnimates)
 // their own pace and events.
 TEST(Playback, TwoControlsOnOneHostNeverCross)
 {
-    MemoryHost host(true, {4, 2}, kBackground);
+    MemoryHost host(HostMode::Run, {4, 2}, kBackground);
     ucAniGIF slow(host), fast(host);
     Recorder slowEvents, fastEvents;
     slow.setEventListener(&slowEvents);
@@ -278,7 +278,7 @@ TEST(Playback, TwoControlsOnOneHostNeverCross)
 // A new load stops the old GIF's timer; the new one plays at its own pace.
 TEST(Playback, SecondLoadWhilePlayingReplacesTheTimer)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     loadPlaying(h, animation(3, std::nullopt, {10, 10, 10}));
     h.host.advance(150);
     ASSERT_TRUE(h.load(animation(2, std::nullopt, {7, 7})));
@@ -290,7 +290,7 @@ TEST(Playback, SecondLoadWhilePlayingReplacesTheTimer)
 
 // A control whose host outlives it, so a handler may destroy it.
 struct Owned {
-    MemoryHost host{true, {4, 2}, kBackground};
+    MemoryHost host{HostMode::Run, {4, 2}, kBackground};
     std::unique_ptr<ucAniGIF> control = std::make_unique<ucAniGIF>(host);
     Recorder events;
 
@@ -415,7 +415,7 @@ TEST(Playback, ArmingFailures)
 // The timing properties: ranges, absolute values and change notices.
 TEST(Playback, TimingProperties)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     h.control.setMinFrameDelay(5);
     EXPECT_EQ(h.control.MinFrameDelay(), 10);
     h.control.setMinFrameDelay(40000);

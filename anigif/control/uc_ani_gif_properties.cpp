@@ -15,9 +15,9 @@ namespace anigif {
 
 void ucAniGIF::setStretch(std::int32_t mode)
 {
-    if (mode < 0 || mode > 4 || mode == m_stretch)
+    if (mode < 0 || mode > 4 || mode == Stretch())
         return;
-    m_stretch = mode;
+    m_stretch = static_cast<StretchMode>(mode);
     const PlayState remembered = m_action;
     setAction(ActionCommand::Pause);
     Resize();
@@ -34,18 +34,18 @@ void ucAniGIF::setMirrored(std::int32_t style)
     if (style < 0 || style > 3)
         return;
     if (m_currentFrame == 0) {
-        m_mirrored = style;
+        m_mirror = {style, false};
         sendPropertyChanged("Mirrored");
         return;
     }
-    if (style == m_mirrored)
+    if (style == Mirrored())
         return;
     const PlayState remembered = m_action;
     setAction(ActionCommand::Pause);
     const bool design = hostMode() == HostMode::Design;
-    ApplyMirror(m_loaded, m_mirrored, style, design ? MirrorScope::FirstFrame : MirrorScope::AllFrames,
+    ApplyMirror(m_loaded, m_mirror, style, design ? MirrorScope::FirstFrame : MirrorScope::AllFrames,
                 design ? MirrorComposite::No : MirrorComposite::Yes);
-    m_mirrored = style;
+    m_mirror = {style, false};
     if (remembered == PlayState::Playing)
         setAction(ActionCommand::Play);
     else
@@ -55,9 +55,9 @@ void ucAniGIF::setMirrored(std::int32_t style)
 
 void ucAniGIF::setDelayAnimation(std::int32_t mode)
 {
-    if (mode < 0 || mode > 3 || mode == m_delayAnimation)
+    if (mode < 0 || mode > 3 || mode == DelayAnimation())
         return;
-    m_delayAnimation = mode;
+    m_delayAnimation = static_cast<DelayMode>(mode);
     sendPropertyChanged("DelayAnimation");
 }
 

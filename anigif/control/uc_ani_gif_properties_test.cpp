@@ -59,7 +59,7 @@ TEST(Properties, AssignmentsReadBackAndNotify)
         {"FrameCount ignored", [](ucAniGIF& c) { c.setFrameCount(9); }, &ucAniGIF::FrameCount, 0, {}},
     };
     for (const Case& c : cases) {
-        Hosted h(true, {4, 2});
+        Hosted h(HostMode::Run, {4, 2});
         c.assign(h.control);
         EXPECT_EQ(c.read(h.control), c.expected) << c.name;
         EXPECT_EQ(h.host.propertyChanges(), c.notices) << c.name;
@@ -69,7 +69,7 @@ TEST(Properties, AssignmentsReadBackAndNotify)
 // Removing the custom pointer picture also puts the default pointer back.
 TEST(Properties, MouseIconNothingResetsThePointer)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     h.control.setMouseIcon(Picture{{1, 2, 3}});
     h.control.setMousePointer(99);
     EXPECT_EQ(h.control.MouseIcon(), (Picture{{1, 2, 3}}));
@@ -84,7 +84,7 @@ TEST(Properties, HostUnits)
 {
     GifWriter w;
     w.header(250, 250, 0x81).table(4).image(0, 0, 250, 250).trailer();
-    Hosted h(true, {250, 250});
+    Hosted h(HostMode::Run, {250, 250});
     ASSERT_TRUE(h.load(w.bytes()));
     EXPECT_EQ(h.control.ActualWidth(), 3750);
     EXPECT_EQ(h.control.ActualHeight(), 3750);
@@ -128,7 +128,7 @@ TEST(Properties, StretchReissuesTheRememberedAction)
         {"stopped", 0, 0, 1, {{1, false}}},
     };
     for (const Case& c : cases) {
-        Hosted h(true, {4, 2});
+        Hosted h(HostMode::Run, {4, 2});
         h.control.setDelayAnimation(0);
         ASSERT_TRUE(h.load(animation(3)));
         h.host.advance(50);
@@ -146,7 +146,7 @@ TEST(Properties, StretchReissuesTheRememberedAction)
 // frame shows it.
 TEST(Properties, OffsetRepaintsUnlessPlaying)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     h.control.setDelayAnimation(0);
     ASSERT_TRUE(h.load(animation(3)));
     const int paints = h.host.paintCount();
@@ -162,13 +162,13 @@ TEST(Properties, OffsetRepaintsUnlessPlaying)
 // what it reads: values as stored, without the setters' checks.
 TEST(SavedSettings, WriteOnlyWhatDiffersFromTheDefaults)
 {
-    Hosted fresh(false, {4, 2});
+    Hosted fresh(HostMode::Design, {4, 2});
     PropertyBag bag;
     fresh.control.WriteProperties(bag);
     ASSERT_EQ(bag.entries().size(), 1u);
     EXPECT_EQ(bag.entries()[0].first, "GIF");
 
-    Hosted designed(false, {4, 2});
+    Hosted designed(HostMode::Design, {4, 2});
     ASSERT_TRUE(designed.load(animation(2, std::nullopt, {}, 7)));
     designed.control.setMinFrameDelay(80);
     designed.control.setOffsetY(-2);
@@ -192,7 +192,7 @@ TEST(SavedSettings, ReadTakesValuesAsStored)
     bag.WriteProperty("Loops", std::int32_t{2});
     bag.WriteProperty("MousePointer", std::int16_t{5});
     bag.WriteProperty("StepDelay", std::int32_t{-20});
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     h.control.ReadProperties(bag);
     EXPECT_EQ(h.control.MinFrameDelay(), 3);
     EXPECT_EQ(h.control.DelayAnimation(), 1);
@@ -205,7 +205,7 @@ TEST(SavedSettings, ReadTakesValuesAsStored)
     EXPECT_TRUE(h.host.propertyChanges().empty());
 
     // A bag without a GIF leaves the control empty.
-    Hosted empty(true, {4, 2});
+    Hosted empty(HostMode::Run, {4, 2});
     empty.control.ReadProperties(PropertyBag{});
     EXPECT_EQ(empty.control.CurrentFrame(), 0);
 }
@@ -213,7 +213,7 @@ TEST(SavedSettings, ReadTakesValuesAsStored)
 // A design-time control's settings restore the same control at run time.
 TEST(SavedSettings, RoundTrip)
 {
-    Hosted designed(false, {4, 2});
+    Hosted designed(HostMode::Design, {4, 2});
     ASSERT_TRUE(designed.load(animation(3)));
     designed.control.setStretch(0);
     designed.control.setMirrored(1);
@@ -223,7 +223,7 @@ TEST(SavedSettings, RoundTrip)
     PropertyBag bag;
     designed.control.WriteProperties(bag);
 
-    Hosted restored(true, {4, 2});
+    Hosted restored(HostMode::Run, {4, 2});
     restored.control.ReadProperties(bag);
     EXPECT_EQ(restored.control.Stretch(), 0);
     EXPECT_EQ(restored.control.Mirrored(), 1 + kFirstFrameMirrored);

@@ -57,7 +57,7 @@ void ucAniGIF::AsyncReadComplete(const AsyncProperty& property)
         return;
     if (!m_stream.assign(data))
         m_stream.release();
-    (void)loadAndFit();
+    (void)loadAndFit({});
 }
 
 } // namespace anigif

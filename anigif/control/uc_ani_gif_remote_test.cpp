@@ -27,7 +27,7 @@ struct RemoteRecorder : Recorder {
 struct Remote : Hosted {
     RemoteRecorder events;
     Remote()
-        : Hosted(true, {4, 2})
+        : Hosted(HostMode::Run, {4, 2})
     {
         events.clock = &host;
         control.setEventListener(&events);
@@ -121,7 +121,7 @@ TEST(RemoteLoad, LoadRefitsForTheSizingModes)
 // The control's read dies with it.
 TEST(RemoteLoad, TerminateCancelsTheRead)
 {
-    MemoryHost host(true, {4, 2}, kBackground);
+    MemoryHost host(HostMode::Run, {4, 2}, kBackground);
     {
         ucAniGIF control(host);
         control.LoadAnimatedGIF_Remote("http://127.0.0.1/a.gif");

@@ -105,8 +105,8 @@ TEST(PartialRepaintTest, ShowsWhatAWholeRepaintShowsAtEveryStepAndTick)
         {"straight, mirrored", straightAnimation(), {0, 0}, 4, 0, 0, 1, kNoSolid},
     };
     for (const Look& look : looks) {
-        Hosted partial(true, look.client);
-        Hosted whole(true, look.client);
+        Hosted partial(HostMode::Run, look.client);
+        Hosted whole(HostMode::Run, look.client);
         whole.host.setWholeRepaints(true);
         for (Hosted* h : {&partial, &whole}) {
             configure(*h, look);
@@ -154,7 +154,7 @@ TEST(PartialRepaintTest, RepaintsTheOldFramesDisposalAndTheNewFrameOnly)
         {"straight: a transparent frame after another", straightAnimation(), 4, std::nullopt},
     };
     for (const Case& c : cases) {
-        Hosted h(true, {0, 0});
+        Hosted h(HostMode::Run, {0, 0});
         h.control.setDelayAnimation(0);
         h.control.setStretch(4);
         ASSERT_TRUE(h.load(c.gif)) << c.name;

@@ -1,6 +1,7 @@
 #include "anigif/control/uc_ani_gif.h"
 
 #include "anigif/control/test_hosted.h"
+#include "anigif/decode/test_temp_dir.h"
 #include "anigif/render/apply_mirror.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using namespace test;
 // for the saved settings and only frame 1 is decoded.
 TEST(LoadGifStream, KeepsWhatTheModeNeeds)
 {
-    Hosted run(true, {4, 2});
+    Hosted run(HostMode::Run, {4, 2});
     run.control.setDelayAnimation(0);
     ASSERT_TRUE(run.load(animation(3)));
     EXPECT_EQ(run.control.CurrentFrame(), 1);
@@ -23,12 +24,66 @@ TEST(LoadGifStream, KeepsWhatTheModeNeeds)
     EXPECT_FALSE(run.control.streamBuffer().holdsBytes());
     EXPECT_EQ(run.control.loadedGif().surfaces.strip->width(), 12);
 
-    Hosted design(false, {4, 2});
+    Hosted design(HostMode::Design, {4, 2});
     design.control.setDelayAnimation(0);
     ASSERT_TRUE(design.load(animation(3)));
     EXPECT_EQ(design.control.FrameCount(), 3);
     EXPECT_TRUE(design.control.streamBuffer().holdsBytes());
     EXPECT_EQ(design.control.loadedGif().surfaces.strip->width(), 4);
+}
+
+// Every failed load says why, so a tool never reads and parses the file a
+// second time to find out; the drawing a caller counts joins the budget.
+TEST(LoadGifStream, SaysWhyALoadFails)
+{
+    GifWriter noTable; // an image with neither a global nor a local table
+    noTable.header(2, 2).image(0, 0, 2, 2).trailer();
+    GifWriter huge; // a strip of 8 GiB
+    huge.header(1, 1, 0x81).table(4).descriptor(0, 0, 65535, 65535).raw(imageData({}, 2));
+    huge.descriptor(0, 0, 65535, 65535).raw(imageData({}, 2)).trailer();
+    const Bytes fourByTwo = animation(1);
+    struct Case {
+        const char* name;
+        Bytes gif;
+        std::int64_t drawingBytes;
+        std::optional<LoadFailure> expected;
+    };
+    const Case cases[] = {
+        {"loads", fourByTwo, 0, std::nullopt},
+        {"not a GIF", Bytes{'G', 'I', 'F', '8', '7', 'b', 1, 0, 1, 0, 0, 0, 0, 0x3B}, 0, LoadFailure::NotAGif},
+        {"no complete image", Bytes(fourByTwo.begin(), fourByTwo.begin() + 20), 0, LoadFailure::NotAGif},
+        {"no colour table", noTable.bytes(), 0, LoadFailure::NoColorTable},
+        {"surfaces over the budget", huge.bytes(), 0, LoadFailure::OverBudget},
+        {"the drawing tips it over", fourByTwo, kGifSurfaceBudget, LoadFailure::OverBudget},
+    };
+    for (const Case& c : cases) {
+        Hosted h(HostMode::Run, {4, 2});
+        h.control.setDelayAnimation(0);
+        const std::array<std::size_t, 1> counts{c.gif.size()};
+        std::optional<GifMetrics> seen;
+        const TempDir dir;
+        const std::string path = dir.write(u8"a.gif", c.gif);
+        const LoadResult fromFile = h.control.loadFile(path, [&](const GifMetrics& m) {
+            seen = m;
+            return c.drawingBytes;
+        });
+        EXPECT_EQ(fromFile.failure, c.expected) << c.name;
+        EXPECT_EQ(h.control.CurrentFrame(), c.expected ? 0 : 1) << c.name;
+        if (c.drawingBytes == 0) {
+            EXPECT_EQ(h.control.loadArray({counts, c.gif}).failure, c.expected) << c.name << " (array)";
+        }
+        if (c.expected == LoadFailure::OverBudget) {
+            ASSERT_TRUE(seen) << c.name;
+            EXPECT_EQ(fromFile.extentWidth, seen->extentWidth) << c.name;
+            EXPECT_GT(fromFile.bytesNeeded, kGifSurfaceBudget) << c.name;
+        }
+    }
+
+    Hosted h(HostMode::Run, {4, 2});
+    const TempDir dir;
+    EXPECT_EQ(h.control.loadFile((dir.path() / "missing.gif").string()).failure, LoadFailure::NoBytes);
+    const std::array<std::size_t, 1> none{0};
+    EXPECT_EQ(h.control.loadArray({none, {}}).failure, LoadFailure::NoBytes);
 }
 
 // FrameChanged(1, false) after a load: once for a single frame at run time
@@ -39,23 +94,23 @@ TEST(LoadGifStream, RaisesFrameChangedOnlyWhereAHostExpectsIt)
 {
     struct Case {
         const char* name;
-        bool userMode;
+        HostMode mode;
         std::int32_t delayAnimation;
         unsigned frames;
         std::size_t events;
     };
     const Case cases[] = {
-        {"one frame", true, 0, 1, 1},
-        {"one frame, DelayAnimation 2", true, 2, 1, 2},
-        {"three frames", true, 0, 3, 0},
-        {"design mode, one frame", false, 0, 1, 0},
+        {"one frame", HostMode::Run, 0, 1, 1},
+        {"one frame, DelayAnimation 2", HostMode::Run, 2, 1, 2},
+        {"three frames", HostMode::Run, 0, 3, 0},
+        {"design mode, one frame", HostMode::Design, 0, 1, 0},
     };
     for (const Case& c : cases) {
-        Hosted h(c.userMode, {4, 2});
+        Hosted h(c.mode, {4, 2});
         h.control.setDelayAnimation(c.delayAnimation);
         ASSERT_TRUE(h.load(animation(c.frames))) << c.name;
         EXPECT_EQ(h.events.frameChanged, Events(c.events, {1, false})) << c.name;
-        EXPECT_EQ(h.host.paintCount(), c.userMode ? 1 : 0) << c.name;
+        EXPECT_EQ(h.host.paintCount(), c.mode == HostMode::Run ? 1 : 0) << c.name;
     }
 }
 
@@ -63,7 +118,7 @@ TEST(LoadGifStream, RaisesFrameChangedOnlyWhereAHostExpectsIt)
 // previous GIF until the first tick (which already draws frame 2).
 TEST(LoadGifStream, ShowsFrameOneAtOnce)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     h.control.setDelayAnimation(0);
     ASSERT_TRUE(h.load(animation(3)));
     h.control.setAction(3); // frame 2 shown
@@ -94,7 +149,7 @@ TEST(LoadGifStream, FailureLeavesTheControlEmpty)
         {"array of no elements", array, {}, true},
     };
     for (const Case& c : cases) {
-        Hosted h(true, {4, 2});
+        Hosted h(HostMode::Run, {4, 2});
         h.control.setDelayAnimation(0); // a deferred decoding would still hold the previous bytes
         ASSERT_TRUE(h.load(animation(2)));
         EXPECT_FALSE(c.load(h, c.bytes)) << c.name;
@@ -109,7 +164,7 @@ TEST(LoadGifStream, ResizesTheControlForProportionalStretch)
 {
     GifWriter w;
     w.header(60, 80, 0x81).table(4).image(0, 0, 60, 80).trailer();
-    Hosted h(true, {120, 100});
+    Hosted h(HostMode::Run, {120, 100});
     ASSERT_TRUE(h.load(w.bytes()));
     EXPECT_EQ(h.host.clientSize().width, 75);
     EXPECT_EQ(h.host.clientSize().height, 100);
@@ -130,7 +185,7 @@ TEST(Paint, SolidBackgroundTakesSystemColours)
         {"plain red", 0x0000FF, 0xFF0000},
     };
     for (const Case& c : cases) {
-        Hosted h(true, {4, 2});
+        Hosted h(HostMode::Run, {4, 2});
         h.host.setSystemColor(15, 0x336699);
         h.control.setSolidBkgColorUsed(true);
         h.control.setSolidBkgColor(c.solid);
@@ -145,7 +200,7 @@ TEST(Paint, DesignModeDrawsTheDottedOutline)
 {
     const Rgb frameColour = 0x646464; // the default window-frame colour
     for (const bool withGif : {false, true}) {
-        Hosted h(false, {8, 4});
+        Hosted h(HostMode::Design, {8, 4});
         h.control.setStretch(0);
         if (withGif) {
             ASSERT_TRUE(h.load(animation(1)));
@@ -167,7 +222,7 @@ TEST(Mirrored, MovesFramesAndBack)
 {
     GifWriter w;
     w.header(100, 10, 0x81).table(4).image(0, 0, 100, 10, 0).image(10, 1, 20, 4, 2).trailer();
-    Hosted h(true, {100, 10});
+    Hosted h(HostMode::Run, {100, 10});
     h.control.setDelayAnimation(0);
     ASSERT_TRUE(h.load(w.bytes()));
     const FrameEntry& f = h.control.loadedGif().gif.frame(2);
@@ -186,7 +241,7 @@ TEST(Mirrored, MovesFramesAndBack)
 // and Mirrored carries FirstFrameMirrored.
 TEST(Mirrored, FirstFrameAloneWhileDecodingIsDeferred)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     h.control.setMirrored(1);
     ASSERT_TRUE(h.load(animation(3)));
     EXPECT_EQ(h.control.Mirrored(), 1 + kFirstFrameMirrored);
@@ -197,7 +252,7 @@ TEST(Mirrored, FirstFrameAloneWhileDecodingIsDeferred)
 // Step shows the next frame, wrapping after the last, and reports it.
 TEST(Action, StepAdvancesAndWraps)
 {
-    Hosted h(true, {4, 2});
+    Hosted h(HostMode::Run, {4, 2});
     h.control.setDelayAnimation(0);
     ASSERT_TRUE(h.load(animation(3)));
     for (std::int32_t expected : {2, 3, 1}) {

@@ -1,5 +1,7 @@
 #include "anigif/decode/frame_stream.h"
 
+#include "anigif/decode/gif_format.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,7 +9,6 @@ namespace anigif {
 namespace {
 
 constexpr std::size_t kScreenBytes = 13; // signature, screen descriptor
-constexpr std::uint8_t kTrailer = 0x3B;
 constexpr std::size_t kGraphicControlBytes = 8;
 
 constexpr std::array<std::uint8_t, 768> kIdentityTable = [] {
@@ -47,7 +48,7 @@ WorkStream PrepareWorkStream(const StreamBuffer& stream, std::int32_t largestLen
     WorkStream work(static_cast<std::size_t>(length + kWorkStreamExtra), 0);
     const auto head = stream.bytes().first(std::min(kScreenBytes, stream.size()));
     std::copy(head.begin(), head.end(), work.begin());
-    work[10] |= 0x87; // global table present, 256 entries
+    work[10] |= gif::kColorTableFlag | gif::kColorTableSizeMask; // global table present, 256 entries
     std::copy(kIdentityTable.begin(), kIdentityTable.end(), work.begin() + kScreenBytes);
     return work;
 }
@@ -86,7 +87,7 @@ std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, cons
         if (frame.offset < 1 || at + kGraphicControlBytes > stream.size())
             return 0;
         std::copy_n(stream.bytes().begin() + static_cast<std::ptrdiff_t>(at), kGraphicControlBytes, work.begin() + p);
-        work[p + 3] &= 0xFE; // transparency is the control's business, not the decoder's
+        work[p + 3] &= static_cast<std::uint8_t>(~gif::kTransparencyFlag); // transparency is the control's business, not the decoder's
         p += kGraphicControlBytes;
     }
     if (p + length + 1 > work.size())
@@ -97,8 +98,8 @@ std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, cons
     std::fill_n(image + 1, 4, 0); // left and top
     std::copy_n(image + 5, 4, work.begin() + 6); // the screen takes the frame's size
     std::size_t dataAt = 10;
-    if (image[9] & 0x80) {
-        const auto n = static_cast<std::size_t>(PowersOfTwo[(image[9] & 7) + 1]);
+    if (image[9] & gif::kColorTableFlag) {
+        const auto n = static_cast<std::size_t>(PowersOfTwo[(image[9] & gif::kColorTableSizeMask) + 1]);
         std::copy_n(kIdentityTable.begin(), std::min(3 * n, block.size() - 10), image + 10);
         dataAt += 3 * n;
     }
@@ -108,7 +109,7 @@ std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, cons
                                                                  image + block.size())
                                     : block.size();
     }
-    image[end] = kTrailer;
+    image[end] = gif::kTrailer;
     return static_cast<std::int32_t>(p + end + 1);
 }
 

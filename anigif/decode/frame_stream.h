@@ -4,6 +4,10 @@
 // graphic control extension with its transparency switched off, the frame's
 // image block moved to (0, 0), and the trailer. One WorkStream, owned by the
 // caller, serves every frame of a GIF.
+// No program builds these streams: the load decodes each frame's block
+// straight onto the strip (frameImageBlock is the one piece it uses). They
+// are the reference path that direct decoding is checked against, by the
+// tests, the decode benchmark and the fuzz target.
 
 #include "anigif/decode/gif_records.h"
 #include "anigif/decode/stream_buffer.h"

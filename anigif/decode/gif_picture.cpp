@@ -9,9 +9,7 @@
 namespace anigif {
 namespace {
 
-constexpr std::uint8_t kExtensionIntroducer = 0x21;
-constexpr std::uint8_t kImageSeparator = 0x2C;
-constexpr std::uint8_t kGraphicControlLabel = 0xF9;
+using namespace gif;
 
 struct Rect {
     std::int32_t left, top, width, height;
@@ -37,7 +35,7 @@ DecodeStatus decodeClipped(std::span<const std::uint8_t> block, const Rect& imag
 std::optional<GifPicture> PictureFromBytes(std::span<const std::uint8_t> bytes, std::size_t maxPixels) noexcept
 try {
     GifReader reader(bytes);
-    if (!isGifSignature(reader.ReadBytes(6)))
+    if (!isGifSignature(reader.ReadBytes(kSignatureBytes)))
         return std::nullopt;
     const std::int32_t width = reader.ReadWord();
     const std::int32_t height = reader.ReadWord();
@@ -47,9 +45,9 @@ try {
     if (pixels == 0 || pixels > maxPixels)
         return std::nullopt;
     ColorTables tables;
-    const bool hasGlobalTable = screenFlags & 0x80;
+    const bool hasGlobalTable = screenFlags & kColorTableFlag;
     if (hasGlobalTable)
-        reader.ReadColorTable(tables, 0, (screenFlags & 7) + 1);
+        reader.ReadColorTable(tables, 0, (screenFlags & kColorTableSizeMask) + 1);
 
     GifPicture picture;
     for (;;) {
@@ -60,11 +58,11 @@ try {
             break;
         if (reader.ReadByte() == kGraphicControlLabel) {
             const std::int64_t sizeAt = reader.ReadPos;
-            if (reader.ReadByte() >= 4) {
+            if (reader.ReadByte() >= kGraphicControlSize) {
                 const std::uint8_t flags = reader.ReadByte();
                 reader.ReadWord(); // delay
                 picture.m_transIndex = reader.ReadByte();
-                picture.m_hasTransparency = flags & 1;
+                picture.m_hasTransparency = (flags & kTransparencyFlag) != 0;
             }
             reader.ReadPos = sizeAt;
         }
@@ -76,9 +74,9 @@ try {
     const Rect image{reader.ReadWord(), reader.ReadWord(), reader.ReadWord(), reader.ReadWord()};
     const std::uint8_t imageFlags = reader.ReadByte();
     std::int32_t table = 0;
-    if (imageFlags & 0x80) {
+    if (imageFlags & kColorTableFlag) {
         table = 1;
-        reader.ReadColorTable(tables, table, (imageFlags & 7) + 1);
+        reader.ReadColorTable(tables, table, (imageFlags & kColorTableSizeMask) + 1);
     } else if (!hasGlobalTable) {
         return std::nullopt;
     }

@@ -4,6 +4,8 @@
 // Frames, blocks and stream positions count from 1, as the control's own
 // arrays do; the vectors hold frame k at index k - 1. All owned by value.
 
+#include "anigif/decode/gif_format.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -27,7 +29,7 @@ struct FrameEntry {
                                  // graphic control extension, else its separator)
     std::uint8_t transIndex = 0;
     std::uint8_t hasTransparency = 0;
-    std::uint8_t disposal = 0; // 0..3
+    Disposal disposal = Disposal::Unspecified;
     std::int32_t stripColumn = -1; // first column of the frame on the frame strip; -1 until the strip is made
     friend bool operator==(const FrameEntry&, const FrameEntry&) = default;
 };

@@ -1,11 +1,11 @@
 #include "anigif/decode/image_decoder.h"
 
+#include "anigif/decode/gif_format.h"
 
 namespace anigif {
 namespace {
 
 constexpr std::size_t kDescriptorBytes = 10; // separator, left, top, width, height, flags
-constexpr std::uint8_t kImageSeparator = 0x2C;
 
 bool targetFits(const IndexTarget& t) noexcept
 {
@@ -92,15 +92,15 @@ DecodeStatus decodeImageData(std::span<const std::uint8_t> subBlocks, int minCod
 DecodeStatus decodeImageBlock(std::span<const std::uint8_t> block, const IndexTarget& target) noexcept
 {
     const ImageSize size = imageBlockSize(block);
-    if (block.empty() || block[0] != kImageSeparator || size.width != target.width || size.height != target.height)
+    if (block.empty() || block[0] != gif::kImageSeparator || size.width != target.width || size.height != target.height)
         return DecodeStatus::BadImageBlock;
     const std::uint8_t flags = block[9];
     std::size_t at = kDescriptorBytes;
-    if (flags & 0x80)
-        at += 3 * (std::size_t{2} << (flags & 7));
+    if (flags & gif::kColorTableFlag)
+        at += 3 * (std::size_t{2} << (flags & gif::kColorTableSizeMask));
     if (at >= block.size())
         return DecodeStatus::BadImageBlock;
-    return decodeImageData(block.subspan(at + 1), block[at], (flags & 0x40) != 0, target);
+    return decodeImageData(block.subspan(at + 1), block[at], (flags & gif::kInterlaceFlag) != 0, target);
 }
 
 } // namespace anigif

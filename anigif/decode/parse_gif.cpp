@@ -8,10 +8,7 @@
 namespace anigif {
 namespace {
 
-constexpr std::uint8_t kExtensionIntroducer = 0x21;
-constexpr std::uint8_t kImageSeparator = 0x2C;
-constexpr std::uint8_t kApplicationLabel = 0xFF;
-constexpr std::uint8_t kGraphicControlLabel = 0xF9;
+using namespace gif;
 
 void readApplicationExtension(GifReader& reader, GifMetrics& metrics)
 {
@@ -33,14 +30,14 @@ void readGraphicControl(GifReader& reader, FrameEntry& pending, std::int32_t fra
     pending.offset = static_cast<std::int32_t>(reader.ReadPos - 2);
     reader.ReadByte(); // block size
     const std::uint8_t flags = reader.ReadByte();
-    std::uint8_t disposal = (flags >> 2) & 7;
+    const unsigned disposal = disposalField(flags);
     // Reserved methods mean "do nothing"; restoring to a previous frame that
     // does not exist does too.
-    if (disposal > 3 || (disposal == 3 && framesDone == 0))
-        disposal = 0;
-    pending.disposal = disposal;
+    const bool meaningful = disposal <= static_cast<unsigned>(Disposal::RestoreToPrevious)
+        && !(disposal == static_cast<unsigned>(Disposal::RestoreToPrevious) && framesDone == 0);
+    pending.disposal = meaningful ? static_cast<Disposal>(disposal) : Disposal::Unspecified;
     pending.delayMs = reader.ReadWord() * 10;
-    pending.hasTransparency = flags & 1;
+    pending.hasTransparency = (flags & kTransparencyFlag) != 0;
     if (pending.hasTransparency)
         pending.transIndex = reader.ReadByte();
     else
@@ -53,8 +50,8 @@ void skipImage(GifReader& reader)
 {
     reader.ReadPos += 8; // left, top, width, height
     const std::uint8_t flags = reader.ReadByte();
-    if (flags & 0x80)
-        reader.ReadPos += 3 * PowersOfTwo[(flags & 7) + 1];
+    if (flags & kColorTableFlag)
+        reader.ReadPos += 3 * PowersOfTwo[(flags & kColorTableSizeMask) + 1];
     reader.ReadByte(); // LZW minimum code size
     reader.SkipSubBlocks();
 }
@@ -84,19 +81,26 @@ std::int32_t countImagesFromHere(GifReader& reader) noexcept
 
 std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
 {
+    ParseFailure ignored;
+    return ParseGif(stream, gif, ignored);
+}
+
+std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif, ParseFailure& why) noexcept
+{
     std::int32_t f = 0;
+    why = ParseFailure::NotAGif;
     try {
         gif = ParsedGif{};
         gif.frameBlocks.resize(10);
         GifReader reader(stream.bytes());
-        if (!isGifSignature(reader.ReadBytes(6)))
+        if (!isGifSignature(reader.ReadBytes(kSignatureBytes)))
             return 0;
         reader.ReadPos = 11;
         const std::uint8_t screenFlags = reader.ReadByte();
         reader.ReadPos = 14;
-        const bool hasGlobalTable = screenFlags & 0x80;
+        const bool hasGlobalTable = screenFlags & kColorTableFlag;
         if (hasGlobalTable)
-            reader.ReadColorTable(gif.colorTables, 0, (screenFlags & 7) + 1);
+            reader.ReadColorTable(gif.colorTables, 0, (screenFlags & kColorTableSizeMask) + 1);
 
         FrameEntry pending;
         for (;;) {
@@ -129,11 +133,12 @@ std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
             pending.width = reader.ReadWord();
             pending.height = reader.ReadWord();
             const std::uint8_t imageFlags = reader.ReadByte();
-            if (imageFlags & 0x80) {
+            if (imageFlags & kColorTableFlag) {
                 // Table 0 always exists, so local tables number on from the count.
                 pending.colorTable = gif.colorTables.tableCount();
-                reader.ReadColorTable(gif.colorTables, pending.colorTable, (imageFlags & 7) + 1);
+                reader.ReadColorTable(gif.colorTables, pending.colorTable, (imageFlags & kColorTableSizeMask) + 1);
             } else if (!hasGlobalTable) {
+                why = ParseFailure::NoColorTable;
                 return 0; // an image without any colour table fails the whole load
             }
             reader.ReadByte(); // LZW minimum code size
@@ -150,7 +155,10 @@ std::int32_t ParseGif(const StreamBuffer& stream, ParsedGif& gif) noexcept
         }
     } catch (const ReaderError&) {
     } catch (const std::bad_alloc&) {
+        why = ParseFailure::OutOfMemory;
     }
+    if (f > 0)
+        why = ParseFailure::None;
     return f;
 }
 

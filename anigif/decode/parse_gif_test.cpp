@@ -74,8 +74,8 @@ TEST(ParseGif, WorkedExampleOfThePopupsAnimation)
     EXPECT_EQ(p.gif.metrics.loops, 0);
     EXPECT_EQ(p.gif.metrics.extentWidth, 250);
     EXPECT_EQ(p.gif.metrics.extentHeight, 250);
-    EXPECT_EQ(p.gif.frame(1), (FrameEntry{0, 0, 250, 250, 500, 0, gce1, 255, 1, 1}));
-    EXPECT_EQ(p.gif.frame(2), (FrameEntry{145, 121, 96, 120, 500, 0, gce2, 255, 1, 1}));
+    EXPECT_EQ(p.gif.frame(1), (FrameEntry{0, 0, 250, 250, 500, 0, gce1, 255, 1, Disposal::DoNotDispose}));
+    EXPECT_EQ(p.gif.frame(2), (FrameEntry{145, 121, 96, 120, 500, 0, gce2, 255, 1, Disposal::DoNotDispose}));
     EXPECT_EQ(p.gif.block(1), (BlockSpan{gce2 - image1, image1}));
     EXPECT_EQ(p.gif.block(2), (BlockSpan{end - image2, image2}));
     EXPECT_EQ(image1 - gce1, 8);
@@ -117,14 +117,14 @@ TEST(ParseGif, LoopCountComesOnlyFromAWellFormedNetscapeBlock)
 
 TEST(ParseGif, GraphicControlGivesDelayDisposalAndTransparency)
 {
-    struct Case { const char* name; unsigned disposal; bool onSecondImage; std::uint8_t expected; };
+    struct Case { const char* name; unsigned disposal; bool onSecondImage; Disposal expected; };
     const Case cases[] = {
-        {"disposal 1", 1, false, 1},
-        {"disposal 2", 2, false, 2},
-        {"restore-previous before the first image", 3, false, 0},
-        {"restore-previous before the second image", 3, true, 3},
-        {"reserved 4", 4, true, 0},
-        {"reserved 7", 7, true, 0},
+        {"disposal 1", 1, false, Disposal::DoNotDispose},
+        {"disposal 2", 2, false, Disposal::RestoreToBackground},
+        {"restore-previous before the first image", 3, false, Disposal::Unspecified},
+        {"restore-previous before the second image", 3, true, Disposal::RestoreToPrevious},
+        {"reserved 4", 4, true, Disposal::Unspecified},
+        {"reserved 7", 7, true, Disposal::Unspecified},
     };
     for (const Case& c : cases) {
         GifWriter w = smallGif();
@@ -156,7 +156,7 @@ TEST(ParseGif, SecondGraphicControlBeforeAnImageReplacesTheFirst)
     const FrameEntry f = parse(w.bytes()).gif.frame(1);
     EXPECT_EQ(f.offset, second);
     EXPECT_EQ(f.delayMs, 200);
-    EXPECT_EQ(f.disposal, 1);
+    EXPECT_EQ(f.disposal, Disposal::DoNotDispose);
     EXPECT_EQ(f.hasTransparency, 0);
     EXPECT_EQ(f.transIndex, 0);
 }
@@ -169,7 +169,7 @@ TEST(ParseGif, ImageWithoutGraphicControlStartsAtItsSeparator)
     w.image(1, 1, 2, 2).trailer();
     const Parse p = parse(w.bytes());
     ASSERT_EQ(p.count, 2);
-    EXPECT_EQ(p.gif.frame(2), (FrameEntry{1, 1, 2, 2, 0, 0, bare, 0, 0, 0}));
+    EXPECT_EQ(p.gif.frame(2), (FrameEntry{1, 1, 2, 2, 0, 0, bare, 0, 0, Disposal::Unspecified}));
     EXPECT_EQ(p.gif.block(2).start, bare);
 }
 

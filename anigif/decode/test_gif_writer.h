@@ -1,9 +1,10 @@
 #pragma once
 // Builds GIF streams for the tests byte by byte: image data from the real
-// LZW encoder and a writer whose every call appends one GIF block, so a test
+// LZW encoder and the export's block writer, one GIF block a call, so a test
 // shows the exact shape of its fixture.
 
-#include "anigif/decode/lzw_encoder.h"
+#include "anigif/encode/gif_block_writer.h"
+#include "anigif/encode/lzw_encoder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +40,9 @@ inline Bytes subBlocks(std::span<const std::uint8_t> data, std::size_t size = 25
 // terminator, written by the encoder the frame export uses.
 inline Bytes imageData(std::span<const std::uint8_t> indices, int minCodeSize, const LzwOptions& options = {})
 {
-    Bytes out{static_cast<std::uint8_t>(minCodeSize)};
+    Bytes out;
     if (options.clearAfterEveryCode) {
+        out.push_back(static_cast<std::uint8_t>(minCodeSize));
         // The table never grows, so every code keeps the first width.
         const unsigned clear = 1u << minCodeSize;
         const auto width = static_cast<unsigned>(minCodeSize) + 1;
@@ -52,12 +54,10 @@ inline Bytes imageData(std::span<const std::uint8_t> indices, int minCodeSize, c
         }
         packer.PutCode(clear + 1, width);
         packer.flush();
+        out.push_back(gif::kBlockTerminator);
     } else {
-        LzwEncoder lzw(out, {minCodeSize, options.subBlockSize, options.fullTable});
-        lzw.encode(indices);
-        lzw.finish();
+        GifBlockWriter(out).imageData(indices, {minCodeSize, options.subBlockSize, options.fullTable});
     }
-    out.push_back(0);
     return out;
 }
 
@@ -80,24 +80,26 @@ public:
 
     GifWriter& raw(std::initializer_list<std::uint8_t> bytes)
     {
-        m_bytes.insert(m_bytes.end(), bytes);
+        blocks().raw(bytes);
         return *this;
     }
     GifWriter& raw(std::span<const std::uint8_t> bytes)
     {
-        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+        blocks().raw(bytes);
         return *this;
     }
-    GifWriter& word(unsigned v) { return raw({static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)}); }
+    GifWriter& word(unsigned v)
+    {
+        blocks().word(v);
+        return *this;
+    }
 
     // Signature and logical screen descriptor; flags 0x80 | s announces a
     // global table of 2^(s+1) entries, which table() then writes.
     GifWriter& header(unsigned width, unsigned height, std::uint8_t flags = 0, std::string_view signature = "GIF89a")
     {
-        for (char c : signature)
-            m_bytes.push_back(static_cast<std::uint8_t>(c));
-        word(width).word(height);
-        return raw({flags, 0 /* background */, 0 /* aspect */});
+        blocks().header(width, height, flags, signature);
+        return *this;
     }
     // n entries of a recognisable pattern: entry i = (i, 255 - i, seed).
     GifWriter& table(unsigned n, std::uint8_t seed = 7)
@@ -108,31 +110,26 @@ public:
     }
     GifWriter& loops(unsigned count, std::string_view id = "NETSCAPE2.0")
     {
-        raw({0x21, 0xFF, static_cast<std::uint8_t>(id.size())});
-        for (char c : id)
-            m_bytes.push_back(static_cast<std::uint8_t>(c));
-        raw({3, 1});
-        return word(count).raw({0});
+        blocks().loops(count, id);
+        return *this;
     }
+    // disposal as the 3-bit field is written: 4..7 are the reserved methods.
     GifWriter& graphicControl(unsigned disposal, unsigned delay, std::optional<std::uint8_t> transparent = std::nullopt)
     {
-        raw({0x21, 0xF9, 4, static_cast<std::uint8_t>(disposal << 2 | (transparent ? 1 : 0))});
-        return word(delay).raw({transparent.value_or(0), 0});
+        blocks().graphicControl(disposal, delay, transparent);
+        return *this;
     }
     GifWriter& comment(std::string_view text)
     {
-        raw({0x21, 0xFE, static_cast<std::uint8_t>(text.size())});
-        for (char c : text)
-            m_bytes.push_back(static_cast<std::uint8_t>(c));
-        return raw({0});
+        blocks().comment(text);
+        return *this;
     }
     // Image descriptor; flags 0x80 | s announces a local table (write it with
     // table()), 0x40 interlacing. Follow with imageData() bytes via raw().
     GifWriter& descriptor(unsigned left, unsigned top, unsigned width, unsigned height, std::uint8_t flags = 0)
     {
-        raw({0x2C});
-        word(left).word(top).word(width).word(height);
-        return raw({flags});
+        blocks().imageDescriptor(left, top, width, height, flags);
+        return *this;
     }
     // A whole image of constant index `fill` without a local table.
     GifWriter& image(unsigned left, unsigned top, unsigned width, unsigned height, std::uint8_t fill = 1)
@@ -141,9 +138,15 @@ public:
         const Bytes pixels(static_cast<std::size_t>(width) * height, fill);
         return raw(imageData(pixels, 2));
     }
-    GifWriter& trailer() { return raw({0x3B}); }
+    GifWriter& trailer()
+    {
+        blocks().trailer();
+        return *this;
+    }
 
 private:
+    GifBlockWriter blocks() { return GifBlockWriter(m_bytes); }
+
     Bytes m_bytes;
 };
 

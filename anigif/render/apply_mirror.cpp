@@ -4,15 +4,12 @@
 
 namespace anigif {
 
-void ApplyMirror(LoadedGif& loaded, std::int32_t& mirrored, std::int32_t other, MirrorScope scope,
+void ApplyMirror(LoadedGif& loaded, MirrorState& mirror, std::int32_t other, MirrorScope scope,
                  MirrorComposite composite)
 {
-    std::int32_t first = 1;
-    if (mirrored & kFirstFrameMirrored) {
-        mirrored &= ~kFirstFrameMirrored;
-        first = 2;
-    }
-    const auto flip = static_cast<Flip>((mirrored ^ other) & 3);
+    const std::int32_t first = mirror.firstFrameOnly ? 2 : 1;
+    mirror.firstFrameOnly = false;
+    const auto flip = static_cast<Flip>((mirror.style ^ other) & 3);
     if (flip == Flip::None)
         return;
     ParsedGif& gif = loaded.gif;

@@ -10,16 +10,32 @@
 
 namespace anigif {
 
-// Carried in the stored Mirrored value while frame 1 alone has been mirrored
-// and the other frames are still to be decoded.
+// Added to the Mirrored number while frame 1 alone has been mirrored and the
+// other frames are still to be decoded.
 inline constexpr std::int32_t kFirstFrameMirrored = 32;
+
+// The orientation the decoded frames stand in: the Mirrored style (0..3 as
+// set; a restored setting may hold any number, of which only bits 1 and 2
+// flip) and whether frame 1 alone has it yet.
+struct MirrorState {
+    std::int32_t style = 0;
+    bool firstFrameOnly = false;
+
+    // The Mirrored number: the style, with kFirstFrameMirrored while firstFrameOnly.
+    constexpr std::int32_t composed() const noexcept { return firstFrameOnly ? style | kFirstFrameMirrored : style; }
+    static constexpr MirrorState fromComposed(std::int32_t mirrored) noexcept
+    {
+        return {mirrored & ~kFirstFrameMirrored, (mirrored & kFirstFrameMirrored) != 0};
+    }
+};
 
 enum class MirrorScope { FirstFrame, AllFrames };
 enum class MirrorComposite { No, Yes };
 
-// Flips every frame in scope in the axes where mirrored and other differ.
-// A set kFirstFrameMirrored is cleared first and frame 1 then left alone.
-void ApplyMirror(LoadedGif& loaded, std::int32_t& mirrored, std::int32_t other, MirrorScope scope,
+// Flips every frame in scope in the axes where mirror's style and other
+// differ. When firstFrameOnly is set it is cleared and frame 1, which already
+// stands in the style, is left alone. The caller then records the new style.
+void ApplyMirror(LoadedGif& loaded, MirrorState& mirror, std::int32_t other, MirrorScope scope,
                  MirrorComposite composite);
 
 } // namespace anigif

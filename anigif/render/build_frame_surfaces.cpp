@@ -9,23 +9,23 @@ namespace {
 
 // The work buffers go; the strip is brought to the orientation Mirrored asks
 // for, never the composite, which is rebuilt from frame 1 on.
-BuildOutcome finish(LoadedGif& loaded, HostMode mode, std::int32_t& mirrored)
+BuildOutcome finish(LoadedGif& loaded, HostMode mode, MirrorState& mirror)
 {
     loaded.gif.frameBlocks = std::vector<BlockSpan>();
     const MirrorScope scope = mode == HostMode::Design ? MirrorScope::FirstFrame : MirrorScope::AllFrames;
-    ApplyMirror(loaded, mirrored, 0, scope, MirrorComposite::No);
+    ApplyMirror(loaded, mirror, 0, scope, MirrorComposite::No);
     return BuildOutcome::Finished;
 }
 
 } // namespace
 
 BuildOutcome BuildFrameSurfacesPhaseOne(LoadedGif& loaded, const StreamBuffer& stream, const BuildSettings& settings,
-                                        std::int32_t& mirrored)
+                                        MirrorState& mirror)
 {
     ParsedGif& gif = loaded.gif;
     const SurfacePlan plan = planSurfaces(gif, settings.mode);
-    if (surfaceBytes(plan, gif) > kGifSurfaceBudget)
-        return BuildOutcome::Failed;
+    if (surfaceBytes(plan, gif) + settings.reservedBytes > kGifSurfaceBudget)
+        return BuildOutcome::OverBudget;
     if (plan.composite && !CreateCompositeSurfaces(loaded.surfaces, gif.metrics, plan.mask))
         return BuildOutcome::Failed;
     if (!CreateFrameStrip(loaded.surfaces, plan))
@@ -41,19 +41,19 @@ BuildOutcome BuildFrameSurfacesPhaseOne(LoadedGif& loaded, const StreamBuffer& s
     gif.metrics.scaleFactorY = scale.factorY;
 
     if (settings.mode == HostMode::Design)
-        return finish(loaded, settings.mode, mirrored);
-    if (settings.delayAnimation == 0) {
-        BuildFrameSurfacesPhaseTwo(loaded, stream, mirrored);
+        return finish(loaded, settings.mode, mirror);
+    if (settings.delay == DelayMode::AllAtOnce) {
+        BuildFrameSurfacesPhaseTwo(loaded, stream, mirror);
         return BuildOutcome::Finished;
     }
     if (gif.frameCount() == 1)
-        return finish(loaded, settings.mode, mirrored);
-    ApplyMirror(loaded, mirrored, 0, MirrorScope::FirstFrame, MirrorComposite::No);
-    mirrored |= kFirstFrameMirrored;
+        return finish(loaded, settings.mode, mirror);
+    ApplyMirror(loaded, mirror, 0, MirrorScope::FirstFrame, MirrorComposite::No);
+    mirror.firstFrameOnly = true;
     return BuildOutcome::DecodingDeferred;
 }
 
-BuildOutcome BuildFrameSurfacesPhaseTwo(LoadedGif& loaded, const StreamBuffer& stream, std::int32_t& mirrored)
+BuildOutcome BuildFrameSurfacesPhaseTwo(LoadedGif& loaded, const StreamBuffer& stream, MirrorState& mirror)
 {
     ParsedGif& gif = loaded.gif;
     Surface& strip = *loaded.surfaces.strip;
@@ -63,7 +63,7 @@ BuildOutcome BuildFrameSurfacesPhaseTwo(LoadedGif& loaded, const StreamBuffer& s
     gif.colorTables.currentTable = -1;
     for (std::int32_t k = 2; k <= gif.frameCount(); ++k)
         putFrameOnStrip(loaded, stream, k);
-    return finish(loaded, HostMode::Run, mirrored);
+    return finish(loaded, HostMode::Run, mirror);
 }
 
 } // namespace anigif

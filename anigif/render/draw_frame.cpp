@@ -29,10 +29,10 @@ void applyFrameColours(Surface& strip, ColorTables& tables, const FrameEntry& f)
     tables.currentTable = f.hasTransparency ? -1 : f.colorTable;
 }
 
-void transfer(Surface& target, const Rect& rect, const Surface& source, const Rect& from, bool stretch, RasterOp op,
+void transfer(Surface& target, const Rect& rect, const Surface& source, const Rect& from, Scaling scaling, RasterOp op,
               const std::optional<Rect>& clip)
 {
-    if (stretch) {
+    if (scaling == Scaling::Stretched) {
         StretchBlt(target, rect, source, from, op, clip);
         return;
     }
@@ -44,9 +44,9 @@ void transfer(Surface& target, const Rect& rect, const Surface& source, const Re
 
 // A SrcAnd transfer of cut followed by a SrcPaint transfer of paint, in one pass.
 void cutAndPaint(Surface& target, const Rect& rect, const Source& cut, const Source& paint, const Rect& from,
-                 bool stretch, const std::optional<Rect>& clip)
+                 Scaling scaling, const std::optional<Rect>& clip)
 {
-    if (stretch) {
+    if (scaling == Scaling::Stretched) {
         StretchBltAndPaint(target, rect, cut, paint, from, clip);
         return;
     }
@@ -62,49 +62,69 @@ bool hidesComposite(const ParsedGif& gif, std::int32_t k)
 {
     const FrameEntry& f = gif.frame(k);
     return !f.hasTransparency && f.left == 0 && f.top == 0 && f.width == gif.metrics.extentWidth
-           && f.height == gif.metrics.extentHeight && (f.disposal != 3 || k != 1);
+           && f.height == gif.metrics.extentHeight && (f.disposal != Disposal::RestoreToPrevious || k != 1);
+}
+
+// The solid background covers the scaled extent at the origin: it does not
+// follow the offsets, and never goes onto the composite.
+void fillSolidBackground(const LoadedGif& loaded, Surface& target, const DrawOptions& options,
+                         const std::optional<Rect>& clip)
+{
+    const FrameSurfaces& s = loaded.surfaces;
+    const GifMetrics& m = loaded.gif.metrics;
+    const bool targetIsControl = !s.composite || &target != &*s.composite;
+    if (!options.solidBackground || !targetIsControl)
+        return;
+    Rect fill{0, 0, roundHalfEven(m.extentWidth * static_cast<double>(m.scaleFactorX)),
+              roundHalfEven(m.extentHeight * static_cast<double>(m.scaleFactorY))};
+    if (clip)
+        fill = intersection(fill, *clip);
+    if (!fill.empty())
+        FillRect(target, fill.x, fill.y, fill.x + fill.width, fill.y + fill.height, *options.solidBackground);
+}
+
+// The clip applies to the control only: the composite is always kept whole.
+std::optional<Rect> controlOnly(const LoadedGif& loaded, const Surface& target, const std::optional<Rect>& clip)
+{
+    const FrameSurfaces& s = loaded.surfaces;
+    return !s.composite || &target != &*s.composite ? clip : std::nullopt;
 }
 
 } // namespace
 
-void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch, const Rect& rect,
+void BlitComposite(LoadedGif& loaded, Surface& target, Scaling scaling, const Rect& rect, const DrawOptions& options,
+                   const std::optional<Rect>& controlClip)
+{
+    if (rect.width <= 0 || rect.height <= 0)
+        return;
+    const std::optional<Rect> clip = controlOnly(loaded, target, controlClip);
+    fillSolidBackground(loaded, target, options, clip);
+    FrameSurfaces& s = loaded.surfaces;
+    const GifMetrics& m = loaded.gif.metrics;
+    const Rect from{0, 0, m.extentWidth, m.extentHeight};
+    // The mask cuts the opaque parts out of the target as black, so the
+    // composite can be painted over what the transparent parts show.
+    if (s.mask)
+        cutAndPaint(target, rect, {*s.mask}, {*s.composite}, from, scaling, clip);
+    else
+        transfer(target, rect, *s.composite, from, scaling, RasterOp::SrcCopy, clip);
+}
+
+void BlitFrame(LoadedGif& loaded, std::int32_t k, Surface& target, Scaling scaling, const Rect& rect,
                const DrawOptions& options, const std::optional<Rect>& controlClip)
 {
     if (rect.width <= 0 || rect.height <= 0)
         return;
+    const std::optional<Rect> clip = controlOnly(loaded, target, controlClip);
+    fillSolidBackground(loaded, target, options, clip);
     FrameSurfaces& s = loaded.surfaces;
     ParsedGif& gif = loaded.gif;
-    const GifMetrics& m = gif.metrics;
-    const bool targetIsControl = !s.composite || &target != &*s.composite;
-    const std::optional<Rect> clip = targetIsControl ? controlClip : std::nullopt;
-    // The solid background covers the scaled extent at the origin: it does
-    // not follow the offsets.
-    if (options.solidBackground && targetIsControl) {
-        Rect fill{0, 0, roundHalfEven(m.extentWidth * static_cast<double>(m.scaleFactorX)),
-                  roundHalfEven(m.extentHeight * static_cast<double>(m.scaleFactorY))};
-        if (clip)
-            fill = intersection(fill, *clip);
-        if (!fill.empty())
-            FillRect(target, fill.x, fill.y, fill.x + fill.width, fill.y + fill.height, *options.solidBackground);
-    }
-
-    if (n < 0) {
-        const Rect from{0, 0, m.extentWidth, m.extentHeight};
-        // The mask cuts the opaque parts out of the target as black, so the
-        // composite can be painted over what the transparent parts show.
-        if (s.mask)
-            cutAndPaint(target, rect, {*s.mask}, {*s.composite}, from, stretch, clip);
-        else
-            transfer(target, rect, *s.composite, from, stretch, RasterOp::SrcCopy, clip);
-        return;
-    }
-
-    const FrameEntry& f = gif.frame(n);
+    const FrameEntry& f = gif.frame(k);
     Surface& strip = *s.strip;
     const Rect from{f.stripColumn, 0, f.width, f.height};
     if (!f.hasTransparency) {
         applyFrameColours(strip, gif.colorTables, f);
-        transfer(target, rect, strip, from, stretch, RasterOp::SrcCopy, clip);
+        transfer(target, rect, strip, from, scaling, RasterOp::SrcCopy, clip);
         return;
     }
     // The strip's table goes through both loads as the two passes would leave
@@ -114,7 +134,7 @@ void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch,
     const std::span<const Rgb> table = strip.colorTable();
     std::copy(table.begin(), table.end(), cut.begin());
     applyFrameColours(strip, gif.colorTables, f);
-    cutAndPaint(target, rect, {strip, std::span(cut).first(table.size())}, {strip}, from, stretch, clip);
+    cutAndPaint(target, rect, {strip, std::span(cut).first(table.size())}, {strip}, from, scaling, clip);
 }
 
 void writeDeferredFrame(LoadedGif& loaded)
@@ -125,7 +145,7 @@ void writeDeferredFrame(LoadedGif& loaded)
     const FrameEntry& f = loaded.gif.frame(k);
     SavedUnder unused;
     UpdateComposite(loaded, k, CompositePass::Compose, unused);
-    BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, {});
+    BlitFrame(loaded, k, *loaded.surfaces.composite, Scaling::OneToOne, {f.left, f.top, f.width, f.height}, {});
 }
 
 namespace {
@@ -141,9 +161,9 @@ Rect straightRect(const FrameEntry& f, const GifMetrics& m, const DrawOptions& o
             roundHalfEven(f.height * sy)};
 }
 
-bool isStretched(const GifMetrics& m)
+Scaling scalingOf(const GifMetrics& m)
 {
-    return m.scaleFactorX != 1.0f || m.scaleFactorY != 1.0f;
+    return m.scaleFactorX != 1.0f || m.scaleFactorY != 1.0f ? Scaling::Stretched : Scaling::OneToOne;
 }
 
 // Frame k through the composite: composed onto it, drawn from it to target
@@ -155,13 +175,13 @@ void drawThroughComposite(LoadedGif& loaded, std::int32_t k, Surface* target, co
     writeDeferredFrame(loaded);
     SavedUnder saved;
     UpdateComposite(loaded, k, CompositePass::Compose, saved);
-    BlitFrame(loaded, k, *loaded.surfaces.composite, false, {f.left, f.top, f.width, f.height}, {});
+    BlitFrame(loaded, k, *loaded.surfaces.composite, Scaling::OneToOne, {f.left, f.top, f.width, f.height}, {});
     if (target) {
         // Offsets are not scaled here: the whole composite is stretched to the client.
         const Rect client{options.offsetX, options.offsetY, target->width(), target->height()};
-        BlitFrame(loaded, -k, *target, isStretched(loaded.gif.metrics), client, options, clip);
+        BlitComposite(loaded, *target, scalingOf(loaded.gif.metrics), client, options, clip);
     }
-    if (f.disposal == 2 || f.disposal == 3)
+    if (f.disposal == Disposal::RestoreToBackground || f.disposal == Disposal::RestoreToPrevious)
         UpdateComposite(loaded, k, CompositePass::Dispose, saved);
 }
 
@@ -201,22 +221,22 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
     if (k < 1 || k > loaded.gif.frameCount() || !loaded.surfaces.strip)
         return false;
     const GifMetrics& m = loaded.gif.metrics;
-    const bool stretch = isStretched(m);
+    const Scaling scaling = scalingOf(m);
     const FrameEntry& f = loaded.gif.frame(k);
 
     if (loaded.surfaces.composite && hidesComposite(loaded.gif, k)) {
         // One pass, strip to control, with the composite's geometry: unscaled
         // it ends where the composite would, stretched it spans the client.
         const Rect client{options.offsetX, options.offsetY, target.width(), target.height()};
-        const Rect rect = stretch ? client
+        const Rect rect = scaling == Scaling::Stretched ? client
                                   : Rect{client.x, client.y, std::min(client.width, f.width),
                                          std::min(client.height, f.height)};
-        BlitFrame(loaded, k, target, stretch, rect, options, clip);
+        BlitFrame(loaded, k, target, scaling, rect, options, clip);
         SavedUnder unused;
-        if (f.disposal == 2) {
+        if (f.disposal == Disposal::RestoreToBackground) {
             loaded.surfaces.deferredFrame = 0;
             UpdateComposite(loaded, k, CompositePass::Dispose, unused);
-        } else if (f.disposal != 3) {
+        } else if (f.disposal != Disposal::RestoreToPrevious) {
             loaded.surfaces.deferredFrame = k;
         }
         return true;
@@ -225,7 +245,7 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
         drawThroughComposite(loaded, k, &target, options, clip);
         return true;
     }
-    BlitFrame(loaded, k, target, stretch, straightRect(f, m, options), options, clip);
+    BlitFrame(loaded, k, target, scaling, straightRect(f, m, options), options, clip);
     return true;
 }
 
@@ -261,14 +281,15 @@ Rect ChangedArea(const LoadedGif& loaded, std::int32_t previous, std::int32_t k,
     if (k == 1 || previous != k - 1)
         return whole;
     Rect changed;
-    if (before.disposal == 2 || (before.disposal == 3 && !whollyTransparent(loaded, previous)))
+    if (before.disposal == Disposal::RestoreToBackground
+        || (before.disposal == Disposal::RestoreToPrevious && !whollyTransparent(loaded, previous)))
         changed = {before.left, before.top, before.width, before.height};
     if (!whollyTransparent(loaded, k))
         changed = boundingUnion(changed, {f.left, f.top, f.width, f.height});
     changed = intersection(changed, {0, 0, m.extentWidth, m.extentHeight});
     if (changed.empty())
         return {};
-    if (!isStretched(m))
+    if (scalingOf(m) == Scaling::OneToOne)
         return intersection({changed.x + options.offsetX, changed.y + options.offsetY, changed.width, changed.height},
                             whole);
     // The composite is stretched over the whole client, from the offsets on.

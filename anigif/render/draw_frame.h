@@ -43,10 +43,15 @@ void ComposeUndrawn(LoadedGif& loaded, std::int32_t k);
 // what that frame would look like, such as its colour table.
 void writeDeferredFrame(LoadedGif& loaded);
 
-// One transfer of the pipeline: frame n from the strip (n > 0), or the
-// composite (n < 0, |n| naming the frame), onto rect of target.
-// The clip applies to the control only.
-void BlitFrame(LoadedGif& loaded, std::int32_t n, Surface& target, bool stretch, const Rect& rect,
+// Whether a transfer scales its source to the rectangle or copies 1:1.
+enum class Scaling { OneToOne, Stretched };
+
+// One transfer of the pipeline: frame k (1..FrameCount) from the strip onto
+// rect of target. The clip applies to the control only.
+void BlitFrame(LoadedGif& loaded, std::int32_t k, Surface& target, Scaling scaling, const Rect& rect,
                const DrawOptions& options, const std::optional<Rect>& clip = std::nullopt);
+// The other transfer: the whole composite onto rect of target.
+void BlitComposite(LoadedGif& loaded, Surface& target, Scaling scaling, const Rect& rect, const DrawOptions& options,
+                   const std::optional<Rect>& clip = std::nullopt);
 
 } // namespace anigif

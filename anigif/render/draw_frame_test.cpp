@@ -152,7 +152,7 @@ TEST(DrawFrame, OffsetsScaleOnlyWhenDrawnStraight)
          {"............1122", "............1122"}},
     };
     for (const Case& c : cases) {
-        test::Loaded l = test::load(c.gif, {HostMode::Run, 0, c.stretch, c.clientWidth, c.clientHeight});
+        test::Loaded l = test::load(c.gif, {HostMode::Run, DelayMode::AllAtOnce, c.stretch, c.clientWidth, c.clientHeight});
         EXPECT_EQ(l.gif.surfaces.composite.has_value(), c.gif == composed.bytes()) << c.name;
         EXPECT_EQ(drawInTurn(l, c.clientWidth, c.clientHeight, {6, 0, {}})[0], c.expected) << c.name;
     }
@@ -225,7 +225,7 @@ TEST(DrawFrame, FramesHidingTheCompositeDrawAsThroughIt)
     // spared, and a second pass.
     const std::vector<std::int32_t> order{1, 2, 3, 4, 5, 6, 7, 7, 0, 8, 9, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     for (const Case& c : cases) {
-        const BuildSettings settings{HostMode::Run, 0, c.stretch, c.clientWidth, c.clientHeight};
+        const BuildSettings settings{HostMode::Run, DelayMode::AllAtOnce, c.stretch, c.clientWidth, c.clientHeight};
         test::Loaded a = test::load(spared, settings);
         test::Loaded b = test::load(composed, settings);
         ASSERT_TRUE(a.gif.surfaces.composite && b.gif.surfaces.composite) << c.name;
@@ -234,8 +234,8 @@ TEST(DrawFrame, FramesHidingTheCompositeDrawAsThroughIt)
         for (const std::int32_t k : order) {
             if (k == 0) {
                 for (test::Loaded* l : {&a, &b}) {
-                    ApplyMirror(l->gif, l->mirrored, 3, MirrorScope::AllFrames, MirrorComposite::Yes);
-                    l->mirrored = 3;
+                    ApplyMirror(l->gif, l->mirror, 3, MirrorScope::AllFrames, MirrorComposite::Yes);
+                    l->mirror = {3, false};
                 }
                 continue;
             }
@@ -267,19 +267,19 @@ TEST(ApplyMirror, FlipsPositionAndPixelsAndBack)
     const FrameEntry& f = l.gif.gif.frame(3);
     const Surface& strip = *l.gif.surfaces.strip;
 
-    std::int32_t mirrored = 0;
+    MirrorState mirrored;
     ApplyMirror(l.gif, mirrored, 1, MirrorScope::AllFrames, MirrorComposite::Yes);
-    mirrored = 1;
+    mirrored = {1, false};
     EXPECT_EQ(f.left, 70);
     for (std::int32_t x = 0; x < 20; ++x)
         EXPECT_EQ(strip.valueAt(f.stripColumn + x, 0), static_cast<std::uint32_t>((19 - x) % 4)) << x;
     ApplyMirror(l.gif, mirrored, 0, MirrorScope::AllFrames, MirrorComposite::Yes);
-    mirrored = 0;
+    mirrored = {0, false};
     EXPECT_EQ(f.left, 10);
     for (std::int32_t x = 0; x < 20; ++x)
         EXPECT_EQ(strip.valueAt(f.stripColumn + x, 0), static_cast<std::uint32_t>(x % 4)) << x;
 
-    mirrored = 1;
+    mirrored = {1, false};
     ApplyMirror(l.gif, mirrored, 2, MirrorScope::AllFrames, MirrorComposite::Yes);
     const FrameEntry& t = l.gif.gif.frame(2);
     EXPECT_EQ(f.left, 70) << "1 to 2 flips left to right";

@@ -14,6 +14,13 @@ enum class StretchMode : std::int32_t {
     Natural = 4,      // 1:1, the control takes the extent
 };
 
+// The modes in which the control takes the size it draws the picture at:
+// a load, or a new client size, refits the control.
+constexpr bool sizesControlToPicture(StretchMode mode) noexcept
+{
+    return mode == StretchMode::Proportional || mode == StretchMode::ShrinkOnly || mode == StretchMode::Natural;
+}
+
 struct DrawScale {
     std::int32_t width = 0;
     std::int32_t height = 0;

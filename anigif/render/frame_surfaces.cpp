@@ -25,8 +25,8 @@ SurfacePlan planSurfaces(const ParsedGif& gif, HostMode mode) noexcept
         plan.stripWidth += f.width;
         plan.stripHeight = std::max<std::int64_t>(plan.stripHeight, f.height);
         anyTransparent = anyTransparent || f.hasTransparency;
-        allRestoreToBackground = allRestoreToBackground && f.disposal == 2;
-        anyRestores = anyRestores || f.disposal == 2 || f.disposal == 3;
+        allRestoreToBackground = allRestoreToBackground && f.disposal == Disposal::RestoreToBackground;
+        anyRestores = anyRestores || f.disposal == Disposal::RestoreToBackground || f.disposal == Disposal::RestoreToPrevious;
     }
     if (allRestoreToBackground)
         return plan;
@@ -46,7 +46,7 @@ std::int64_t surfaceBytes(const SurfacePlan& plan, const ParsedGif& gif) noexcep
         bytes += RowStride(24, width) * height;
         std::int64_t savedUnder = 0;
         for (const FrameEntry& f : gif.frames)
-            if (f.disposal == 3)
+            if (f.disposal == Disposal::RestoreToPrevious)
                 savedUnder = std::max(savedUnder, (3 * std::int64_t{f.width} + f.width / 8 + 2) * f.height);
         bytes += savedUnder;
     }

@@ -97,16 +97,16 @@ TEST(FrameStrip, PhaseOneAloneDecodesFrameOne)
 {
     GifWriter w;
     w.header(2, 1, 0x81).table(4).image(0, 0, 2, 1, 3).image(0, 0, 2, 1, 2).trailer();
-    test::Loaded l = test::load(w.bytes(), {HostMode::Run, 1, StretchMode::Natural, 0, 0}, 1);
+    test::Loaded l = test::load(w.bytes(), {HostMode::Run, DelayMode::FirstThenPlay, StretchMode::Natural, 0, 0}, 1);
     ASSERT_EQ(l.outcome, BuildOutcome::DecodingDeferred);
-    EXPECT_EQ(l.mirrored, 1 + 32) << "FirstFrameMirrored";
+    EXPECT_EQ(l.mirror.composed(), 1 + 32) << "FirstFrameMirrored";
     const Surface& strip = *l.gif.surfaces.strip;
     EXPECT_EQ(strip.valueAt(0, 0), 3u);
     EXPECT_EQ(strip.valueAt(2, 0), 0u);
     EXPECT_FALSE(l.gif.gif.frameBlocks.empty());
 
-    EXPECT_EQ(BuildFrameSurfacesPhaseTwo(l.gif, l.stream, l.mirrored), BuildOutcome::Finished);
-    EXPECT_EQ(l.mirrored, 1);
+    EXPECT_EQ(BuildFrameSurfacesPhaseTwo(l.gif, l.stream, l.mirror), BuildOutcome::Finished);
+    EXPECT_EQ(l.mirror.composed(), 1);
     EXPECT_EQ(strip.valueAt(2, 0), 2u);
 }
 
@@ -128,7 +128,7 @@ TEST(FrameSurfaces, RefuseSizesTheMachineCannotHold)
                           {"composite of a 65535 x 65535 extent", hugeExtent.bytes()}};
     for (const Case& c : cases) {
         const test::Loaded l = test::load(c.gif);
-        EXPECT_EQ(l.outcome, BuildOutcome::Failed) << c.name;
+        EXPECT_EQ(l.outcome, BuildOutcome::OverBudget) << c.name;
     }
 }
 
@@ -167,7 +167,7 @@ TEST(FrameSurfaces, KeepTheirSumWithinTheBudget)
     }
 
     const test::Loaded l = test::load(cases[1].gif);
-    EXPECT_EQ(l.outcome, BuildOutcome::Failed);
+    EXPECT_EQ(l.outcome, BuildOutcome::OverBudget);
     EXPECT_FALSE(l.gif.surfaces.strip || l.gif.surfaces.composite) << "nothing is made beyond the budget";
 }
 

@@ -24,18 +24,18 @@ inline Rgb tableColour(unsigned i, std::uint8_t seed = 7) { return i << 16 | (25
 struct Loaded {
     StreamBuffer stream;
     LoadedGif gif;
-    std::int32_t mirrored = 0;
+    MirrorState mirror;
     BuildOutcome outcome = BuildOutcome::Failed;
 };
 
 // Parses and builds as a run-time load with every frame decoded at once.
-inline Loaded load(const Bytes& bytes, BuildSettings settings = {HostMode::Run, 0, StretchMode::Natural, 0, 0},
+inline Loaded load(const Bytes& bytes, BuildSettings settings = {HostMode::Run, DelayMode::AllAtOnce, StretchMode::Natural, 0, 0},
                    std::int32_t mirrored = 0)
 {
     Loaded l;
-    l.mirrored = mirrored;
+    l.mirror = MirrorState::fromComposed(mirrored);
     if (l.stream.assign(bytes) && ParseGif(l.stream, l.gif.gif) > 0)
-        l.outcome = BuildFrameSurfacesPhaseOne(l.gif, l.stream, settings, l.mirrored);
+        l.outcome = BuildFrameSurfacesPhaseOne(l.gif, l.stream, settings, l.mirror);
     return l;
 }
 

@@ -62,12 +62,12 @@ void UpdateComposite(LoadedGif& loaded, std::int32_t k, CompositePass pass, Save
     const Rect area = frameArea(f, composite);
 
     if (pass == CompositePass::Dispose) {
-        if (f.disposal == 2) {
+        if (f.disposal == Disposal::RestoreToBackground) {
             // The background a frame restores to is transparency, not the GIF's background colour.
             FillRect(composite, area.x, area.y, area.x + area.width, area.y + area.height, kBlack);
             if (mask)
                 FillRect(*mask, area.x, area.y, area.x + area.width, area.y + area.height, kWhite);
-        } else if (f.disposal == 3 && area.width > 0) {
+        } else if (f.disposal == Disposal::RestoreToPrevious && area.width > 0) {
             restore(composite, area, pixelBytes(area), saved.savedPixels);
             if (mask)
                 restore(*mask, area, maskBytes(area), saved.savedMask);
@@ -80,7 +80,7 @@ void UpdateComposite(LoadedGif& loaded, std::int32_t k, CompositePass pass, Save
         if (mask)
             std::ranges::fill(mask->pixels(), 0xFF);
     }
-    if (f.disposal == 3 && area.width > 0) {
+    if (f.disposal == Disposal::RestoreToPrevious && area.width > 0) {
         save(composite, area, pixelBytes(area), saved.savedPixels);
         if (mask)
             save(*mask, area, maskBytes(area), saved.savedMask);

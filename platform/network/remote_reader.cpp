@@ -193,6 +193,19 @@ void RemoteReader::fail(const QString& reason)
         failed(reason);
 }
 
+bool readForControl(RemoteReader& reader, const QString& target, const std::string& name, ReadComplete complete,
+                    ReadFailed failed)
+{
+    return reader.start(
+        target,
+        [name, complete = std::move(complete)](const QByteArray& data) {
+            complete({anigif::kAsyncReadComplete, name, std::vector<std::uint8_t>(data.begin(), data.end())});
+        },
+        [name, failed = std::move(failed)](const QString& reason) {
+            failed({anigif::kAsyncReadFailed, name, {}}, reason);
+        });
+}
+
 void RemoteReader::cancel()
 {
     ++m_generation;

@@ -13,9 +13,12 @@
 #include <QString>
 #include <QUrl>
 
+#include "anigif/control/control_host.h"
+
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <string>
 
 class QNetworkAccessManager;
 class QNetworkReply;
@@ -74,5 +77,15 @@ private:
     bool m_localPending = false;
     quint64 m_generation = 0; // tells a queued local completion that it was cancelled
 };
+
+// Reads target for the control's background read `name`: the outcome comes
+// as the notice the control takes, complete (kAsyncReadComplete, with the
+// data) or failed (kAsyncReadFailed, with the reader's reason beside it).
+// False, with nothing started, where start() refuses the target. The
+// control's header only: the reader links nothing of the control.
+using ReadComplete = std::function<void(const anigif::AsyncProperty& notice)>;
+using ReadFailed = std::function<void(const anigif::AsyncProperty& notice, const QString& reason)>;
+bool readForControl(RemoteReader& reader, const QString& target, const std::string& name, ReadComplete complete,
+                    ReadFailed failed);
 
 } // namespace platform

@@ -169,14 +169,12 @@ bool AniGifWidget::asyncRead(std::string_view target, std::string_view name)
     if (it == m_reads.end())
         it = m_reads.emplace(std::string(name), std::make_unique<RemoteReader>()).first;
     const std::string readName(name);
-    return it->second->start(
-        QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())),
-        [this, readName](const QByteArray& data) {
-            m_control->AsyncReadComplete({1, readName, std::vector<std::uint8_t>(data.begin(), data.end())});
-        },
-        [this, readName](const QString& reason) {
+    return readForControl(
+        *it->second, QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())), readName,
+        [this](const anigif::AsyncProperty& notice) { m_control->AsyncReadComplete(notice); },
+        [this, readName](const anigif::AsyncProperty& notice, const QString& reason) {
             emit asyncReadFailed(QString::fromStdString(readName), reason);
-            m_control->AsyncReadProgress({anigif::kAsyncReadFailed, readName, {}});
+            m_control->AsyncReadProgress(notice);
         });
 }
 
@@ -260,7 +258,10 @@ bool AniGifWidget::setTimer(anigif::WindowHandle window, anigif::TimerKey key, s
     const TimerId id = m_scheduler.start(Milliseconds{intervalMs}, TimerRepeat::Once, [this, window, key, proc] {
         // One-shot: forgotten before its call, so the call may arm it again.
         m_timers.erase({window, key});
+        const QPointer<AniGifWidget> alive(this);
         proc(window, anigif::kTimerMessage, key, static_cast<std::uint32_t>(m_scheduler.now().count()));
+        if (alive)
+            emit controlStateChanged();
     });
     m_timers.emplace(std::pair{window, key}, id);
     return true;
@@ -324,11 +325,13 @@ void AniGifWidget::resizeEvent(QResizeEvent*)
 void AniGifWidget::showEvent(QShowEvent*)
 {
     m_control->Show();
+    emit controlStateChanged();
 }
 
 void AniGifWidget::hideEvent(QHideEvent*)
 {
     m_control->Hide();
+    emit controlStateChanged();
 }
 
 void AniGifWidget::mousePressEvent(QMouseEvent* event)

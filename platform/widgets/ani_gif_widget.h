@@ -88,6 +88,9 @@ signals:
     // Direct connections only: a handler may set cancel.
     void RemoteLoadComplete(float gifWidth, float gifHeight, bool& cancel);
     void RemoteLoadFailure();
+    // The control ran on its own (a timer of its, or the widget shown or
+    // hidden): its properties may read differently without any event raised.
+    void controlStateChanged();
     // The host's own notice, just before the control hears that a background
     // read failed: why it failed, in the reader's words.
     void asyncReadFailed(const QString& name, const QString& reason);

@@ -1,6 +1,6 @@
 #include "tools/anigif/export_command.h"
 
-#include "anigif/render/export_frame.h"
+#include "anigif/encode/export_frame.h"
 #include "platform/files/posix_file.h"
 #include "tools/anigif/run_time_gif.h"
 #include "tools/printable_text.h"

@@ -1,11 +1,11 @@
 #pragma once
-// What the commands share about their GIF: reading and parsing the file, and
-// the check that the memory for drawing it stays within the budget of a
-// loaded GIF's surfaces. Both print why they fail.
+// What the commands share about their GIF: reading and parsing the file for
+// the command that shows the records, and the message that says why a load
+// of the control failed. Both print to err.
 
+#include "anigif/control/load_result.h"
 #include "anigif/decode/gif_records.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -14,9 +14,7 @@ namespace vexmoro {
 
 std::optional<anigif::ParsedGif> parseGifFile(const std::string& name, std::FILE* err);
 
-// Whether the surfaces of a run-time load of gif, together with a client
-// area of clientBytes, fit in the budget.
-bool fitsSurfaceBudget(const std::string& name, const anigif::ParsedGif& gif, std::int64_t clientBytes,
-                       std::FILE* err);
+// One line on why the control did not load the file `name`.
+void reportLoadFailure(const std::string& name, const anigif::LoadResult& result, std::FILE* err);
 
 } // namespace vexmoro

@@ -13,8 +13,8 @@ void printFrame(std::FILE* out, const anigif::FrameEntry& f, const anigif::Block
                  "{\"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d, \"delayMs\": %d, \"colorTable\": %d, "
                  "\"transIndex\": %d, \"hasTransparency\": %d, \"disposal\": %d, \"offset\": %d, \"blockStart\": %d, "
                  "\"blockLength\": %d}",
-                 f.left, f.top, f.width, f.height, f.delayMs, f.colorTable, f.transIndex, f.hasTransparency, f.disposal,
-                 f.offset, block.start, block.length);
+                 f.left, f.top, f.width, f.height, f.delayMs, f.colorTable, f.transIndex, f.hasTransparency,
+                 static_cast<int>(f.disposal), f.offset, block.start, block.length);
 }
 
 } // namespace

@@ -15,7 +15,7 @@ ExitCode runPack(std::span<const std::string_view> args, std::FILE*, std::FILE* 
         return ExitCode::Usage;
     const std::string name(args[0]);
     const std::string outName(args[1]);
-    anigif::MemoryHost host(false, {0, 0}, anigif::kWhite);
+    anigif::MemoryHost host(anigif::HostMode::Design, {0, 0}, anigif::kWhite);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     if (!control.LoadAnimatedGIF_File(name)) {

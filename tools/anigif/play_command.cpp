@@ -101,9 +101,9 @@ ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FI
     if (!o)
         return ExitCode::Usage;
     // The control takes the GIF's extent when it loads.
-    anigif::MemoryHost host(true, {0, 0}, anigif::kWhite);
+    anigif::MemoryHost host(anigif::HostMode::Run, {0, 0}, anigif::kWhite);
     anigif::ucAniGIF control(host);
-    control.setStretch(4);
+    control.setStretch(static_cast<std::int32_t>(anigif::StretchMode::Natural));
     host.attach(&control);
     EventPrinter printer(host, out);
     control.setEventListener(&printer);

@@ -3,6 +3,7 @@
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
 #include "platform/network/remote_reader.h"
+#include "tools/anigif/command_application.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -13,38 +14,33 @@ namespace vexmoro {
 
 std::string loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url)
 {
-    int argc = 1;
-    char name[] = "anigif";
-    char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;
+    std::optional<CommandApplication<QCoreApplication>> app;
     if (!QCoreApplication::instance())
-        app.emplace(argc, argv);
-    anigif::AsyncProperty outcome{anigif::kAsyncReadFailed, std::string(anigif::ucAniGIF::kRemoteReadName), {}};
-    bool completed = false;
+        app.emplace();
+    std::optional<anigif::AsyncProperty> outcome;
     QString failure;
     QEventLoop loop;
     platform::RemoteReader reader;
-    const bool started = reader.start(
-        QString::fromStdString(url),
-        [&](const QByteArray& data) {
-            outcome.statusCode = 1;
-            outcome.value.assign(data.begin(), data.end());
-            completed = true;
-            loop.quit();
-        },
-        [&](const QString& reason) {
-            failure = reason;
-            loop.quit();
-        });
+    const auto arrived = [&](const anigif::AsyncProperty& notice) {
+        outcome = notice;
+        loop.quit();
+    };
+    const bool started = platform::readForControl(reader, QString::fromStdString(url),
+                                                  std::string(anigif::ucAniGIF::kRemoteReadName), arrived,
+                                                  [&](const anigif::AsyncProperty& notice, const QString& reason) {
+                                                      failure = reason;
+                                                      arrived(notice);
+                                                  });
     host.refuseReads(!started);
     control.LoadAnimatedGIF_Remote(url);
     if (!started)
         return {};
     loop.exec();
-    if (completed)
-        control.AsyncReadComplete(outcome);
+    if (outcome && outcome->statusCode == anigif::kAsyncReadComplete)
+        control.AsyncReadComplete(*outcome);
     else
-        control.AsyncReadProgress(outcome);
+        control.AsyncReadProgress(outcome.value_or(
+            anigif::AsyncProperty{anigif::kAsyncReadFailed, std::string(anigif::ucAniGIF::kRemoteReadName), {}}));
     return failure.toStdString();
 }
 

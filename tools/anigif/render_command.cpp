@@ -8,6 +8,7 @@
 #include "tools/anigif/gif_file.h"
 #include "tools/printable_text.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -76,10 +77,11 @@ std::optional<RenderOptions> parse(std::span<const std::string_view> args)
 std::int64_t clientBytes(anigif::ClientSize client, std::int32_t stretch, const anigif::GifMetrics& extent)
 {
     const auto bytes = [](std::int32_t width, std::int32_t height) { return anigif::RowStride(24, width) * height; };
-    if (stretch != 1 && stretch != 3 && stretch != 4)
+    const auto mode = static_cast<anigif::StretchMode>(stretch);
+    if (!anigif::sizesControlToPicture(mode))
         return bytes(client.width, client.height);
-    const anigif::DrawScale fitted = anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(stretch), client.width,
-                                                              client.height, extent.extentWidth, extent.extentHeight);
+    const anigif::DrawScale fitted =
+        anigif::ComputeDrawScale(mode, client.width, client.height, extent.extentWidth, extent.extentHeight);
     const bool refitted = fitted.width != client.width || fitted.height != client.height;
     return bytes(client.width, client.height) + (refitted ? bytes(fitted.width, fitted.height) : 0);
 }
@@ -120,16 +122,9 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
     const std::optional<RenderOptions> o = parse(args);
     if (!o)
         return ExitCode::Usage;
-    const std::optional<anigif::ParsedGif> gif = parseGifFile(o->file, err);
-    if (!gif)
-        return ExitCode::InputUnreadable;
-    const anigif::ClientSize client =
-        o->client.value_or(anigif::ClientSize{gif->metrics.extentWidth, gif->metrics.extentHeight});
-    if (!clientAreaUsable(*o, client, gif->metrics, err))
-        return ExitCode::Usage;
-    if (!fitsSurfaceBudget(o->file, *gif, clientBytes(client, o->stretch, gif->metrics), err))
-        return ExitCode::InputUnreadable;
-    anigif::MemoryHost host(true, client, o->background);
+    // Without --client the client area is the GIF's extent, known once the load has parsed it.
+    anigif::ClientSize client = o->client.value_or(anigif::ClientSize{0, 0});
+    anigif::MemoryHost host(anigif::HostMode::Run, client, o->background);
     anigif::ucAniGIF control(host);
     host.attach(&control);
     control.setDelayAnimation(0);
@@ -141,8 +136,23 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         control.setSolidBkgColor(*o->solid);
         control.setSolidBkgColorUsed(true);
     }
-    if (!control.LoadAnimatedGIF_File(o->file)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", printable(o->file).c_str());
+    bool clientUnusable = false;
+    const anigif::LoadResult loaded = control.loadFile(o->file, [&](const anigif::GifMetrics& extent) {
+        if (!o->client) {
+            client = {extent.extentWidth, extent.extentHeight};
+            host.setClientSize(client);
+        }
+        // A client area that is the option's fault stops the load as over the budget.
+        if (!clientAreaUsable(*o, client, extent, err)) {
+            clientUnusable = true;
+            return anigif::kGifSurfaceBudget + 1;
+        }
+        return clientBytes(client, o->stretch, extent);
+    });
+    if (clientUnusable)
+        return ExitCode::Usage;
+    if (!loaded) {
+        reportLoadFailure(o->file, loaded, err);
         return ExitCode::InputUnreadable;
     }
 

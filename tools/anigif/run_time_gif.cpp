@@ -5,7 +5,7 @@
 
 namespace vexmoro {
 
-RunTimeGif::RunTimeGif() : m_host(true, {0, 0}, anigif::kWhite), m_control(m_host)
+RunTimeGif::RunTimeGif() : m_host(anigif::HostMode::Run, {0, 0}, anigif::kWhite), m_control(m_host)
 {
     m_host.attach(&m_control);
     m_control.setDelayAnimation(0);
@@ -13,14 +13,10 @@ RunTimeGif::RunTimeGif() : m_host(true, {0, 0}, anigif::kWhite), m_control(m_hos
 
 bool RunTimeGif::load(const std::string& fileName, std::FILE* err)
 {
-    if (m_control.LoadAnimatedGIF_File(fileName))
-        return true;
-    // Read and parsed again only to say why: a second copy of the bytes on
-    // every successful load would cost as much as decoding a flat GIF.
-    const std::optional<anigif::ParsedGif> gif = parseGifFile(fileName, err);
-    if (gif && fitsSurfaceBudget(fileName, *gif, 0, err))
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", printable(fileName).c_str());
-    return false;
+    const anigif::LoadResult result = m_control.loadFile(fileName);
+    if (!result)
+        reportLoadFailure(fileName, result, err);
+    return static_cast<bool>(result);
 }
 
 } // namespace vexmoro

@@ -1,8 +1,9 @@
 #include "tools/anigif/view_command.h"
 
+#include "platform/event_loop/qt_scheduler.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/widgets/program_icon.h"
-#include "platform/event_loop/qt_scheduler.h"
+#include "tools/anigif/command_application.h"
 #include "tools/anigif/view_window.h"
 #include "tools/printable_text.h"
 
@@ -33,10 +34,7 @@ ExitCode runView(std::span<const std::string_view> args, std::FILE*, std::FILE* 
         return ExitCode::WriteFailed;
     }
     // The one command with windows: the application exists only while it runs.
-    int argc = 1;
-    char name[] = "anigif";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    const CommandApplication<QApplication> app;
     QApplication::setWindowIcon(platform::programIcon());
     platform::QtScheduler scheduler;
     platform::QtMessageBoxes messages;

@@ -121,13 +121,22 @@ bool ViewWindow::open(const std::string& utf8File)
 {
     if (utf8File.find("://") != std::string::npos)
         return openAddress(utf8File);
-    const std::optional<anigif::ParsedGif> parsed = parseGifFile(utf8File, stderr);
-    if (!parsed)
+    // The control loads at the GIF's own size: the widget takes the extent
+    // as soon as the load has parsed it, before the surfaces are planned.
+    QSize extent;
+    const anigif::LoadResult loaded =
+        m_gif->control().loadFile(utf8File, [&](const anigif::GifMetrics& m) -> std::int64_t {
+            extent = QSize(m.extentWidth, m.extentHeight);
+            m_gif->resize(extent);
+            return 0;
+        });
+    if (!loaded) {
+        // Why, for a file that is no readable GIF; the command then adds that
+        // the GIF does not load, which is all it says of the others.
+        if (loaded.failure != anigif::LoadFailure::OverBudget && loaded.failure != anigif::LoadFailure::OutOfMemory)
+            reportLoadFailure(utf8File, loaded, stderr);
         return false;
-    const QSize extent(parsed->metrics.extentWidth, parsed->metrics.extentHeight);
-    m_gif->resize(extent);
-    if (!m_gif->control().LoadAnimatedGIF_File(utf8File))
-        return false;
+    }
     setWindowTitle(QStringLiteral("anigif view – %1").arg(QFileInfo(QString::fromStdString(utf8File)).fileName()));
     sizeAround(extent);
     updateStatus();

@@ -16,7 +16,7 @@ public:
 };
 
 ComposedGif::ComposedGif()
-    : m_host(std::make_unique<anigif::MemoryHost>(true, anigif::ClientSize{0, 0}, anigif::kWhite))
+    : m_host(std::make_unique<anigif::MemoryHost>(anigif::HostMode::Run, anigif::ClientSize{0, 0}, anigif::kWhite))
     , m_control(std::make_unique<anigif::ucAniGIF>(*m_host))
     , m_listener(std::make_unique<Listener>())
 {

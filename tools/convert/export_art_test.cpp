@@ -116,7 +116,7 @@ protected:
     // Frame k as the control draws it when stepped to, converted as Save converts.
     std::string controlFrameText(std::int32_t k)
     {
-        anigif::MemoryHost host(true, {4, 2}, anigif::kWhite);
+        anigif::MemoryHost host(anigif::HostMode::Run, {4, 2}, anigif::kWhite);
         anigif::ucAniGIF control(host);
         host.attach(&control);
         control.setDelayAnimation(0);

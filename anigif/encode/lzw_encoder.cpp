@@ -1,4 +1,4 @@
-#include "anigif/decode/lzw_encoder.h"
+#include "anigif/encode/lzw_encoder.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
-#include "anigif/render/export_frame.h"
+#include "anigif/encode/export_frame.h"
 
 #include "anigif/decode/giflib_memory.h"
-#include "anigif/decode/lzw_encoder.h"
+#include "anigif/encode/lzw_encoder.h"
 #include "anigif/decode/test_frames.h"
 #include "anigif/render/test_gifs.h"
 
@@ -303,7 +303,7 @@ TEST(ExportFrame, GivesNoPictureOfAFrameNotOnTheStrip)
     test::pattern(g, 0, 0, 2, 2, {1, 2, 3, 0});
     test::pattern(g, 1, 1, 3, 3, Bytes(9, 2));
     const Bytes gif = g.trailer().bytes();
-    const test::Loaded design = test::load(gif, {HostMode::Design, 1, StretchMode::Natural, 0, 0});
+    const test::Loaded design = test::load(gif, {HostMode::Design, DelayMode::FirstThenPlay, StretchMode::Natural, 0, 0});
     ASSERT_EQ(design.outcome, BuildOutcome::Finished);
     EXPECT_TRUE(ExportFrame(design.gif, 1));
     EXPECT_FALSE(ExportFrame(design.gif, 2));
