@@ -1,6 +1,6 @@
 // One animation tick of the control as the host's timer runs it: the frame
-// advances, the host clears the client area and the control composes and
-// draws the next frame, and the timer is armed again. The GIFs are the ones
+// advances, the host clears what the frame changes and the control composes
+// and draws it there, and the timer is armed again. The GIFs are the ones
 // bench/make-gifs writes: sprites.gif (250 x 250, transparent sprites over a
 // composite with a mask) and photo.gif (1000 x 800, full opaque frames).
 

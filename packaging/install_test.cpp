@@ -146,6 +146,14 @@ TEST_F(InstallTest, HeadlessProgramsRunFromThePrefix)
     const Finished art = run(installed(QStringLiteral("bin/vexmoro-convert")), {QStringLiteral("export"), bmpPath});
     EXPECT_EQ(art.code, 0) << art.err;
     EXPECT_EQ(art.out, "T \r\n");
+
+    // An address is read by anigif-qt, which anigif finds in the program folder.
+    const Finished played = run(installed(QStringLiteral("bin/anigif")),
+                                {QStringLiteral("play"), QStringLiteral("file://") + path, QStringLiteral("--seconds"),
+                                 QStringLiteral("0")});
+    EXPECT_EQ(played.code, 0) << played.err;
+    EXPECT_EQ(played.out, "0 RemoteLoadComplete 15 15\n0 FrameChanged 1 false\n") << played.err;
+    EXPECT_TRUE(QFileInfo(programDir() + QStringLiteral("/anigif-qt")).isExecutable());
 }
 
 // The options a help text names, and the commands its usage lines give.

@@ -2,28 +2,76 @@
 // Text that came from a file or the network (names, keys, reasons) as the
 // tools print it: control characters escaped, so the terminal shows what is
 // there and obeys none of it. An escape sequence in a key cleared the user's
-// screen before. Bytes that are not UTF-8 show as replacement characters.
+// screen before. Bytes that are not UTF-8 show as replacement characters, one
+// for each byte that starts no valid sequence, as Qt's decoder gives them
+// (the tools printed through it before).
+// Without Qt: anigif links none (printable_qstring.h adds QString's overload).
 
-#include <QString>
-
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
 namespace vexmoro {
 
+namespace printable_detail {
+
+// The length of the valid UTF-8 sequence at the start of b (1 to 4), or 0:
+// no overlong forms, no surrogates, nothing past U+10FFFF.
+inline std::size_t utf8SequenceLength(std::string_view b)
+{
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(b[i]); };
+    const unsigned c = at(0);
+    if (c < 0x80)
+        return 1;
+    std::size_t n = 0;
+    unsigned low = 0x80, high = 0xBF; // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF)
+        n = 2;
+    else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        if (c == 0xE0)
+            low = 0xA0;
+        else if (c == 0xED)
+            high = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        if (c == 0xF0)
+            low = 0x90;
+        else if (c == 0xF4)
+            high = 0x8F;
+    } else
+        return 0;
+    if (b.size() < n || at(1) < low || at(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < n; ++i) {
+        if (at(i) < 0x80 || at(i) > 0xBF)
+            return 0;
+    }
+    return n;
+}
+
+} // namespace printable_detail
+
 inline std::string printable(std::string_view bytes)
 {
-    const QByteArray text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8();
     std::string out;
-    out.reserve(static_cast<std::size_t>(text.size()));
+    out.reserve(bytes.size());
     const auto escape = [&](unsigned c) {
         char hex[8];
         std::snprintf(hex, sizeof hex, "\\x%02x", c);
         out += hex;
     };
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    // A byte-order mark at the very start is dropped, as Qt's decoder drops it.
+    std::size_t i = bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        const std::size_t n = printable_detail::utf8SequenceLength(bytes.substr(i));
+        if (n == 0) {
+            out += "\xEF\xBF\xBD"; // U+FFFD
+            ++i;
+            continue;
+        }
         if (c == '\n')
             out += "\\n";
         else if (c == '\r')
@@ -33,17 +81,13 @@ inline std::string printable(std::string_view bytes)
         else if (c < 0x20 || c == 0x7F)
             escape(c);
         // U+0080..U+009F, the C1 controls (0x9B starts a sequence as ESC [ does).
-        else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F)
-            escape(static_cast<unsigned char>(text[++i]));
+        else if (c == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F)
+            escape(static_cast<unsigned char>(bytes[i + 1]));
         else
-            out += static_cast<char>(c);
+            out.append(bytes.substr(i, n));
+        i += n;
     }
     return out;
-}
-
-inline QString printable(const QString& text)
-{
-    return QString::fromStdString(printable(text.toStdString()));
 }
 
 } // namespace vexmoro

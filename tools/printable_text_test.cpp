@@ -1,7 +1,10 @@
 #include "tools/printable_text.h"
 
+#include <QString>
+
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 namespace vexmoro {
@@ -26,6 +29,65 @@ TEST(Printable, EscapesWhatATerminalWouldObey)
     };
     for (const Case& c : cases)
         EXPECT_EQ(printable(c.in), c.out) << c.name;
+}
+
+// What the tools printed while the decoding was Qt's: the same escaping of
+// QString::fromUtf8's text. anigif links no Qt, so the header decodes by itself.
+std::string printedThroughQt(std::string_view bytes)
+{
+    const QByteArray text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8();
+    std::string out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+        if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else if (c == '\t')
+            out += "\\t";
+        else if (c < 0x20 || c == 0x7F)
+            out += hex;
+        else if (c == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            std::snprintf(hex, sizeof hex, "\\x%02x", static_cast<unsigned char>(text[++i]));
+            out += hex;
+        } else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+// Every string of one and two bytes, every three-byte string that starts
+// with a lead byte, and random strings made mostly of the bytes where
+// decoders differ (leads, continuations, the edges of the valid ranges).
+TEST(Printable, DecodesAsQtDoes)
+{
+    for (unsigned a = 0; a < 256; ++a) {
+        for (unsigned b = 0; b < 256; ++b) {
+            const std::string one(1, static_cast<char>(a));
+            const std::string two{static_cast<char>(a), static_cast<char>(b)};
+            ASSERT_EQ(printable(one), printedThroughQt(one)) << a;
+            ASSERT_EQ(printable(two), printedThroughQt(two)) << a << " " << b;
+        }
+    }
+    for (unsigned a = 0xC0; a < 256; ++a) {
+        for (unsigned b = 0x70; b < 0xD0; ++b) {
+            for (unsigned c = 0x70; c < 0xD0; ++c) {
+                const std::string three{static_cast<char>(a), static_cast<char>(b), static_cast<char>(c)};
+                ASSERT_EQ(printable(three), printedThroughQt(three)) << a << " " << b << " " << c;
+            }
+        }
+    }
+    const unsigned char interesting[] = {0x00, 0xbb, 0x1b, 0x41, 0x7f, 0x80, 0x8f, 0x90, 0x9b, 0x9f, 0xa0, 0xbf, 0xc0,
+                                         0xc1, 0xc2, 0xdf, 0xe0, 0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
+    std::mt19937 random(7);
+    for (int n = 0; n < 100000; ++n) {
+        std::string s(random() % 9, ' ');
+        for (char& ch : s)
+            ch = static_cast<char>(random() % 4 == 0 ? random() % 256 : interesting[random() % std::size(interesting)]);
+        ASSERT_EQ(printable(s), printedThroughQt(s)) << testing::PrintToString(s);
+    }
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // implements it as a Qt widget; MemoryHost implements it off-screen for the
 // tests and the command-line tools.
 
+#include "anigif/render/rect.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -61,6 +63,11 @@ public:
     // Repaints the control now: clears its client area to the background
     // colour and calls the control's Paint before returning.
     virtual void refresh() = 0;
+    // Repaints at least the area (pixels of the client) now, clearing what it
+    // repaints and calling the control's Paint with the area; the rest of the
+    // control on screen stays as last painted. Hosts that keep no picture
+    // between paints repaint it all.
+    virtual void refreshArea(const Rect& /*area*/) { refresh(); }
     virtual ClientSize clientSize() const = 0;
     // Gives the control a new client size; the host answers with the
     // control's Resize, as a real host does.

@@ -52,7 +52,23 @@ void MemoryHost::refresh()
         return;
     FillRect(*m_surface, 0, 0, m_surface->width(), m_surface->height(), m_background);
     ++m_paints;
+    m_lastPainted = {0, 0, m_surface->width(), m_surface->height()};
     m_control->Paint(*m_surface);
+}
+
+void MemoryHost::refreshArea(const Rect& area)
+{
+    if (m_wholeRepaints) {
+        refresh();
+        return;
+    }
+    if (!m_surface || !m_control)
+        return;
+    const Rect part = intersection(area, {0, 0, m_surface->width(), m_surface->height()});
+    FillRect(*m_surface, part.x, part.y, part.x + part.width, part.y + part.height, m_background);
+    ++m_paints;
+    m_lastPainted = part;
+    m_control->Paint(*m_surface, part);
 }
 
 void MemoryHost::resizeClient(ClientSize size)

@@ -35,6 +35,10 @@ public:
     // The client area as last painted; empty while it has no area.
     const std::optional<Surface>& surface() const noexcept { return m_surface; }
     int paintCount() const noexcept { return m_paints; }
+    // The area of the last paint; the whole client after a whole repaint.
+    Rect lastPaintedArea() const noexcept { return m_lastPainted; }
+    // Every repaint whole, as a host that keeps no picture between paints.
+    void setWholeRepaints(bool whole) noexcept { m_wholeRepaints = whole; }
 
     // Moves the clock on, calling every timer that falls due on the way,
     // earliest first (ties in the order they were armed).
@@ -66,6 +70,9 @@ public:
     bool userMode() const override { return m_mode == HostMode::Run; }
     void propertyChanged(std::string_view name) override { m_propertyChanges.emplace_back(name); }
     void refresh() override;
+    // Clears and paints the area only, the rest keeping the last paint, as a
+    // window's backing store does.
+    void refreshArea(const Rect& area) override;
     ClientSize clientSize() const override { return m_client; }
     // A new size: the control's Resize, then a repaint; the same size: nothing.
     void resizeClient(ClientSize size) override;
@@ -101,6 +108,8 @@ private:
     std::array<std::int32_t, 31> m_systemColors;
     ucAniGIF* m_control = nullptr;
     int m_paints = 0;
+    Rect m_lastPainted;
+    bool m_wholeRepaints = false;
     std::uint64_t m_now = 0;
     std::uint64_t m_armings = 0;
     std::map<std::pair<WindowHandle, TimerKey>, Timer> m_timers;

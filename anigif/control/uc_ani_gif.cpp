@@ -5,7 +5,6 @@
 #include "anigif/decode/parse_gif.h"
 #include "anigif/render/build_frame_surfaces.h"
 #include "anigif/render/design_outline.h"
-#include "anigif/render/draw_frame.h"
 
 namespace anigif {
 namespace {
@@ -181,7 +180,7 @@ void ucAniGIF::ReleaseGif() noexcept
     FreeCallbackStub();
 }
 
-void ucAniGIF::Paint(Surface& target)
+DrawOptions ucAniGIF::drawOptions() const
 {
     DrawOptions options{m_offsetX, m_offsetY, std::nullopt};
     if (m_solidBkgColorUsed) {
@@ -189,7 +188,13 @@ void ucAniGIF::Paint(Surface& target)
         const std::int32_t c = m_solidBkgColor < 0 ? m_host.systemColor(m_solidBkgColor & 0xFF) : m_solidBkgColor;
         options.solidBackground = fromColorRef(c);
     }
-    DrawFrame(m_loaded, m_currentFrame, target, options);
+    return options;
+}
+
+void ucAniGIF::Paint(Surface& target, const std::optional<Rect>& area)
+{
+    DrawFrame(m_loaded, m_currentFrame, target, drawOptions(), area);
+    // The outline is drawn at design time only, where nothing animates: every paint there is whole.
     if (!m_host.userMode())
         drawDottedOutline(target, fromColorRef(m_host.systemColor(kWindowFrameColor)));
 }
@@ -212,6 +217,21 @@ void ucAniGIF::Resize()
 void ucAniGIF::Refresh()
 {
     m_host.refresh();
+}
+
+void ucAniGIF::refreshChanged(std::int32_t previous)
+{
+    const ClientSize client = m_host.clientSize();
+    const Rect area = ChangedArea(m_loaded, previous, m_currentFrame, client.width, client.height, drawOptions());
+    if (area.empty()) {
+        // Nothing to show; the composite still moves on as a repaint would move it.
+        ComposeUndrawn(m_loaded, m_currentFrame);
+        return;
+    }
+    if (area.x == 0 && area.y == 0 && area.width == client.width && area.height == client.height)
+        m_host.refresh();
+    else
+        m_host.refreshArea(area);
 }
 
 } // namespace anigif

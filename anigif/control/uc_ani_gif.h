@@ -13,6 +13,7 @@
 #include "anigif/decode/stream_buffer.h"
 #include "anigif/render/apply_mirror.h"
 #include "anigif/render/build_frame_surfaces.h"
+#include "anigif/render/draw_frame.h"
 #include "anigif/render/draw_scale.h"
 #include "anigif/render/frame_surfaces.h"
 
@@ -86,10 +87,10 @@ public:
     void AsyncReadProgress(const AsyncProperty& property);
     void AsyncReadComplete(const AsyncProperty& property);
 
-    // Host notifications: Paint draws into the cleared client area; Hide
-    // pauses and Show resumes a paused animation; Terminate releases
-    // everything (the destructor runs it too).
-    void Paint(Surface& target);
+    // Host notifications: Paint draws into the cleared client area (only the
+    // area given, when one is); Hide pauses and Show resumes a paused
+    // animation; Terminate releases everything (the destructor runs it too).
+    void Paint(Surface& target, const std::optional<Rect>& area = std::nullopt);
     void Resize();
     void Show();
     void Hide();
@@ -213,6 +214,10 @@ private:
     // The stop command's steps; false when a FrameChanged handler destroyed the control.
     bool rewind();
     std::uint32_t frameInterval(std::int32_t frame) const noexcept;
+    // Repaints what moving on from frame previous to the current frame
+    // changes, nothing when nothing does.
+    void refreshChanged(std::int32_t previous);
+    DrawOptions drawOptions() const;
     void resetLoopsRemaining() noexcept { m_loopsRemaining = Loops(); }
     void sendPropertyChanged(std::string_view name) { m_host.propertyChanged(name); }
 

@@ -111,7 +111,7 @@ std::int32_t ucAniGIF::AnimationTick(WindowHandle window, std::uint32_t, TimerKe
     if (!continuing)
         m_action = PlayState::Stopped;
 
-    Refresh();
+    refreshChanged(previous);
     const std::uint64_t releases = m_releases;
     if (!raise(&ControlEvents::FrameChanged, previous, true))
         return 0;
@@ -161,13 +161,15 @@ void ucAniGIF::setAction(ActionCommand command)
             m_action = PlayState::Paused;
         }
         break;
-    case ActionCommand::Step:
+    case ActionCommand::Step: {
         SwitchAnimation(SwitchMode::Stop);
+        const std::int32_t previous = m_currentFrame;
         m_currentFrame = m_currentFrame % FrameCount() + 1;
         m_action = PlayState::Paused;
-        Refresh();
+        refreshChanged(previous);
         (void)raise(&ControlEvents::FrameChanged, m_currentFrame, false);
         break;
+    }
     case ActionCommand::Restart:
         if (rewind())
             SwitchAnimation(SwitchMode::Play);

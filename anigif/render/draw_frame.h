@@ -19,8 +19,24 @@ struct DrawOptions {
 };
 
 // Draws frame k (1..FrameCount) into target, the control's client area.
-// False, with nothing drawn, when k names no frame.
-bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOptions& options);
+// False, with nothing drawn, when k names no frame. With a clip, only the
+// target pixels inside it are drawn, each as the whole drawing draws it; the
+// others keep their value. The composite is always kept whole.
+bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOptions& options,
+               const std::optional<Rect>& clip = std::nullopt);
+
+// The part of a targetWidth x targetHeight client area in which the drawing
+// of frame k differs from the drawing of frame previous just before it: the
+// previous frame's disposal and frame k's own rectangle, left out where the
+// frame is wholly transparent. The whole area where it cannot tell (frame 1
+// after the last starts the composite afresh); empty when nothing changes.
+Rect ChangedArea(const LoadedGif& loaded, std::int32_t previous, std::int32_t k, std::int32_t targetWidth,
+                 std::int32_t targetHeight, const DrawOptions& options);
+
+// What the drawing of frame k does to the composite, without drawing: for a
+// frame whose ChangedArea is empty, so the next frame finds the composite
+// as a repaint would have left it.
+void ComposeUndrawn(LoadedGif& loaded, std::int32_t k);
 
 // Puts the frame the composite was spared (drawn straight to the control)
 // onto it now, as its own repaint would have. Runs before anything changes
@@ -31,10 +47,11 @@ void writeDeferredFrame(LoadedGif& loaded);
 enum class Scaling { OneToOne, Stretched };
 
 // One transfer of the pipeline: frame k (1..FrameCount) from the strip onto
-// rect of target.
+// rect of target. The clip applies to the control only.
 void BlitFrame(LoadedGif& loaded, std::int32_t k, Surface& target, Scaling scaling, const Rect& rect,
-               const DrawOptions& options);
+               const DrawOptions& options, const std::optional<Rect>& clip = std::nullopt);
 // The other transfer: the whole composite onto rect of target.
-void BlitComposite(LoadedGif& loaded, Surface& target, Scaling scaling, const Rect& rect, const DrawOptions& options);
+void BlitComposite(LoadedGif& loaded, Surface& target, Scaling scaling, const Rect& rect, const DrawOptions& options,
+                   const std::optional<Rect>& clip = std::nullopt);
 
 } // namespace anigif

@@ -7,21 +7,16 @@
 // whose source lies outside the source surface, or that lie outside the
 // target, are left unchanged. Every operation works a row at a time.
 
+#include "anigif/render/rect.h"
 #include "anigif/render/surface.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace anigif {
 
 enum class RasterOp { SrcCopy, SrcAnd, SrcPaint };
-
-struct Rect {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-};
 
 // Transfers the target.width x target.height block at (sourceX, sourceY) of source.
 void BitBlt(Surface& dst, const Rect& target, const Surface& source, std::int32_t sourceX, std::int32_t sourceY,
@@ -30,7 +25,10 @@ void BitBlt(Surface& dst, const Rect& target, const Surface& source, std::int32_
 // Transfers the block from (from.x, from.y) with extent (from.width, from.height)
 // onto target, averaging the source pixels each target pixel covers. A negative
 // source extent mirrors that axis: the block runs backwards from the given corner.
-void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const Rect& from, RasterOp op);
+// With a clip, only the target pixels inside it are written, each exactly as
+// the whole transfer writes it (a part of a repaint matches the whole).
+void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const Rect& from, RasterOp op,
+                const std::optional<Rect>& clip = std::nullopt);
 
 // A source read through colours of the caller's instead of its own colour
 // table (1- and 8-bit surfaces; as many entries as its own). Empty: its own.
@@ -47,7 +45,7 @@ void BitBltAndPaint(Surface& dst, const Rect& target, const Source& andSource, c
 
 // The same for the stretched transfer.
 void StretchBltAndPaint(Surface& dst, const Rect& target, const Source& andSource, const Source& paintSource,
-                        const Rect& from);
+                        const Rect& from, const std::optional<Rect>& clip = std::nullopt);
 
 // Fills left..right-1, top..bottom-1 of a 24- or 1-bit surface with colour.
 void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Rgb colour);

@@ -301,6 +301,49 @@ TEST(StretchBltAndPaint, MatchesAnAndPassThenAPaintPass)
     }
 }
 
+// A clipped stretch is how a repaint of part of the control draws: inside
+// the clip every pixel must be the one the whole stretch writes (the
+// footprints are the whole target's, not the clip's), outside nothing moves.
+TEST(StretchBlt, AClipWritesTheWholeTransfersPixelsThereAndNothingElse)
+{
+    const Sources s(29, 19);
+    struct Case {
+        const char* name;
+        Rect target;
+        Rect from;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {"grown by 1.3, clip inside", {1, 0, 36, 23}, {2, 1, 27, 17}, {5, 3, 9, 7}},
+        {"grown, clip at a footprint's middle", {0, 0, 37, 23}, {0, 0, 11, 7}, {4, 2, 1, 5}},
+        {"shrunk by 2.9, clip across the edge", {3, 2, 10, 6}, {0, 0, 29, 19}, {9, 4, 30, 30}},
+        {"mirrored, clip on the right", {0, 0, 17, 23}, {28, 18, -29, -13}, {12, 0, 5, 23}},
+        {"clip outside the target", {0, 0, 20, 10}, {0, 0, 29, 19}, {-8, -8, 5, 5}},
+        {"empty clip", {0, 0, 37, 23}, {0, 0, 29, 19}, {4, 4, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        for (const bool fused : {false, true}) {
+            Surface whole = startingTarget(24, s);
+            Surface clipped = startingTarget(24, s);
+            const Surface before = startingTarget(24, s);
+            if (fused) {
+                StretchBltAndPaint(whole, c.target, {*s.mask}, {*s.colours}, c.from);
+                StretchBltAndPaint(clipped, c.target, {*s.mask}, {*s.colours}, c.from, c.clip);
+            } else {
+                StretchBlt(whole, c.target, *s.colours, c.from, RasterOp::SrcCopy);
+                StretchBlt(clipped, c.target, *s.colours, c.from, RasterOp::SrcCopy, c.clip);
+            }
+            for (std::int32_t y = 0; y < whole.height(); ++y)
+                for (std::int32_t x = 0; x < whole.width(); ++x) {
+                    const bool inside = x >= c.clip.x && x < c.clip.x + c.clip.width && y >= c.clip.y
+                                        && y < c.clip.y + c.clip.height;
+                    ASSERT_EQ(clipped.colorAt(x, y), (inside ? whole : before).colorAt(x, y))
+                        << c.name << (fused ? ", fused" : "") << " at " << x << ", " << y;
+                }
+        }
+    }
+}
+
 // Footprint of target index j of count, over a block of size from first.
 std::pair<std::int64_t, std::int64_t> footprintOf(std::int64_t j, std::int64_t count, std::int64_t size)
 {

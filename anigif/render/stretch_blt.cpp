@@ -358,7 +358,7 @@ void stretchRows(Surface& dst, std::int32_t targetY, std::int64_t x, const Opera
     }
 }
 
-void stretch(Surface& dst, const Rect& target, const Operands& ops, const Rect& from)
+void stretch(Surface& dst, const Rect& target, const Operands& ops, const Rect& from, const std::optional<Rect>& clip)
 {
     if (target.width <= 0 || target.height <= 0 || from.width == 0 || from.height == 0)
         return;
@@ -370,8 +370,14 @@ void stretch(Surface& dst, const Rect& target, const Operands& ops, const Rect& 
     const std::int64_t left = mirrorX ? std::int64_t{from.x} - sw + 1 : from.x;
     const std::int64_t top = mirrorY ? std::int64_t{from.y} - sh + 1 : from.y;
 
-    const Span1D cols = clipRange(target.x, target.width, dst.width());
-    const Span1D rowSpan = clipRange(target.y, target.height, dst.height());
+    Span1D cols = clipRange(target.x, target.width, dst.width());
+    Span1D rowSpan = clipRange(target.y, target.height, dst.height());
+    // The footprints stay those of the whole target: a clip only drops columns and rows.
+    if (clip) {
+        cols = intersect(cols, clipRange(std::int64_t{target.x} - clip->x, target.width, std::max(clip->width, 0)));
+        rowSpan =
+            intersect(rowSpan, clipRange(std::int64_t{target.y} - clip->y, target.height, std::max(clip->height, 0)));
+    }
     const Surface& source = ops.andWith.surface ? *ops.andWith.surface : *ops.orWith.surface;
     const std::int64_t readFirst = std::max<std::int64_t>(left, 0);
     const std::int64_t readCount = std::min<std::int64_t>(left + sw, source.width()) - readFirst;
@@ -410,15 +416,17 @@ void stretch(Surface& dst, const Rect& target, const Operands& ops, const Rect& 
 
 } // namespace
 
-void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const Rect& from, RasterOp op)
+void StretchBlt(Surface& dst, const Rect& target, const Surface& source, const Rect& from, RasterOp op,
+                const std::optional<Rect>& clip)
 {
-    stretch(dst, target, operandsOf(source, op), from);
+    stretch(dst, target, operandsOf(source, op), from, clip);
 }
 
 void StretchBltAndPaint(Surface& dst, const Rect& target, const Source& andSource, const Source& paintSource,
-                        const Rect& from)
+                        const Rect& from, const std::optional<Rect>& clip)
 {
-    raster::andThenPaint(andSource, paintSource, [&](const raster::Operands& ops) { stretch(dst, target, ops, from); });
+    raster::andThenPaint(andSource, paintSource,
+                         [&](const raster::Operands& ops) { stretch(dst, target, ops, from, clip); });
 }
 
 } // namespace anigif

@@ -1,38 +1,76 @@
 #include "platform/event_loop/qt_scheduler.h"
 
 #include <QCoreApplication>
+#include <QObject>
 #include <QThread>
-#include <QTimer>
+#include <QTimerEvent>
+
+#include <unordered_map>
 
 namespace platform {
+
+// The object whose timer events are the scheduler's timers, by Qt's timer id.
+class QtScheduler::Timers final : public QObject {
+public:
+    struct Timer {
+        TimerId id;
+        TimerRepeat repeat;
+        // Shared, so a callback that cancels its own timer runs on to its end.
+        std::shared_ptr<std::function<void()>> callback;
+    };
+
+    void add(int qtId, Timer timer)
+    {
+        m_qtIds.emplace(timer.id, qtId);
+        m_byQtId.emplace(qtId, std::move(timer));
+    }
+
+    void remove(TimerId id)
+    {
+        const auto it = m_qtIds.find(id);
+        if (it == m_qtIds.end())
+            return;
+        killTimer(it->second);
+        m_byQtId.erase(it->second);
+        m_qtIds.erase(it);
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        const auto it = m_byQtId.find(event->timerId());
+        if (it == m_byQtId.end())
+            return;
+        const std::shared_ptr<std::function<void()>> callback = it->second.callback;
+        if (it->second.repeat == TimerRepeat::Once)
+            remove(it->second.id);
+        (*callback)();
+    }
+
+private:
+    std::unordered_map<int, Timer> m_byQtId;
+    std::unordered_map<TimerId, int> m_qtIds;
+};
+
+QtScheduler::QtScheduler()
+    : m_timers(std::make_unique<Timers>())
+{
+}
+
+QtScheduler::~QtScheduler() = default;
 
 TimerId QtScheduler::start(Milliseconds interval, TimerRepeat repeat, std::function<void()> callback)
 {
     const TimerId id = m_nextId++;
-    auto* timer = new QTimer(&m_owner);
-    timer->setTimerType(Qt::PreciseTimer);
-    timer->setSingleShot(repeat == TimerRepeat::Once);
-    timer->setInterval(interval);
-    QObject::connect(timer, &QTimer::timeout, timer, [this, id, repeat, callback = std::move(callback)] {
-        if (repeat == TimerRepeat::Once)
-            cancel(id);
-        // The timer is deleted later, never inside its own signal, so this
-        // lambda outlives a cancel from the callback.
-        callback();
-    });
-    m_timers.emplace(id, timer);
-    timer->start();
+    const int qtId = m_timers->startTimer(interval, Qt::PreciseTimer);
+    if (qtId != 0)
+        m_timers->add(qtId, {id, repeat, std::make_shared<std::function<void()>>(std::move(callback))});
     return id;
 }
 
 void QtScheduler::cancel(TimerId id)
 {
-    const auto it = m_timers.find(id);
-    if (it == m_timers.end())
-        return;
-    it->second->stop();
-    it->second->deleteLater();
-    m_timers.erase(it);
+    m_timers->remove(id);
 }
 
 void QtScheduler::yield()

@@ -1,20 +1,23 @@
 #pragma once
 // The scheduler of the running program: Qt timers on the user-interface
-// thread's event loop. The timers are children of an object the scheduler
-// owns, so they die with it.
+// thread's event loop, all on one object the scheduler owns, so they die
+// with it. A timer is a timer event, not an object of its own: an animation
+// arms one every frame, and a QTimer made and deleted each time costs more
+// than the frame's drawing.
 
 #include "platform/time/scheduler.h"
 
-#include <QObject>
-
-#include <unordered_map>
-
-class QTimer;
+#include <memory>
 
 namespace platform {
 
 class QtScheduler final : public Scheduler {
 public:
+    QtScheduler();
+    ~QtScheduler() override;
+    QtScheduler(const QtScheduler&) = delete;
+    QtScheduler& operator=(const QtScheduler&) = delete;
+
     TimerId start(Milliseconds interval, TimerRepeat repeat, std::function<void()> callback) override;
     void cancel(TimerId id) override;
     void yield() override;
@@ -23,8 +26,8 @@ public:
     Milliseconds now() const override;
 
 private:
-    QObject m_owner;
-    std::unordered_map<TimerId, QTimer*> m_timers;
+    class Timers;
+    std::unique_ptr<Timers> m_timers;
     TimerId m_nextId = 1;
 };
 

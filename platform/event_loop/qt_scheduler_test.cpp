@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace platform {
 namespace {
 
@@ -37,7 +40,24 @@ TEST_F(QtSchedulerTest, CancelledTimerNeverFires)
     EXPECT_EQ(fired, 0);
 }
 
-// The timer object must not be destroyed while its own signal is running.
+// An animation arms its next frame's timer from the one that fires, which may
+// get the same timer id from Qt: the new timer must fire once, on a later turn.
+TEST_F(QtSchedulerTest, OneShotMayArmTheNextFromItsCallback)
+{
+    std::vector<int> fired;
+    std::function<void(int)> arm = [&](int n) {
+        scheduler.start(0ms, TimerRepeat::Once, [&, n] {
+            fired.push_back(n);
+            if (n < 3)
+                arm(n + 1);
+        });
+    };
+    arm(1);
+    turns(10);
+    EXPECT_EQ(fired, (std::vector<int>{1, 2, 3}));
+}
+
+// The callback must not be destroyed while it runs.
 TEST_F(QtSchedulerTest, RepeatingTimerMayCancelItself)
 {
     int fired = 0;

@@ -1,10 +1,9 @@
 #pragma once
-// A control's saved settings as a file: the bag's entries in the order
-// written, with their types, behind a magic number and a version. Reading
-// trusts nothing in the file: every count and length is checked against what
-// is really there before anything is allocated.
+// A control's saved settings as a file, for the Qt side: property_bag_bytes.h
+// with Qt's names and strings. Reading trusts nothing in the file.
 
 #include "anigif/control/property_bag.h"
+#include "platform/settings/property_bag_bytes.h"
 
 #include <QByteArray>
 #include <QString>
@@ -13,9 +12,6 @@
 #include <variant>
 
 namespace platform {
-
-// Files larger than this are not settings files.
-inline constexpr qint64 kMaxPropertyBagFileBytes = 256 * 1024 * 1024;
 
 QByteArray serializePropertyBag(const anigif::PropertyBag& bag);
 // The bag, or the reason the bytes are not a settings file of ours.

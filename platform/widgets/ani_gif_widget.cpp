@@ -8,6 +8,7 @@
 #include "platform/widgets/show_surface.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QPixmap>
@@ -296,13 +297,22 @@ bool AniGifWidget::fitSurface()
     return true;
 }
 
-void AniGifWidget::paintEvent(QPaintEvent*)
+void AniGifWidget::paintEvent(QPaintEvent* event)
 {
     if (!fitSurface())
         return;
+    // Only what Qt asks for is drawn and shown; the window keeps the rest as
+    // last painted (a surface made anew since then is not shown outside it).
+    const QRect area = event->rect() & rect();
+    if (area.isEmpty())
+        return;
     const QColor background = palette().color(backgroundRole());
-    anigif::FillRect(*m_surface, 0, 0, width(), height(), background.rgb() & anigif::kWhite);
-    m_control->Paint(*m_surface);
+    anigif::FillRect(*m_surface, area.left(), area.top(), area.right() + 1, area.bottom() + 1,
+                     background.rgb() & anigif::kWhite);
+    if (area == rect())
+        m_control->Paint(*m_surface);
+    else
+        m_control->Paint(*m_surface, anigif::Rect{area.x(), area.y(), area.width(), area.height()});
     QPainter painter(this);
     showSurface(painter, *m_surface, m_shown);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // AniGifWidget: a Qt widget that hosts one ucAniGIF in any window. It gives
-// the control a 24-bit client area cleared to the widget's background before
-// every paint, one-shot timers on the platform scheduler, twips at the
+// the control a 24-bit client area, the part a paint redraws cleared to the
+// widget's background first, one-shot timers on the platform scheduler, twips at the
 // screen's real resolution, the mouse, and re-emits the control's events as
 // signals. The widget owns the control; the scheduler and the message boxes
 // are the caller's and must outlive it.
@@ -49,6 +49,8 @@ public:
     void propertyChanged(std::string_view name) override;
     // repaint(): paintEvent clears, lets the control paint, and shows the result.
     void refresh() override { repaint(); }
+    // repaint(area): only the area is drawn and put on screen.
+    void refreshArea(const anigif::Rect& area) override { repaint(area.x, area.y, area.width, area.height); }
     anigif::ClientSize clientSize() const override { return {width(), height()}; }
     void resizeClient(anigif::ClientSize size) override { resize(size.width, size.height); }
     std::int32_t systemColor(std::int32_t index) const override;

@@ -8,7 +8,6 @@
 #include "tools/anigif/render_command.h"
 #include "tools/anigif/strip_command.h"
 #include "tools/anigif/unpack_command.h"
-#include "tools/anigif/view_command.h"
 
 #include "tools/standard_output.h"
 
@@ -26,8 +25,12 @@ constexpr std::array kCommands = {
     ToolCommand{"export", "FILE K OUT.gif", runExport},
     ToolCommand{"pack", "FILE OUT", runPack},
     ToolCommand{"unpack", "FILE", runUnpack},
-    ToolCommand{"play", "FILE|URL [--seconds S] [--min-delay N] [--stepped-delay N] [--delay-animation N]", runPlay},
-    ToolCommand{"view", "FILE|URL", runView},
+    ToolCommand{"play", "FILE|URL [--seconds S] [--min-delay N] [--stepped-delay N] [--delay-animation N]",
+                [](std::span<const std::string_view> args, std::FILE* out, std::FILE* err) {
+                    return runPlay(args, out, err, nullptr);
+                },
+                QtUse::ForAnAddress},
+    ToolCommand{"view", "FILE|URL", nullptr, QtUse::Always},
 };
 
 void printUsage(std::FILE* err)
@@ -36,6 +39,11 @@ void printUsage(std::FILE* err)
     for (const ToolCommand& c : kCommands)
         std::fprintf(err, "  anigif %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
                      static_cast<int>(c.usage.size()), c.usage.data());
+}
+
+bool needsQt(const ToolCommand& c, std::span<const std::string_view> args)
+{
+    return c.qt == QtUse::Always || (c.qt == QtUse::ForAnAddress && !args.empty() && isAddress(args[0]));
 }
 
 constexpr std::string_view kExitCodes =
@@ -75,7 +83,7 @@ ExitCode printHelp(std::string_view command, std::FILE* out)
 
 } // namespace
 
-ExitCode runAnigif(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err)
+ExitCode runAnigif(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err, QtSide qtSide)
 {
     for (const std::string_view word : arguments) {
         if (isHelpWord(word))
@@ -85,7 +93,9 @@ ExitCode runAnigif(std::span<const std::string_view> arguments, std::FILE* out, 
         for (const ToolCommand& c : kCommands) {
             if (c.name != arguments[0])
                 continue;
-            const ExitCode code = finishStandardOutput(c.run(arguments.subspan(1), out, err), out, err, "anigif");
+            const std::span<const std::string_view> args = arguments.subspan(1);
+            const ExitCode code = finishStandardOutput(
+                needsQt(c, args) ? qtSide(arguments, out, err) : c.run(args, out, err), out, err, "anigif");
             if (code == ExitCode::Usage)
                 std::fprintf(err, "usage: anigif %.*s %.*s\n", static_cast<int>(c.name.size()), c.name.data(),
                              static_cast<int>(c.usage.size()), c.usage.data());

@@ -1,12 +1,9 @@
 #include "tools/anigif/export_command.h"
 
 #include "anigif/encode/export_frame.h"
-#include "platform/files/atomic_file.h"
+#include "platform/files/posix_file.h"
 #include "tools/anigif/run_time_gif.h"
 #include "tools/printable_text.h"
-
-#include <QByteArray>
-#include <QString>
 
 #include <charconv>
 #include <optional>
@@ -49,9 +46,14 @@ ExitCode runExport(std::span<const std::string_view> args, std::FILE*, std::FILE
         return ExitCode::WriteFailed;
     }
     const auto bytes = picture->encoded();
-    const QByteArray content(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-    if (const auto failure = platform::writeFileAtomically(QByteArray::fromStdString(outName), content)) {
-        std::fprintf(err, "anigif: cannot write %s: %s\n", printable(outName).c_str(), failure->toLocal8Bit().constData());
+    platform::OutputFile file(outName);
+    std::optional<std::string> failure = file.open();
+    if (!failure) {
+        file.write(bytes.data(), bytes.size());
+        failure = file.commit();
+    }
+    if (failure) {
+        std::fprintf(err, "anigif: cannot write %s: %s\n", printable(outName).c_str(), failure->c_str());
         return ExitCode::WriteFailed;
     }
     return ExitCode::Ok;

@@ -1,6 +1,6 @@
 #include "tools/anigif/frame_image.h"
 
-#include "platform/files/atomic_file.h"
+#include "platform/files/posix_file.h"
 
 #include <csetjmp>
 #include <vector>
@@ -10,11 +10,11 @@
 namespace vexmoro {
 namespace {
 
-using platform::AtomicFile;
+using platform::OutputFile;
 
 void writeToFile(png_structp png, png_bytep data, png_size_t size)
 {
-    static_cast<AtomicFile*>(png_get_io_ptr(png))->write(data, size);
+    static_cast<OutputFile*>(png_get_io_ptr(png))->write(data, size);
 }
 
 void flushNothing(png_structp) {}
@@ -42,7 +42,7 @@ bool encodePng(png_structp png, png_infop info, const anigif::Surface& surface)
     return true;
 }
 
-bool writePng(const anigif::Surface& surface, AtomicFile& file)
+bool writePng(const anigif::Surface& surface, OutputFile& file)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, escapeOnError, ignoreWarning);
     if (!png)
@@ -60,7 +60,7 @@ bool writePng(const anigif::Surface& surface, AtomicFile& file)
 // A binary PNM of the surface: its header, then each row from the top as
 // writeRow(row) puts it in the file; false from writeRow stops the rows.
 template <class WriteRow>
-void writePnm(const anigif::Surface& surface, AtomicFile& file, char magic, WriteRow writeRow)
+void writePnm(const anigif::Surface& surface, OutputFile& file, char magic, WriteRow writeRow)
 {
     const std::string header = std::string("P") + magic + "\n" + std::to_string(surface.width()) + ' '
                                + std::to_string(surface.height()) + "\n255\n";
@@ -71,23 +71,23 @@ void writePnm(const anigif::Surface& surface, AtomicFile& file, char magic, Writ
 }
 
 template <class Encode>
-std::optional<QString> writeImage(const std::string& fileName, Encode encode)
+std::optional<std::string> writeImage(const std::string& fileName, Encode encode)
 {
-    AtomicFile file(QByteArray::fromStdString(fileName));
+    OutputFile file(fileName);
     if (auto failure = file.open())
         return failure;
     if (!encode(file))
-        return QStringLiteral("the PNG encoder failed");
+        return "the PNG encoder failed";
     return file.commit();
 }
 
 } // namespace
 
-std::optional<QString> writeFrameImage(const anigif::Surface& surface, const std::string& fileName, ImageFormat format)
+std::optional<std::string> writeFrameImage(const anigif::Surface& surface, const std::string& fileName, ImageFormat format)
 {
     if (format == ImageFormat::Png)
-        return writeImage(fileName, [&](AtomicFile& file) { return writePng(surface, file); });
-    return writeImage(fileName, [&](AtomicFile& file) {
+        return writeImage(fileName, [&](OutputFile& file) { return writePng(surface, file); });
+    return writeImage(fileName, [&](OutputFile& file) {
         std::vector<std::uint8_t> line(3 * static_cast<std::size_t>(surface.width()));
         writePnm(surface, file, '6', [&](const std::uint8_t* row) {
             // Blue, green, red in the surface; red first in the file.
@@ -102,9 +102,9 @@ std::optional<QString> writeFrameImage(const anigif::Surface& surface, const std
     });
 }
 
-std::optional<QString> writeIndexImage(const anigif::Surface& surface, const std::string& fileName)
+std::optional<std::string> writeIndexImage(const anigif::Surface& surface, const std::string& fileName)
 {
-    return writeImage(fileName, [&](AtomicFile& file) {
+    return writeImage(fileName, [&](OutputFile& file) {
         writePnm(surface, file, '5', [&](const std::uint8_t* row) {
             return file.write(row, static_cast<std::size_t>(surface.width()));
         });

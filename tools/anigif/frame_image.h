@@ -5,8 +5,6 @@
 
 #include "anigif/render/surface.h"
 
-#include <QString>
-
 #include <optional>
 #include <string>
 
@@ -16,9 +14,9 @@ enum class ImageFormat { Png, Ppm };
 
 // A 24-bit surface as PNG or binary PPM, top row first. Empty on success,
 // otherwise the reason the file was not written.
-std::optional<QString> writeFrameImage(const anigif::Surface& surface, const std::string& fileName, ImageFormat format);
+std::optional<std::string> writeFrameImage(const anigif::Surface& surface, const std::string& fileName, ImageFormat format);
 
 // An 8-bit surface's values (colour indices) as a binary PGM, top row first.
-std::optional<QString> writeIndexImage(const anigif::Surface& surface, const std::string& fileName);
+std::optional<std::string> writeIndexImage(const anigif::Surface& surface, const std::string& fileName);
 
 } // namespace vexmoro

@@ -3,6 +3,7 @@
 #include "anigif/decode/parse_gif.h"
 #include "anigif/decode/test_gif_writer.h"
 #include "anigif/decode/test_temp_dir.h"
+#include "tools/anigif/qt_side.h"
 #include "tools/anigif/test_anigif_run.h"
 
 #include <gtest/gtest.h>
@@ -113,7 +114,7 @@ TEST_F(AnigifInfo, FailsWhenStandardOutputFails)
     for (const Case& c : {Case{"/dev/full", full, "No space left on device"},
                           Case{"closed", closed, "Bad file descriptor"}}) {
         const std::vector<std::string_view> args{"info", gif};
-        const CapturedRun r = captureRun([&](std::FILE*, std::FILE* e) { return runAnigif(args, c.out, e); });
+        const CapturedRun r = captureRun([&](std::FILE*, std::FILE* e) { return runAnigif(args, c.out, e, runQtSide); });
         EXPECT_EQ(r.code, ExitCode::WriteFailed) << c.name;
         EXPECT_EQ(r.err, std::string("anigif: standard output: ") + c.reason + "\n") << c.name;
     }

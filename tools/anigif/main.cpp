@@ -1,4 +1,5 @@
 #include "tools/anigif/anigif_tool.h"
+#include "tools/anigif/qt_program.h"
 #include "tools/standard_output.h"
 
 #include <string_view>
@@ -8,5 +9,5 @@ int main(int argc, char** argv)
 {
     vexmoro::guardStandardStreams();
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    return static_cast<int>(vexmoro::runAnigif(arguments, stdout, stderr));
+    return static_cast<int>(vexmoro::runAnigif(arguments, stdout, stderr, vexmoro::execQtProgram));
 }

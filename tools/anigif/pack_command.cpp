@@ -2,7 +2,7 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/settings/property_bag_file.h"
+#include "platform/settings/property_bag_bytes.h"
 #include "tools/printable_text.h"
 
 #include <string>
@@ -14,8 +14,7 @@ ExitCode runPack(std::span<const std::string_view> args, std::FILE*, std::FILE* 
     if (args.size() != 2)
         return ExitCode::Usage;
     const std::string name(args[0]);
-    // The name's bytes as typed: it need not be UTF-8.
-    const QByteArray outName(args[1].data(), static_cast<qsizetype>(args[1].size()));
+    const std::string outName(args[1]);
     anigif::MemoryHost host(anigif::HostMode::Design, {0, 0}, anigif::kWhite);
     anigif::ucAniGIF control(host);
     host.attach(&control);
@@ -25,8 +24,8 @@ ExitCode runPack(std::span<const std::string_view> args, std::FILE*, std::FILE* 
     }
     anigif::PropertyBag bag;
     control.WriteProperties(bag);
-    if (const auto failure = platform::writePropertyBagFile(outName, bag)) {
-        std::fprintf(err, "anigif: %s: %s\n", printable(args[1]).c_str(), qPrintable(*failure));
+    if (const auto failure = platform::savePropertyBag(outName, bag)) {
+        std::fprintf(err, "anigif: %s: %s\n", printable(outName).c_str(), failure->c_str());
         return ExitCode::WriteFailed;
     }
     return ExitCode::Ok;

@@ -2,13 +2,8 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/network/remote_reader.h"
-#include "tools/anigif/command_application.h"
 #include "tools/anigif/command_arguments.h"
 #include "tools/printable_text.h"
-
-#include <QCoreApplication>
-#include <QEventLoop>
 
 #include <charconv>
 #include <cmath>
@@ -93,49 +88,14 @@ private:
     std::FILE* m_out;
 };
 
+} // namespace
+
 bool isAddress(std::string_view target)
 {
     return target.find("://") != std::string_view::npos;
 }
 
-// Reads the address with the program's own reader, waiting for it, and
-// hands the outcome to the control as its host's reader would. Gives the
-// reader's reason when the read failed.
-QString loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url)
-{
-    std::optional<CommandApplication<QCoreApplication>> app;
-    if (!QCoreApplication::instance())
-        app.emplace();
-    std::optional<anigif::AsyncProperty> outcome;
-    QString failure;
-    QEventLoop loop;
-    platform::RemoteReader reader;
-    const auto arrived = [&](const anigif::AsyncProperty& notice) {
-        outcome = notice;
-        loop.quit();
-    };
-    const bool started = platform::readForControl(reader, QString::fromStdString(url),
-                                                  std::string(anigif::ucAniGIF::kRemoteReadName), arrived,
-                                                  [&](const anigif::AsyncProperty& notice, const QString& reason) {
-                                                      failure = reason;
-                                                      arrived(notice);
-                                                  });
-    host.refuseReads(!started);
-    control.LoadAnimatedGIF_Remote(url);
-    if (!started)
-        return {};
-    loop.exec();
-    if (outcome && outcome->statusCode == anigif::kAsyncReadComplete)
-        control.AsyncReadComplete(*outcome);
-    else
-        control.AsyncReadProgress(outcome.value_or(
-            anigif::AsyncProperty{anigif::kAsyncReadFailed, std::string(anigif::ucAniGIF::kRemoteReadName), {}}));
-    return failure;
-}
-
-} // namespace
-
-ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FILE* err)
+ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FILE* err, RemoteLoader remote)
 {
     const std::optional<PlayOptions> o = parse(args);
     if (!o)
@@ -154,10 +114,14 @@ ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FI
     if (o->delayAnimation)
         control.setDelayAnimation(*o->delayAnimation);
     if (isAddress(o->file)) {
-        const QString failure = loadRemote(host, control, o->file);
+        if (!remote) {
+            std::fprintf(err, "anigif: %s: this program reads no addresses\n", printable(o->file).c_str());
+            return ExitCode::InputUnreadable;
+        }
+        const std::string failure = remote(host, control, o->file);
         if (control.CurrentFrame() == 0) {
             // The reason may quote the server (an HTTP reason phrase): escaped like any name.
-            const std::string why = failure.isEmpty() ? "" : " (" + printable(failure.toStdString()) + ")";
+            const std::string why = failure.empty() ? "" : " (" + printable(failure) + ")";
             std::fprintf(err, "anigif: %s: no GIF was loaded from the address%s\n", printable(o->file).c_str(),
                          why.c_str());
             return ExitCode::InputUnreadable;

@@ -11,8 +11,24 @@
 
 #include "tools/anigif/anigif_tool.h"
 
+#include <string>
+
+namespace anigif {
+class MemoryHost;
+class ucAniGIF;
+} // namespace anigif
+
 namespace vexmoro {
 
-ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FILE* err);
+// Reads an address into the control through its remote load, for real,
+// waiting for the outcome; gives the reader's reason (UTF-8) when the read
+// failed, otherwise nothing.
+using RemoteLoader = std::string (*)(anigif::MemoryHost& host, anigif::ucAniGIF& control, const std::string& url);
+
+// An address (http://, https://, file://) rather than a file's name.
+bool isAddress(std::string_view target);
+
+// remote: how an address is read; null where no reader is linked.
+ExitCode runPlay(std::span<const std::string_view> args, std::FILE* out, std::FILE* err, RemoteLoader remote);
 
 } // namespace vexmoro

@@ -175,7 +175,7 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
         std::snprintf(name, sizeof name, "frame-%03d.%s", k, extension);
         const std::string path = (std::filesystem::path(o->outDir) / name).string();
         if (const auto failure = writeFrameImage(*drawn, path, o->format)) {
-            std::fprintf(err, "anigif: %s: cannot write the image: %s\n", printable(path).c_str(), qPrintable(*failure));
+            std::fprintf(err, "anigif: %s: cannot write the image: %s\n", printable(path).c_str(), failure->c_str());
             return ExitCode::WriteFailed;
         }
     }

@@ -1,6 +1,7 @@
 #include "tools/anigif/render_command.h"
 
 #include "anigif/decode/test_gif_writer.h"
+#include "tools/anigif/qt_side.h"
 #include "tools/anigif/strip_command.h"
 #include "tools/captured_run.h"
 
@@ -49,7 +50,7 @@ protected:
     ExitCode run(std::vector<std::string> words)
     {
         const std::vector<std::string_view> args(words.begin(), words.end());
-        return runAnigif(args, stdout, stderr);
+        return runAnigif(args, stdout, stderr, runQtSide);
     }
     Bytes read(const fs::path& p)
     {
@@ -163,7 +164,7 @@ TEST_F(AnigifPictures, RefusesGifsPastTheSurfaceBudgetAndSaysWhy)
     };
     for (const Case& c : cases) {
         const std::vector<std::string_view> args(c.args.begin(), c.args.end());
-        const CapturedRun r = captureRun([&](std::FILE* o, std::FILE* e) { return runAnigif(args, o, e); });
+        const CapturedRun r = captureRun([&](std::FILE* o, std::FILE* e) { return runAnigif(args, o, e, runQtSide); });
         EXPECT_EQ(r.code, c.code) << c.name << ": " << r.err;
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << c.name << ": " << r.err;
     }

@@ -1,8 +1,10 @@
 #pragma once
 // For the anigif tests: runs the tool through its command table on the given
-// words, capturing the exit code, standard output and standard error.
+// words, in this process (the Qt side too), capturing the exit code,
+// standard output and standard error.
 
 #include "tools/anigif/anigif_tool.h"
+#include "tools/anigif/qt_side.h"
 #include "tools/captured_run.h"
 
 #include <string>
@@ -14,7 +16,7 @@ namespace vexmoro::test {
 inline CapturedRun run(const std::vector<std::string>& words)
 {
     const std::vector<std::string_view> args(words.begin(), words.end());
-    return captureRun([&](std::FILE* out, std::FILE* err) { return runAnigif(args, out, err); });
+    return captureRun([&](std::FILE* out, std::FILE* err) { return runAnigif(args, out, err, runQtSide); });
 }
 
 } // namespace vexmoro::test

@@ -1,6 +1,6 @@
 #include "tools/anigif/unpack_command.h"
 
-#include "platform/settings/property_bag_file.h"
+#include "platform/settings/property_bag_bytes.h"
 #include "tools/printable_text.h"
 
 #include <string>
@@ -24,10 +24,10 @@ ExitCode runUnpack(std::span<const std::string_view> args, std::FILE* out, std::
 {
     if (args.size() != 1)
         return ExitCode::Usage;
-    // The name's bytes as typed: it need not be UTF-8.
-    const auto read = platform::readPropertyBagFile(QByteArray(args[0].data(), static_cast<qsizetype>(args[0].size())));
-    if (const QString* reason = std::get_if<QString>(&read)) {
-        std::fprintf(err, "anigif: %s: %s\n", printable(args[0]).c_str(), qPrintable(*reason));
+    const std::string name(args[0]);
+    const auto read = platform::loadPropertyBag(name);
+    if (const std::string* reason = std::get_if<std::string>(&read)) {
+        std::fprintf(err, "anigif: %s: %s\n", printable(name).c_str(), reason->c_str());
         return ExitCode::InputUnreadable;
     }
     for (const auto& [key, value] : std::get<anigif::PropertyBag>(read).entries()) {

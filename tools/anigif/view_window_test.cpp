@@ -7,7 +7,7 @@
 #include "platform/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/test_http_server.h"
-#include "tools/anigif/anigif_tool.h"
+#include "tools/anigif/qt_side.h"
 #include "tools/captured_run.h"
 
 #include <QTcpServer>
@@ -196,7 +196,8 @@ TEST_F(ViewWindowTest, RefusesWhatDoesNotLoadAndWrongWords)
 {
     EXPECT_FALSE(window.open((dir.path() / "missing.gif").string()));
     const std::vector<std::string_view> noFile{"view"};
-    const CapturedRun run = captureRun([&](std::FILE* out, std::FILE* err) { return runAnigif(noFile, out, err); });
+    const CapturedRun run =
+        captureRun([&](std::FILE* out, std::FILE* err) { return runAnigif(noFile, out, err, runQtSide); });
     EXPECT_EQ(run.code, ExitCode::Usage);
 }
 
