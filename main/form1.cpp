@@ -23,6 +23,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QSize>
 #include <QUrl>
 #include <QWindow>
 
@@ -36,6 +37,9 @@ using namespace std::chrono_literals;
 constexpr platform::Milliseconds kPopupDelay = 5000ms;
 // Open refuses a picture box wider than this, border included.
 constexpr int kMaxPictureBoxWidth = 800;
+// What the box shrinks to when Open refuses a picture: an empty box near the
+// start picture's size, so the window comes back from the refused width.
+constexpr QSize kRefusedPictureBoxSize{334, 318};
 // The longest preview made. Every whole picture the loader accepts stays far
 // below it; a typed box beyond it is a slip that would stall the window for
 // minutes and fill the memory.
@@ -233,7 +237,7 @@ void Form1::openPicture(const QString& fileName)
     m_Picture1->hide();
     if (m_Picture1->width() > kMaxPictureBoxWidth) {
         m_Picture1->setPicture(QImage());
-        m_Picture1->resize(334, 318);
+        m_Picture1->resize(kRefusedPictureBoxSize);
         m_Picture1->show();
         showMessage(QStringLiteral("无效"), QStringLiteral("图片大小超出范围"));
         return;
