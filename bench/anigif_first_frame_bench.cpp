@@ -20,7 +20,7 @@ enum class Until { FirstPaint, EveryFrameDecoded };
 
 // A host the size of the GIF, as the popup's is, and a control in it.
 struct Hosted {
-    anigif::MemoryHost host{true, {1000, 800}, 0xF0F0F0};
+    anigif::MemoryHost host{anigif::HostMode::Run, {1000, 800}, 0xF0F0F0};
     anigif::ucAniGIF control{host};
     Hosted() { host.attach(&control); }
 };
