@@ -3,9 +3,9 @@
 // in the same run. Pixels per second are reported as items.
 
 #include "anigif/decode/frame_stream.h"
-#include "anigif/decode/giflib_memory.h"
 #include "anigif/decode/image_decoder.h"
 #include "anigif/decode/parse_gif.h"
+#include "anigif/test_support/giflib_memory.h"
 
 #include <benchmark/benchmark.h>
 

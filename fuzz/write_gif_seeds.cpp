@@ -1,7 +1,7 @@
 // Writes the seed GIFs of fuzz_gif_load into a folder:
 //   build/fuzz/bin/write_gif_seeds fuzz/seeds/fuzz_gif_load
 
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/test_support/test_gif_writer.h"
 #include "fuzz/seed_files.h"
 
 using anigif::test::GifWriter;

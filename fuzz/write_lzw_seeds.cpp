@@ -3,7 +3,7 @@
 // Each is the four header bytes fuzz_lzw reads (minimum code size, span size
 // less one, index count little-endian) and the sub-blocks of an image.
 
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/test_support/test_gif_writer.h"
 #include "fuzz/seed_files.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/test_support/test_gif_writer.h"
 #include "fuzz/seed_files.h"
 #include "platform/settings/property_bag_file.h"
 

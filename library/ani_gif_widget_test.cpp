@@ -1,6 +1,6 @@
 #include <anigif/ani_gif_widget.h>
 
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/test_support/test_gif_writer.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/time/manual_scheduler.h"
 

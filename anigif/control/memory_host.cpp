@@ -2,6 +2,9 @@
 
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/raster_ops.h"
+#include "platform/time/manual_scheduler.h"
+
+#include <chrono>
 
 namespace anigif {
 namespace {
@@ -26,8 +29,11 @@ MemoryHost::MemoryHost(HostMode mode, ClientSize client, Rgb background)
     , m_background(background)
     , m_surface(Surface::create(24, client.width, client.height))
     , m_systemColors(kDefaultSystemColors)
+    , m_clock(std::make_unique<platform::ManualScheduler>())
 {
 }
+
+MemoryHost::~MemoryHost() = default;
 
 void MemoryHost::setSystemColor(std::int32_t index, std::int32_t colorRef)
 {
@@ -88,13 +94,26 @@ bool MemoryHost::setTimer(WindowHandle window, TimerKey key, std::uint32_t inter
 {
     if (m_refuseTimers || proc == nullptr)
         return false;
-    m_timers.insert_or_assign({window, key}, Timer{m_now + intervalMs, ++m_armings, intervalMs, proc});
+    // Re-arming replaces: the old timer goes, the new one is armed last.
+    killTimer(window, key);
+    const platform::TimerId id = m_clock->start(
+        platform::Milliseconds{intervalMs}, platform::TimerRepeat::Once, [this, window, key, proc] {
+            // The scheduler forgets a one-shot before its call; so does the
+            // host, so the call may arm the same timer again.
+            m_timers.erase({window, key});
+            proc(window, kTimerMessage, key, now());
+        });
+    m_timers.emplace(std::pair{window, key}, Timer{id, intervalMs});
     return true;
 }
 
 void MemoryHost::killTimer(WindowHandle window, TimerKey key)
 {
-    m_timers.erase({window, key});
+    const auto it = m_timers.find({window, key});
+    if (it == m_timers.end())
+        return;
+    m_clock->cancel(it->second.id);
+    m_timers.erase(it);
 }
 
 std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
@@ -107,24 +126,12 @@ std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
 
 void MemoryHost::advance(std::uint32_t ms)
 {
-    const std::uint64_t until = m_now + ms;
-    for (;;) {
-        auto next = m_timers.end();
-        for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
-            if (it->second.due <= until
-                && (next == m_timers.end() || it->second.due < next->second.due
-                    || (it->second.due == next->second.due && it->second.armed < next->second.armed)))
-                next = it;
-        if (next == m_timers.end())
-            break;
-        const auto [window, key] = next->first;
-        const TimerProc proc = next->second.proc;
-        m_now = next->second.due;
-        // One-shot: forgotten before its call, so the call may arm it again.
-        m_timers.erase(next);
-        proc(window, kTimerMessage, key, static_cast<std::uint32_t>(m_now));
-    }
-    m_now = until;
+    m_clock->advance(platform::Milliseconds{ms});
+}
+
+std::uint32_t MemoryHost::now() const noexcept
+{
+    return static_cast<std::uint32_t>(m_clock->now().count());
 }
 
 bool MemoryHost::setMousePointer(std::int16_t pointer)

@@ -2,7 +2,8 @@
 // An off-screen host for ucAniGIF: a 24-bit client area cleared to a
 // background colour before every paint, the default system colours of a
 // desktop, a design or run mode the caller sets, and timers on a virtual clock that
-// moves only when the caller advances it. Serves the tests and the
+// moves only when the caller advances it (the manual scheduler's, so the host
+// and the widget's tests keep time alike). Serves the tests and the
 // command-line tools; it owns its surface, not the control.
 
 #include "anigif/control/control_host.h"
@@ -11,10 +12,15 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace platform {
+class ManualScheduler;
+}
 
 namespace anigif {
 
@@ -23,6 +29,10 @@ class ucAniGIF;
 class MemoryHost final : public ControlHost {
 public:
     MemoryHost(HostMode mode, ClientSize client, Rgb background);
+    ~MemoryHost() override;
+    // Its timers' calls hold its address.
+    MemoryHost(const MemoryHost&) = delete;
+    MemoryHost& operator=(const MemoryHost&) = delete;
 
     // The control this host paints and notifies; null detaches it.
     void attach(ucAniGIF* control) noexcept { m_control = control; }
@@ -43,7 +53,8 @@ public:
     // Moves the clock on, calling every timer that falls due on the way,
     // earliest first (ties in the order they were armed).
     void advance(std::uint32_t ms);
-    std::uint32_t now() const noexcept { return static_cast<std::uint32_t>(m_now); }
+    // Milliseconds since the host was made, as a 32-bit tick count wraps.
+    std::uint32_t now() const noexcept;
     std::size_t armedTimers() const noexcept { return m_timers.size(); }
     // The interval a timer was last armed with, while it is armed.
     std::optional<std::uint32_t> armedInterval(TimerKey key) const;
@@ -94,10 +105,8 @@ public:
 
 private:
     struct Timer {
-        std::uint64_t due; // 64-bit: an interval near 2^32 must not wrap
-        std::uint64_t armed; // order of arming, for ties
+        std::uint64_t id; // the scheduler's
         std::uint32_t interval;
-        TimerProc proc;
     };
 
     HostMode m_mode;
@@ -110,8 +119,8 @@ private:
     int m_paints = 0;
     Rect m_lastPainted;
     bool m_wholeRepaints = false;
-    std::uint64_t m_now = 0;
-    std::uint64_t m_armings = 0;
+    // Fires due timers earliest first, ties in the order they were armed.
+    std::unique_ptr<platform::ManualScheduler> m_clock;
     std::map<std::pair<WindowHandle, TimerKey>, Timer> m_timers;
     std::optional<WindowHandle> m_window = 1;
     bool m_refuseTimers = false;

@@ -1,7 +1,7 @@
 // Reading and replacing colour tables while an animation plays, and the copy
 // they are restored from.
 
-#include "anigif/control/test_hosted.h"
+#include "anigif/test_support/test_hosted.h"
 
 #include <gtest/gtest.h>
 

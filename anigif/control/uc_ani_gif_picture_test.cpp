@@ -1,7 +1,7 @@
 // AnimatedGIF: a picture of the frame shown when read, a GIF file's bytes
 // when assigned at design time.
 
-#include "anigif/control/test_hosted.h"
+#include "anigif/test_support/test_hosted.h"
 
 #include <gtest/gtest.h>
 

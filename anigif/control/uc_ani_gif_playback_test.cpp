@@ -2,9 +2,9 @@
 // the commands from each state, Show and Hide, and handlers that pull the
 // control from under its own timer.
 
-#include "anigif/control/test_hosted.h"
 #include "anigif/control/timer_routing.h"
 #include "anigif/render/apply_mirror.h"
+#include "anigif/test_support/test_hosted.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The control's properties as its host's code sees them: ranges, change
 // notices and side effects, and the saved settings.
 
-#include "anigif/control/test_hosted.h"
 #include "anigif/render/apply_mirror.h"
+#include "anigif/test_support/test_hosted.h"
 
 #include <gtest/gtest.h>
 

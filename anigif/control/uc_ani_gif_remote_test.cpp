@@ -1,7 +1,7 @@
 // The control's side of a remote load: what it asks of the host, and what it
 // makes of the notices the host's reader sends back.
 
-#include "anigif/control/test_hosted.h"
+#include "anigif/test_support/test_hosted.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // repaint shows: a changed area drawn too small leaves stale pixels behind,
 // and a stretched or offset drawing is where it is easiest to get wrong.
 
-#include "anigif/control/test_hosted.h"
-#include "anigif/render/test_gifs.h"
+#include "anigif/test_support/test_gifs.h"
+#include "anigif/test_support/test_hosted.h"
 
 #include <gtest/gtest.h>
 

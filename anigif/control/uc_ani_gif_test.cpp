@@ -1,8 +1,8 @@
 #include "anigif/control/uc_ani_gif.h"
 
-#include "anigif/control/test_hosted.h"
-#include "anigif/decode/test_temp_dir.h"
 #include "anigif/render/apply_mirror.h"
+#include "anigif/test_support/test_hosted.h"
+#include "anigif/test_support/test_temp_dir.h"
 
 #include <gtest/gtest.h>
 

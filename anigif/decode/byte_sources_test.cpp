@@ -1,6 +1,6 @@
 #include "anigif/decode/byte_sources.h"
 
-#include "anigif/decode/test_temp_dir.h"
+#include "anigif/test_support/test_temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 // No program builds these streams: the load decodes each frame's block
 // straight onto the strip (frameImageBlock is the one piece it uses). They
 // are the reference path that direct decoding is checked against, by the
-// tests, the decode benchmark and the fuzz target.
+// tests and the export fuzz target.
 
 #include "anigif/decode/gif_records.h"
 #include "anigif/decode/stream_buffer.h"

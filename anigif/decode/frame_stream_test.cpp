@@ -1,7 +1,7 @@
 #include "anigif/decode/frame_stream.h"
 
 #include "anigif/decode/parse_gif.h"
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/test_support/test_gif_writer.h"
 
 #include <gtest/gtest.h>
 

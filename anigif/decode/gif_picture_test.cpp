@@ -1,7 +1,7 @@
 #include "anigif/decode/gif_picture.h"
 
-#include "anigif/decode/test_frames.h"
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/test_support/test_frames.h"
+#include "anigif/test_support/test_gif_writer.h"
 
 #include <gtest/gtest.h>
 

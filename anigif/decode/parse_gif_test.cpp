@@ -1,6 +1,6 @@
 #include "anigif/decode/parse_gif.h"
 
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/test_support/test_gif_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "anigif/decode/byte_sources.h"
-#include "anigif/decode/test_frames.h"
+#include "anigif/test_support/test_frames.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "anigif/encode/export_frame.h"
 
-#include "anigif/decode/giflib_memory.h"
 #include "anigif/encode/lzw_encoder.h"
-#include "anigif/decode/test_frames.h"
-#include "anigif/render/test_gifs.h"
+#include "anigif/test_support/giflib_memory.h"
+#include "anigif/test_support/test_frames.h"
+#include "anigif/test_support/test_gifs.h"
 
 #include <gtest/gtest.h>
 

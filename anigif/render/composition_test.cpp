@@ -1,8 +1,8 @@
 #include "anigif/render/draw_frame.h"
 
-#include "anigif/decode/giflib_memory.h"
-#include "anigif/decode/test_frames.h"
-#include "anigif/render/test_gifs.h"
+#include "anigif/test_support/giflib_memory.h"
+#include "anigif/test_support/test_frames.h"
+#include "anigif/test_support/test_gifs.h"
 
 #include <gtest/gtest.h>
 

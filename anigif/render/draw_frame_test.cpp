@@ -1,7 +1,7 @@
 #include "anigif/render/draw_frame.h"
 
 #include "anigif/render/apply_mirror.h"
-#include "anigif/render/test_gifs.h"
+#include "anigif/test_support/test_gifs.h"
 
 #include <gtest/gtest.h>
 

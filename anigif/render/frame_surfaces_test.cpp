@@ -1,6 +1,6 @@
 #include "anigif/render/frame_surfaces.h"
 
-#include "anigif/render/test_gifs.h"
+#include "anigif/test_support/test_gifs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,10 @@
 #pragma once
-// A scheduler on a virtual clock for the tests: time moves only when the test
-// calls advance() (timers fire on the way, in the order they fall due) or when
-// the code under test sleeps (the clock moves, nothing fires, as in a real
+// A scheduler on a virtual clock: time moves only when the caller calls
+// advance() (timers fire on the way, in the order they fall due) or when the
+// code under test sleeps (the clock moves, nothing fires, as in a real
 // blocking sleep). A yield fires what is due now and runs the test's hook.
+// The tests of the windows run on it, and so does anigif::MemoryHost, the
+// control's off-screen host in the tests and the command-line tools.
 
 #include "platform/time/scheduler.h"
 

@@ -4,7 +4,7 @@
 #include "platform/widgets/ani_gif_widget.h"
 
 #include "anigif/control/uc_ani_gif.h"
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/test_support/test_gif_writer.h"
 #include "platform/event_loop/qt_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/test_http_server.h"

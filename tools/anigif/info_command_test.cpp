@@ -1,8 +1,8 @@
 #include "tools/anigif/info_command.h"
 
 #include "anigif/decode/parse_gif.h"
-#include "anigif/decode/test_gif_writer.h"
-#include "anigif/decode/test_temp_dir.h"
+#include "anigif/test_support/test_gif_writer.h"
+#include "anigif/test_support/test_temp_dir.h"
 #include "tools/anigif/qt_side.h"
 #include "tools/anigif/test_anigif_run.h"
 

@@ -1,7 +1,7 @@
 #include "tools/anigif/pack_command.h"
 
-#include "anigif/decode/test_gif_writer.h"
-#include "anigif/decode/test_temp_dir.h"
+#include "anigif/test_support/test_gif_writer.h"
+#include "anigif/test_support/test_temp_dir.h"
 #include "tools/anigif/test_anigif_run.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // start as one linking none), and the commands that need Qt must still work,
 // through anigif-qt, which anigif execs with the same words and streams.
 
-#include "anigif/decode/test_gif_writer.h"
-#include "anigif/decode/test_temp_dir.h"
+#include "anigif/test_support/test_gif_writer.h"
+#include "anigif/test_support/test_temp_dir.h"
 
 #include <gtest/gtest.h>
 

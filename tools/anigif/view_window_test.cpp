@@ -1,8 +1,8 @@
 #include "tools/anigif/view_window.h"
 
 #include "anigif/control/uc_ani_gif.h"
-#include "anigif/decode/test_gif_writer.h"
-#include "anigif/decode/test_temp_dir.h"
+#include "anigif/test_support/test_gif_writer.h"
+#include "anigif/test_support/test_temp_dir.h"
 #include "platform/widgets/ani_gif_widget.h"
 #include "platform/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"

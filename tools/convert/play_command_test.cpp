@@ -1,6 +1,6 @@
 #include "tools/convert/frame_preparer.h"
 
-#include "anigif/decode/test_gif_writer.h"
+#include "anigif/test_support/test_gif_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 
 #include "anigif/decode/frame_stream.h"
 #include "anigif/decode/gif_picture.h"
-#include "anigif/decode/giflib_memory.h"
 #include "anigif/decode/image_decoder.h"
 #include "anigif/decode/parse_gif.h"
+#include "anigif/test_support/giflib_memory.h"
 
 #include <filesystem>
 #include <optional>

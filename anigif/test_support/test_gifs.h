@@ -3,8 +3,8 @@
 // on its surfaces the way a load does.
 
 #include "anigif/decode/parse_gif.h"
-#include "anigif/decode/test_gif_writer.h"
 #include "anigif/render/build_frame_surfaces.h"
+#include "anigif/test_support/test_gif_writer.h"
 
 #include <vector>
 
