@@ -318,8 +318,9 @@ TEST(PictureDecoder, PngBombsEndAtOnce)
     for (const Case& c : cases) {
         const PictureLoad load = decodePicture(c.bytes);
         EXPECT_EQ(load.error, c.error) << c.name << ": " << load.reason.toStdString();
-        if (load.ok())
+        if (load.ok()) {
             EXPECT_LE(load.picture.width(), 16) << c.name;
+        }
     }
 }
 
