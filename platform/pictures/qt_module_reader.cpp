@@ -1,28 +1,15 @@
 #include "platform/pictures/qt_module_reader.h"
 
-#include <array>
-#include <climits>
+#include "platform/files/program_files.h"
+
 #include <string>
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 namespace platform {
 namespace {
 
 using ReadWithQt = void (*)(const std::uint8_t*, std::size_t, PictureOpen*);
-
-// The folder of the running program: the module is found relative to it,
-// beside it in the build tree, and in the program folder when installed.
-std::string programFolder()
-{
-    std::array<char, PATH_MAX> path{};
-    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0)
-        return {};
-    const std::string exe(path.data(), static_cast<std::size_t>(n));
-    return exe.substr(0, exe.rfind('/') + 1);
-}
 
 struct Module {
     ReadWithQt read = nullptr;
@@ -44,10 +31,9 @@ Module load()
 
 void* openProgramModule(const std::string& fileName, std::string& failure)
 {
-    const std::string folder = programFolder();
     failure.clear();
-    for (const std::string& dir : {folder, folder + VEXMORO_MODULE_DIR_FROM_BIN "/"}) {
-        if (void* handle = ::dlopen((dir + fileName).c_str(), RTLD_NOW | RTLD_LOCAL))
+    for (const std::string& path : programFilePlaces(fileName)) {
+        if (void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
             return handle;
         failure += (failure.empty() ? "" : "; ") + std::string(::dlerror());
     }

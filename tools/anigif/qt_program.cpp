@@ -1,8 +1,8 @@
 #include "tools/anigif/qt_program.h"
 
-#include <array>
+#include "platform/files/program_files.h"
+
 #include <cerrno>
-#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,20 +10,6 @@
 #include <unistd.h>
 
 namespace vexmoro {
-namespace {
-
-// The folder of the running program's real file, with its last slash.
-std::string programFolder()
-{
-    std::array<char, PATH_MAX> path{};
-    const ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size() - 1);
-    if (n <= 0)
-        return {};
-    const std::string exe(path.data(), static_cast<std::size_t>(n));
-    return exe.substr(0, exe.rfind('/') + 1);
-}
-
-} // namespace
 
 ExitCode execQtProgram(std::span<const std::string_view> arguments, std::FILE* out, std::FILE* err)
 {
@@ -37,10 +23,8 @@ ExitCode execQtProgram(std::span<const std::string_view> arguments, std::FILE* o
         argv.push_back(w.data());
     argv.push_back(nullptr);
 
-    const std::string folder = programFolder();
     std::string reasons;
-    for (const std::string& dir : {folder, folder + VEXMORO_QT_PROGRAM_FROM_BIN "/"}) {
-        const std::string path = dir + kQtProgram;
+    for (const std::string& path : platform::programFilePlaces(kQtProgram)) {
         ::execv(path.c_str(), argv.data());
         reasons += (reasons.empty() ? "" : "; ") + path + ": " + std::strerror(errno);
     }

@@ -7,6 +7,7 @@
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/picture_pixels.h"
 #include "platform/pictures/qt_module_reader.h"
+#include "tools/printable_text.h"
 #include "tools/standard_output.h"
 
 #include <algorithm>
@@ -172,54 +173,6 @@ std::optional<Options> parse(const std::vector<std::string>& args)
     return o;
 }
 
-// Text from a file name or a reader as the tool prints it: bytes that are
-// not UTF-8 show as replacement characters, control characters escaped, so
-// the terminal shows what is there and obeys none of it.
-std::string displayName(const std::string& nativeName)
-{
-    std::string shown;
-    const auto* s = reinterpret_cast<const unsigned char*>(nativeName.data());
-    const std::size_t n = nativeName.size();
-    const auto escape = [&](unsigned c) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        shown += hex;
-    };
-    for (std::size_t i = 0; i < n;) {
-        const unsigned char c = s[i];
-        const std::size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-        bool valid = length > 0 && i + length <= n;
-        for (std::size_t k = 1; valid && k < length; ++k)
-            valid = (s[i + k] & 0xC0) == 0x80;
-        std::uint32_t code = c;
-        if (valid && length > 1) {
-            // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
-            code = c & (0x7F >> length);
-            for (std::size_t k = 1; k < length; ++k)
-                code = code << 6 | (s[i + k] & 0x3F);
-            constexpr std::uint32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-            valid = code >= kLeast[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF);
-        }
-        if (!valid) {
-            shown += "\xEF\xBF\xBD";
-            ++i;
-            continue;
-        }
-        if (code == '\n')
-            shown += "\\n";
-        else if (code == '\r')
-            shown += "\\r";
-        else if (code == '\t')
-            shown += "\\t";
-        else if (code < 0x20 || (code >= 0x7F && code <= 0x9F)) // C0, DEL and the C1 controls
-            escape(code);
-        else
-            shown.append(nativeName, i, length);
-        i += length;
-    }
-    return shown;
-}
-
 void print(std::FILE* stream, const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stream);
@@ -324,14 +277,14 @@ platform::PictureError fileError(platform::FileFailure::Kind kind)
 
 ExitCode unreadable(const Options& o, const platform::PictureFailure& failure, std::FILE* err)
 {
-    print(err, "vexmoro-convert: cannot read " + displayName(o.image) + ": " + displayName(failure.reason) + " (error "
+    print(err, "vexmoro-convert: cannot read " + printable(o.image) + ": " + printable(failure.reason) + " (error "
                    + std::to_string(static_cast<int>(failure.error)) + ")\n");
     return ExitCode::InputUnreadable;
 }
 
 ExitCode unwritable(const Options& o, const std::string& reason, std::FILE* err)
 {
-    print(err, "vexmoro-convert: cannot write " + displayName(o.output) + ": " + displayName(reason) + "\n");
+    print(err, "vexmoro-convert: cannot write " + printable(o.output) + ": " + printable(reason) + "\n");
     return ExitCode::WriteFailed;
 }
 
