@@ -41,11 +41,9 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
 
 std::optional<QString> writeFileAtomically(const QByteArray& nativePath, const QByteArray& content)
 {
-    AtomicFile file(nativePath);
-    if (auto failure = file.open())
-        return failure;
-    file.write(content.constData(), static_cast<std::size_t>(content.size()));
-    return file.commit();
+    return toQString(writeWholeFile(
+        nativePath.toStdString(),
+        std::span(reinterpret_cast<const std::uint8_t*>(content.constData()), static_cast<std::size_t>(content.size()))));
 }
 
 } // namespace platform

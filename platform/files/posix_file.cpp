@@ -244,4 +244,13 @@ std::optional<std::string> OutputFile::commit()
     return error == 0 ? std::nullopt : std::optional(systemReason(error));
 }
 
+std::optional<std::string> writeWholeFile(const std::string& nativePath, std::span<const std::uint8_t> content)
+{
+    OutputFile file(nativePath);
+    if (auto failure = file.open())
+        return failure;
+    file.write(content.data(), content.size());
+    return file.commit();
+}
+
 } // namespace platform

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -52,5 +53,9 @@ private:
     int m_fd = -1;
     int m_error = 0; // errno of the first failed write
 };
+
+// Writes content as the file nativePath, through OutputFile: empty on
+// success, otherwise the reason.
+std::optional<std::string> writeWholeFile(const std::string& nativePath, std::span<const std::uint8_t> content);
 
 } // namespace platform

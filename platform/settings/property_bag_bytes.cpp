@@ -195,12 +195,7 @@ std::variant<anigif::PropertyBag, std::string> propertyBagFromBytes(std::span<co
 
 std::optional<std::string> savePropertyBag(const std::string& nativePath, const anigif::PropertyBag& bag)
 {
-    const std::vector<std::uint8_t> bytes = propertyBagBytes(bag);
-    OutputFile file(nativePath);
-    if (auto failure = file.open())
-        return failure;
-    file.write(bytes.data(), bytes.size());
-    return file.commit();
+    return writeWholeFile(nativePath, propertyBagBytes(bag));
 }
 
 std::variant<anigif::PropertyBag, std::string> loadPropertyBag(const std::string& nativePath)

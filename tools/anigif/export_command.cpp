@@ -46,13 +46,7 @@ ExitCode runExport(std::span<const std::string_view> args, std::FILE*, std::FILE
         return ExitCode::WriteFailed;
     }
     const auto bytes = picture->encoded();
-    platform::OutputFile file(outName);
-    std::optional<std::string> failure = file.open();
-    if (!failure) {
-        file.write(bytes.data(), bytes.size());
-        failure = file.commit();
-    }
-    if (failure) {
+    if (const std::optional<std::string> failure = platform::writeWholeFile(outName, bytes)) {
         std::fprintf(err, "anigif: cannot write %s: %s\n", printable(outName).c_str(), failure->c_str());
         return ExitCode::WriteFailed;
     }
