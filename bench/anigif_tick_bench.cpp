@@ -6,6 +6,7 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
+#include "anigif/render/frame_interval.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,13 +23,13 @@ void tick(benchmark::State& state, const std::string& file)
     host.attach(&control);
     control.setDelayAnimation(0);
     control.setStretch(4); // the control takes the GIF's extent
-    control.setSteppedDelay(1);
+    control.setSteppedDelay(anigif::kShortestIntervalMs);
     if (!control.LoadAnimatedGIF_File(file) || control.Action() != 1) {
         state.SkipWithError("does not load and play");
         return;
     }
     for (auto _ : state)
-        host.advance(1);
+        host.advance(anigif::kShortestIntervalMs); // one tick
     if (control.Action() != 1)
         state.SkipWithError("stopped playing");
     state.SetItemsProcessed(state.iterations());

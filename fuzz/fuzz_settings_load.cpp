@@ -45,11 +45,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.attach(&control);
     control.ReadProperties(*bag);
     control.Refresh();
-    // Delays restored unchecked may come to an interval of 0 ms, which the
-    // virtual clock would fire for ever without moving; a real event loop
-    // still turns between them.
-    if (control.MinFrameDelay() <= 0 || control.SteppedDelay() < 0)
-        return 0;
     for (int tick = 0; tick < 8; ++tick)
         host.advance(40);
     control.setAction(anigif::ActionCommand::Play);

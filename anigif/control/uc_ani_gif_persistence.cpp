@@ -1,7 +1,11 @@
 // ucAniGIF's saved settings: the keys, their defaults and the orders in which
-// they are written and read. Restored values skip the setters' checks.
+// they are written and read. Restored values skip the setters' checks and
+// notices, except the delays: out of range they would fire the animation timer
+// without pause, so they take the setters' ranges.
 
 #include "anigif/control/uc_ani_gif.h"
+
+#include "anigif/render/frame_interval.h"
 
 #include <vector>
 
@@ -47,7 +51,7 @@ void ucAniGIF::ReadProperties(const PropertyBag& bag)
         if (!m_stream.assign(*bytes))
             m_stream.release();
     }
-    m_minFrameDelay = static_cast<std::int16_t>(asInt32(bag.ReadProperty("Delay", m_minFrameDelay), m_minFrameDelay));
+    m_minFrameDelay = clampedMinFrameDelay(asInt32(bag.ReadProperty("Delay", m_minFrameDelay), m_minFrameDelay));
     const ControlDefaults& d = kControlDefaults;
     const auto int32Or = [&](std::string_view key, std::int32_t fallback) {
         return asInt32(bag.ReadProperty(key, fallback), fallback);
@@ -66,7 +70,7 @@ void ucAniGIF::ReadProperties(const PropertyBag& bag)
 
     m_solidBkgColor = int32Or("BkgFill", d.solidBkgColor);
     m_solidBkgColorUsed = asBool(bag.ReadProperty("BkgUsed", d.solidBkgColorUsed), d.solidBkgColorUsed);
-    m_steppedDelay = int32Or("StepDelay", d.steppedDelay);
+    m_steppedDelay = clampedSteppedDelay(int32Or("StepDelay", d.steppedDelay));
     m_offsetX = int32Or("OffsetX", d.offsetX);
     m_offsetY = int32Or("OffsetY", d.offsetY);
 

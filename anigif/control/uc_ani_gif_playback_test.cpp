@@ -43,6 +43,7 @@ TEST(Playback, FrameIntervalsFollowTheDelaysAndTheirBounds)
         {"stepped delay replaces every delay", 100, 50, {2, 5, 30}, {100, 100, 100}},
         {"min delay raises short and zero delays", 0, 50, {0, 4, 7}, {50, 50, 70}},
         {"min delay 10", 0, 10, {0, 4, 7}, {10, 40, 70}},
+        {"stepped delay 1 raised to the shortest interval", 1, 50, {0, 0, 0}, {10, 10, 10}},
     };
     for (const Case& c : cases) {
         Hosted h(HostMode::Run, {4, 2});

@@ -5,6 +5,7 @@
 #include "anigif/control/uc_ani_gif.h"
 
 #include "anigif/render/apply_mirror.h"
+#include "anigif/render/frame_interval.h"
 
 #include <algorithm>
 #include <cmath>
@@ -74,7 +75,7 @@ void ucAniGIF::setLoops(std::int32_t count)
 
 void ucAniGIF::setMinFrameDelay(std::int32_t ms)
 {
-    const auto clamped = static_cast<std::int16_t>(std::clamp(ms, 10, 32700));
+    const std::int16_t clamped = clampedMinFrameDelay(ms);
     if (clamped == m_minFrameDelay)
         return;
     m_minFrameDelay = clamped;
@@ -83,7 +84,7 @@ void ucAniGIF::setMinFrameDelay(std::int32_t ms)
 
 void ucAniGIF::setSteppedDelay(std::int32_t ms) noexcept
 {
-    m_steppedDelay = ms < 1 ? 0 : ms;
+    m_steppedDelay = clampedSteppedDelay(ms);
 }
 
 void ucAniGIF::setOffsetX(std::int32_t pixels)

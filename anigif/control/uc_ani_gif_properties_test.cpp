@@ -47,6 +47,8 @@ TEST(Properties, AssignmentsReadBackAndNotify)
         {"Loops unchanged", [](ucAniGIF& c) { c.setLoops(0); }, &ucAniGIF::Loops, 0, {}},
         {"Loops most negative", [](ucAniGIF& c) { c.setLoops(INT32_MIN); }, &ucAniGIF::Loops, INT32_MAX, {"Loops"}},
         {"SteppedDelay -7", [](ucAniGIF& c) { c.setSteppedDelay(-7); }, &ucAniGIF::SteppedDelay, 0, {}},
+        {"SteppedDelay 1 raised", [](ucAniGIF& c) { c.setSteppedDelay(1); }, &ucAniGIF::SteppedDelay, 10, {}},
+        {"SteppedDelay 10", [](ucAniGIF& c) { c.setSteppedDelay(10); }, &ucAniGIF::SteppedDelay, 10, {}},
         {"SteppedDelay 99999", [](ucAniGIF& c) { c.setSteppedDelay(99999); }, &ucAniGIF::SteppedDelay, 99999, {}},
         {"OffsetX -4", [](ucAniGIF& c) { c.setOffsetX(-4); }, &ucAniGIF::OffsetX, -4, {}},
         {"SolidBkgColor", [](ucAniGIF& c) { c.setSolidBkgColor(0x8000000F); }, &ucAniGIF::SolidBkgColor,
@@ -187,16 +189,16 @@ TEST(SavedSettings, ReadTakesValuesAsStored)
 {
     PropertyBag bag;
     bag.WriteProperty("GIF", animation(3, std::nullopt, {}, 4));
-    bag.WriteProperty("Delay", std::int16_t{3});
+    bag.WriteProperty("Delay", std::int16_t{30});
     bag.WriteProperty("DelayLoad", true); // a saved True
     bag.WriteProperty("Loops", std::int32_t{2});
     bag.WriteProperty("MousePointer", std::int16_t{5});
     bag.WriteProperty("StepDelay", std::int32_t{-20});
     Hosted h(HostMode::Run, {4, 2});
     h.control.ReadProperties(bag);
-    EXPECT_EQ(h.control.MinFrameDelay(), 3);
+    EXPECT_EQ(h.control.MinFrameDelay(), 30);
     EXPECT_EQ(h.control.DelayAnimation(), 1);
-    EXPECT_EQ(h.control.SteppedDelay(), -20);
+    EXPECT_EQ(h.control.SteppedDelay(), 0) << "taken into range, as the setter does";
     EXPECT_EQ(h.control.MousePointer(), 5);
     EXPECT_EQ(h.control.FrameCount(), 3);
     EXPECT_EQ(h.control.Loops(), 2) << "the saved count replaces the file's";
@@ -208,6 +210,43 @@ TEST(SavedSettings, ReadTakesValuesAsStored)
     Hosted empty(HostMode::Run, {4, 2});
     empty.control.ReadProperties(PropertyBag{});
     EXPECT_EQ(empty.control.CurrentFrame(), 0);
+}
+
+// Restored delays out of range once made a GIF of zero delays fire its timer
+// without pause, a core busy and thousands of frames a second; they take the
+// setters' ranges, and the file still loads.
+TEST(SavedSettings, RestoredDelaysTakeTheSettersRanges)
+{
+    struct Case {
+        const char* name;
+        PropertyValue delay;
+        PropertyValue stepDelay;
+        std::int32_t minFrameDelay;
+        std::int32_t steppedDelay;
+    };
+    const Case cases[] = {
+        {"both 0", std::int16_t{0}, std::int32_t{0}, 10, 0},
+        {"both -5", std::int16_t{-5}, std::int32_t{-5}, 10, 0},
+        {"16-bit minimum", std::int16_t{-32768}, std::int32_t{-32768}, 10, 0},
+        {"32-bit minimum", std::int32_t{INT32_MIN}, std::int32_t{INT32_MIN}, 10, 0},
+        {"below the shortest", std::int16_t{3}, std::int32_t{1}, 10, 10},
+        {"above the longest", std::int32_t{40000}, std::int32_t{INT32_MAX}, 32700, INT32_MAX},
+        {"in range", std::int16_t{70}, std::int32_t{120}, 70, 120},
+    };
+    for (const Case& c : cases) {
+        PropertyBag bag;
+        bag.WriteProperty("GIF", animation(2, std::nullopt, {0, 0}));
+        bag.WriteProperty("Delay", c.delay);
+        bag.WriteProperty("StepDelay", c.stepDelay);
+        Hosted h(HostMode::Run, {4, 2});
+        h.control.setDelayAnimation(0);
+        h.control.ReadProperties(bag);
+        EXPECT_EQ(h.control.MinFrameDelay(), c.minFrameDelay) << c.name;
+        EXPECT_EQ(h.control.SteppedDelay(), c.steppedDelay) << c.name;
+        ASSERT_EQ(h.control.FrameCount(), 2) << c.name;
+        h.host.advance(1000);
+        EXPECT_LE(h.events.frameChangedAt.size(), 100u) << c.name << ": at most one frame per 10 ms";
+    }
 }
 
 // A design-time control's settings restore the same control at run time.

@@ -98,7 +98,8 @@
 
 /**
  * \fn void anigif::ucAniGIF::setSteppedDelay(std::int32_t ms)
- * \brief Every frame is shown this long instead of its own delay; 0 (or less) is off.
+ * \brief Every frame is shown this long instead of its own delay; 0 (or less) is off,
+ * 1..9 is raised to 10. Saved settings restore both delays into these ranges.
  */
 
 /**
