@@ -2,7 +2,8 @@
 // Text that came from a file or the network (names, keys, reasons) as the
 // tools print it: control characters escaped, so the terminal shows what is
 // there and obeys none of it. An escape sequence in a key cleared the user's
-// screen before. Bytes that are not UTF-8 show as replacement characters, one
+// screen before. The bidirectional controls are escaped too: U+202E turned
+// the rest of a line around, so "gif.exe" could read as "exe.fig". Bytes that are not UTF-8 show as replacement characters, one
 // for each byte that starts no valid sequence, as Qt's decoder gives them
 // (the tools printed through it before).
 // Without Qt: anigif links none (printable_qstring.h adds QString's overload).
@@ -51,15 +52,33 @@ inline std::size_t utf8SequenceLength(std::string_view b)
     return n;
 }
 
+// The code point of the valid sequence of n bytes at the start of b.
+inline char32_t codePoint(std::string_view b, std::size_t n)
+{
+    static constexpr unsigned kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t cp = static_cast<unsigned char>(b[0]) & kLeadBits[n];
+    for (std::size_t i = 1; i < n; ++i)
+        cp = (cp << 6) | (static_cast<unsigned char>(b[i]) & 0x3F);
+    return cp;
+}
+
+// The marks, embeddings, overrides and isolates that reorder the text shown
+// after them (Unicode's Bidi_Control property).
+inline bool isBidiControl(char32_t cp)
+{
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
+           (cp >= 0x2066 && cp <= 0x2069);
+}
+
 } // namespace printable_detail
 
 inline std::string printable(std::string_view bytes)
 {
     std::string out;
     out.reserve(bytes.size());
-    const auto escape = [&](unsigned c) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
+    const auto escape = [&](const char* format, unsigned c) {
+        char hex[12];
+        std::snprintf(hex, sizeof hex, format, c);
         out += hex;
     };
     // A byte-order mark at the very start is dropped, as Qt's decoder drops it.
@@ -79,10 +98,13 @@ inline std::string printable(std::string_view bytes)
         else if (c == '\t')
             out += "\\t";
         else if (c < 0x20 || c == 0x7F)
-            escape(c);
+            escape("\\x%02x", c);
         // U+0080..U+009F, the C1 controls (0x9B starts a sequence as ESC [ does).
         else if (c == 0xC2 && static_cast<unsigned char>(bytes[i + 1]) <= 0x9F)
-            escape(static_cast<unsigned char>(bytes[i + 1]));
+            escape("\\x%02x", static_cast<unsigned char>(bytes[i + 1]));
+        else if (const char32_t cp = printable_detail::codePoint(bytes.substr(i), n);
+                 printable_detail::isBidiControl(cp))
+            escape("\\u%04x", static_cast<unsigned>(cp));
         else
             out.append(bytes.substr(i, n));
         i += n;

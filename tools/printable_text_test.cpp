@@ -26,22 +26,34 @@ TEST(Printable, EscapesWhatATerminalWouldObey)
         {"bytes that are not UTF-8", "caf\xe9", "caf\xef\xbf\xbd"},
         {"a raw C1 byte", "\x9b" "2J", "\xef\xbf\xbd" "2J"},
         {"a backslash stays", "a\\b", "a\\b"},
+        {"right-to-left override", "\xe2\x80\xae" "fig.exe", "\\u202efig.exe"},
+        {"marks, embeddings and the arabic letter mark", "\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\xaa\xe2\x80\xac\xd8\x9c",
+         "\\u200e\\u200f\\u202a\\u202c\\u061c"},
+        {"isolates", "\xe2\x81\xa6\xe2\x81\xa9", "\\u2066\\u2069"},
+        {"their neighbours are text", "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xaa\xd8\x9b",
+         "\xe2\x80\x8d\xe2\x80\xaf\xe2\x81\xaa\xd8\x9b"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(printable(c.in), c.out) << c.name;
 }
 
 // What the tools printed while the decoding was Qt's: the same escaping of
-// QString::fromUtf8's text. anigif links no Qt, so the header decodes by itself.
+// QString::fromUtf8's text (and of the bidirectional controls in it). anigif links no Qt, so the header decodes by itself.
 std::string printedThroughQt(std::string_view bytes)
 {
+    static const QString kBidiControls = QStringLiteral("\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069");
     const QByteArray text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8();
     std::string out;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         char hex[8];
         std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        if (c == '\n')
+        const QString rest = QString::fromUtf8(text.mid(i, 3));
+        if (!rest.isEmpty() && kBidiControls.contains(rest[0])) {
+            std::snprintf(hex, sizeof hex, "\\u%04x", rest[0].unicode());
+            out += hex;
+            i += QString(rest[0]).toUtf8().size() - 1;
+        } else if (c == '\n')
             out += "\\n";
         else if (c == '\r')
             out += "\\r";
