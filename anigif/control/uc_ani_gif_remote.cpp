@@ -29,7 +29,10 @@ void ucAniGIF::LoadAnimatedGIF_Remote(std::string_view remotePath)
 {
     if (remotePath.empty())
         return;
-    if (!m_host.asyncRead(remotePath, kRemoteReadName))
+    // A read still running ends as a failure when this one starts, and a
+    // handler of that failure may delete the control.
+    const std::weak_ptr<const bool> life = m_life;
+    if (!m_host.asyncRead(remotePath, kRemoteReadName) && !life.expired())
         (void)raise(&ControlEvents::RemoteLoadFailure);
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -21,6 +22,11 @@ bool isWebAddress(const QUrl& url)
            && !url.host().isEmpty();
 }
 
+QString seconds(std::chrono::milliseconds duration)
+{
+    return QString::number(static_cast<double>(duration.count()) / 1000.0);
+}
+
 } // namespace
 
 RemoteReader::RemoteReader(RemoteReadLimits limits, QObject* parent)
@@ -28,20 +34,34 @@ RemoteReader::RemoteReader(RemoteReadLimits limits, QObject* parent)
     , m_limits(limits)
     , m_network(new QNetworkAccessManager(this))
     , m_deadline(new QTimer(this))
+    , m_headerTimer(new QTimer(this))
 {
     m_deadline->setSingleShot(true);
-    connect(m_deadline, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("took longer than %1 s").arg(m_limits.deadline.count() / 1000.0));
+    connect(m_deadline, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("took longer than %1 s").arg(seconds(m_limits.deadline))); });
+    m_headerTimer->setSingleShot(true);
+    connect(m_headerTimer, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("no complete headers within %1 s").arg(seconds(m_limits.headerTimeout)));
     });
 }
 
 RemoteReader::~RemoteReader()
 {
     cancel();
+    // The reader may go from inside a signal of the reply, which Qt still
+    // uses when the signal returns: the manager and its replies go later.
+    m_network->setParent(nullptr);
+    m_network->deleteLater();
 }
 
 bool RemoteReader::start(const QString& target, Finished finished, Failed failed)
 {
+    if (running()) {
+        const QPointer<RemoteReader> alive(this);
+        fail(QStringLiteral("replaced by a newer load"));
+        if (!alive)
+            return false;
+    }
     cancel();
     const QUrl url(target);
     QString localPath;
@@ -75,18 +95,31 @@ void RemoteReader::get(const QUrl& url)
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(static_cast<int>(m_limits.stallTimeout.count()));
+    // Asked for by name, so Qt inflates nothing on its own.
+    request.setRawHeader("Accept-Encoding", "identity");
     m_reply = m_network->get(request);
     // Unbounded, the network stack buffers whatever the server sends while
     // the reader is not looking: gigabytes from a server that never stops.
     m_reply->setReadBufferSize(kReadBufferBytes);
-    connect(m_reply, &QNetworkReply::metaDataChanged, this, [this] {
-        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        if (status >= 200 && status < 300 && length.isValid() && length.toLongLong() > m_limits.maxBytes)
-            fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
-    });
+    m_headerTimer->start(m_limits.headerTimeout);
+    connect(m_reply, &QNetworkReply::metaDataChanged, this, &RemoteReader::onMetaData);
     connect(m_reply, &QNetworkReply::readyRead, this, &RemoteReader::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, &RemoteReader::onFinished);
+}
+
+void RemoteReader::onMetaData()
+{
+    m_headerTimer->stop();
+    const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status < 200 || status >= 300)
+        return; // an error or a redirect: its body is no part of the data
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > m_limits.maxBytes)
+        return fail(QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes));
+    const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        fail(QStringLiteral("sent compressed (Content-Encoding: %1), which was not asked for")
+                 .arg(QString::fromLatin1(encoding.left(40))));
 }
 
 void RemoteReader::startLocal(const QString& path)
@@ -160,7 +193,7 @@ void RemoteReader::onFinished()
     // A cancelled read is disconnected first: a cancel reported here is the
     // transfer timeout's.
     if (reply->error() == QNetworkReply::OperationCanceledError)
-        return fail(QStringLiteral("timed out: no data for %1 s").arg(m_limits.stallTimeout.count() / 1000.0));
+        return fail(QStringLiteral("timed out: no data for %1 s").arg(seconds(m_limits.stallTimeout)));
     if (reply->error() != QNetworkReply::NoError)
         return fail(reply->errorString());
     const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
@@ -173,6 +206,7 @@ void RemoteReader::onFinished()
         return; // over the limit: already failed
     m_reply = nullptr;
     m_deadline->stop();
+    m_headerTimer->stop();
     reply->deleteLater();
     const Finished finished = std::move(m_finished);
     m_failed = nullptr;
@@ -215,6 +249,7 @@ void RemoteReader::cancel()
     m_pieces.clear();
     m_count = 0;
     m_deadline->stop();
+    m_headerTimer->stop();
     dropReply();
 }
 
@@ -223,7 +258,10 @@ void RemoteReader::dropReply()
     if (QNetworkReply* reply = m_reply) {
         m_reply = nullptr;
         reply->disconnect(this);
-        reply->abort();
+        // No abort(): it reports an error of its own, and the connection's
+        // end a second one, which Qt complains about on the terminal
+        // ("Internal problem, this method must only be called once"). The
+        // reply's destruction ends the transfer without a word.
         reply->deleteLater();
     }
 }

@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
+#include <type_traits>
 #include <variant>
 
 namespace platform {
@@ -232,21 +234,27 @@ TEST_F(RemoteReaderTest, ReadsLocalFilesAndRefusesWhatIsNotOne)
     EXPECT_EQ(readToEnd(reader, QStringLiteral("ftp://127.0.0.1/a.gif")), Outcome(QStringLiteral("refused")));
 }
 
-// A new read replaces the running one, which reports nothing; a cancelled
-// read and a destroyed reader report nothing either.
-TEST_F(RemoteReaderTest, ReplacedAndCancelledReadsStaySilent)
+// A new read replaces the running one, which fails at once: before, it
+// ended without a word and its caller waited for ever. A cancelled read and a
+// destroyed reader report nothing.
+TEST_F(RemoteReaderTest, ReplacedReadsFailAndCancelledOnesStaySilent)
 {
     CannedServer server({{"/a", ok("first")}, {"/b", ok("second")}});
     RemoteReader reader;
     QStringList heard;
     const auto record = [&](const char* tag) {
-        return [&heard, tag](const auto&) { heard << QLatin1String(tag); };
+        return [&heard, tag](const auto& outcome) {
+            heard << QLatin1String(tag);
+            if constexpr (std::is_same_v<std::decay_t<decltype(outcome)>, QString>)
+                heard << outcome;
+        };
     };
     ASSERT_TRUE(reader.start(server.url("/a"), record("a done"), record("a failed")));
     ASSERT_TRUE(reader.start(server.url("/b"), record("b done"), record("b failed")));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !heard.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heard.size() == 3; }, 5000));
     QTest::qWait(100);
-    EXPECT_EQ(heard, QStringList{QStringLiteral("b done")});
+    EXPECT_EQ(heard, (QStringList{QStringLiteral("a failed"), QStringLiteral("replaced by a newer load"),
+                                  QStringLiteral("b done")}));
 
     heard.clear();
     ASSERT_TRUE(reader.start(server.url("/a"), record("a done"), record("a failed")));
@@ -257,6 +265,70 @@ TEST_F(RemoteReaderTest, ReplacedAndCancelledReadsStaySilent)
     }
     QTest::qWait(200);
     EXPECT_TRUE(heard.isEmpty());
+
+    // A handler of the replaced read's failure may destroy the reader.
+    auto owned = std::make_unique<RemoteReader>();
+    ASSERT_TRUE(owned->start(server.url("/a"), record("a done"), [&](const QString&) { owned.reset(); }));
+    EXPECT_FALSE(owned->start(server.url("/b"), record("b done"), record("b failed")));
+    EXPECT_EQ(owned, nullptr);
+    QTest::qWait(200);
+    EXPECT_TRUE(heard.isEmpty());
+}
+
+// Answers meant to hold the reader or its memory: each ends at once with a
+// reason of its own, and without Qt's complaint about a reply reporting two
+// errors, which it printed on the terminal for some of them.
+TEST_F(RemoteReaderTest, HostileAnswersEndWithTheirOwnReason)
+{
+    struct Case {
+        const char* name;
+        QByteArray head;     // written at once
+        QByteArray stream;   // then written without end, as fast as it is taken; empty: the connection closes
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"header lines without end", "HTTP/1.1 200 OK\r\n", "X-Padding: " + QByteArray(1000, 'a') + "\r\n",
+         "no complete headers within 0.3 s"},
+        {"one header line without end", "HTTP/1.1 200 OK\r\nX-Padding: ", QByteArray(4096, 'a'),
+         "no complete headers within 0.3 s"},
+        {"4 GiB claimed, then the connection closes", "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\n", {},
+         "larger than 1000 bytes"},
+        {"4 GiB claimed, a few bytes, then it closes", "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nGIF89a",
+         {}, "larger than 1000 bytes"},
+        // The first bytes of a gzip stream of zeros, as a bomb starts.
+        {"a gzip body though none was asked for",
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03", QByteArray(4096, '\0'),
+         "sent compressed (Content-Encoding: gzip), which was not asked for"},
+    };
+    QStringList complaints;
+    static QStringList* sink = nullptr;
+    sink = &complaints;
+    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+        *sink << text;
+    });
+    for (const Case& c : cases) {
+        StreamingServer server([&](QTcpSocket& socket) {
+            socket.write(c.head);
+            if (c.stream.isEmpty()) {
+                socket.disconnectFromHost();
+                return;
+            }
+            // From a timer, not on every bytesWritten: in this one thread a
+            // pump that never rests would starve the reader's own timers.
+            auto* pump = new QTimer(&socket);
+            QObject::connect(pump, &QTimer::timeout, &socket, [&c, s = &socket] {
+                while (s->state() == QAbstractSocket::ConnectedState && s->bytesToWrite() < 4 * c.stream.size())
+                    s->write(c.stream);
+            });
+            pump->start(1);
+        });
+        // Stall and deadline far off: the reason tells which bound ended the read.
+        RemoteReader reader({.maxBytes = 1000, .headerTimeout = 300ms, .stallTimeout = 60s, .deadline = 60s});
+        EXPECT_EQ(readToEnd(reader, server.url("/hostile")), Outcome(QString::fromUtf8(c.reason))) << c.name;
+    }
+    QTest::qWait(200);
+    qInstallMessageHandler(previous);
+    EXPECT_TRUE(complaints.filter(QStringLiteral("Internal problem")).isEmpty()) << complaints.join('\n').toStdString();
 }
 
 } // namespace
