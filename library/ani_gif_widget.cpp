@@ -103,24 +103,17 @@ void AniGifWidget::connectHost()
     connect(m_host, &Host::MouseUp, this, &AniGifWidget::mouseUp);
     connect(m_host, &Host::MouseMove, this, &AniGifWidget::mouseMove);
     // The events carry the control's news: its properties may read anew.
-    connect(m_host, &Host::LoopsEnded, this, [this] {
-        const QPointer<AniGifWidget> alive(this);
-        emit loopsEnded();
-        if (alive)
-            announceChanges();
-    });
+    connect(m_host, &Host::LoopsEnded, this, [this] { changeControl([this] { emit loopsEnded(); }); });
     connect(m_host, &Host::FrameChanged, this, [this](qint32 frameIndex, bool viaTimer) {
-        const QPointer<AniGifWidget> alive(this);
-        emit frameChanged(frameIndex, viaTimer);
-        if (alive)
-            announceChanges();
+        changeControl([&] { emit frameChanged(frameIndex, viaTimer); });
     });
     connect(
         m_host, &Host::RemoteLoadComplete, this,
         [this](float gifWidth, float gifHeight, bool& cancel) {
+            const QPointer<AniGifWidget> alive(this);
             emit remoteLoadComplete(gifWidth, gifHeight, cancel);
             // The control loads what the read brought once the event returns.
-            if (!cancel)
+            if (alive && !cancel)
                 QMetaObject::invokeMethod(this, &AniGifWidget::announceChanges, Qt::QueuedConnection);
         },
         Qt::DirectConnection);
@@ -183,9 +176,20 @@ void AniGifWidget::setGifFile(const QString& path)
     if (path == m_gifFile)
         return;
     m_gifFile = path;
+    const QPointer<AniGifWidget> alive(this);
     if (!path.isEmpty())
         loadFile(path);
-    emit gifFileChanged(path);
+    if (alive)
+        emit gifFileChanged(path);
+}
+
+template <class Change>
+void AniGifWidget::changeControl(Change change)
+{
+    const QPointer<AniGifWidget> alive(this);
+    change();
+    if (alive)
+        announceChanges();
 }
 
 int AniGifWidget::frameCount() const
@@ -230,8 +234,7 @@ AniGifWidget::StretchMode AniGifWidget::stretch() const
 
 void AniGifWidget::setStretch(StretchMode mode)
 {
-    control().setStretch(static_cast<std::int32_t>(mode));
-    announceChanges();
+    changeControl([&] { control().setStretch(static_cast<std::int32_t>(mode)); });
 }
 
 AniGifWidget::MirrorStyle AniGifWidget::mirrored() const
@@ -242,8 +245,7 @@ AniGifWidget::MirrorStyle AniGifWidget::mirrored() const
 
 void AniGifWidget::setMirrored(MirrorStyle style)
 {
-    control().setMirrored(static_cast<std::int32_t>(style));
-    announceChanges();
+    changeControl([&] { control().setMirrored(static_cast<std::int32_t>(style)); });
 }
 
 int AniGifWidget::minFrameDelay() const
@@ -253,8 +255,7 @@ int AniGifWidget::minFrameDelay() const
 
 void AniGifWidget::setMinFrameDelay(int ms)
 {
-    control().setMinFrameDelay(ms);
-    announceChanges();
+    changeControl([&] { control().setMinFrameDelay(ms); });
 }
 
 int AniGifWidget::steppedDelay() const
@@ -264,8 +265,7 @@ int AniGifWidget::steppedDelay() const
 
 void AniGifWidget::setSteppedDelay(int ms)
 {
-    control().setSteppedDelay(ms);
-    announceChanges();
+    changeControl([&] { control().setSteppedDelay(ms); });
 }
 
 int AniGifWidget::loops() const
@@ -275,8 +275,7 @@ int AniGifWidget::loops() const
 
 void AniGifWidget::setLoops(int count)
 {
-    control().setLoops(count);
-    announceChanges();
+    changeControl([&] { control().setLoops(count); });
 }
 
 int AniGifWidget::delayAnimation() const
@@ -286,8 +285,7 @@ int AniGifWidget::delayAnimation() const
 
 void AniGifWidget::setDelayAnimation(int mode)
 {
-    control().setDelayAnimation(mode);
-    announceChanges();
+    changeControl([&] { control().setDelayAnimation(mode); });
 }
 
 int AniGifWidget::offsetX() const
@@ -297,8 +295,7 @@ int AniGifWidget::offsetX() const
 
 void AniGifWidget::setOffsetX(int pixels)
 {
-    control().setOffsetX(pixels);
-    announceChanges();
+    changeControl([&] { control().setOffsetX(pixels); });
 }
 
 int AniGifWidget::offsetY() const
@@ -308,8 +305,7 @@ int AniGifWidget::offsetY() const
 
 void AniGifWidget::setOffsetY(int pixels)
 {
-    control().setOffsetY(pixels);
-    announceChanges();
+    changeControl([&] { control().setOffsetY(pixels); });
 }
 
 QColor AniGifWidget::solidBkgColor() const
@@ -321,8 +317,7 @@ QColor AniGifWidget::solidBkgColor() const
 
 void AniGifWidget::setSolidBkgColor(const QColor& color)
 {
-    control().setSolidBkgColor(toColorRef(color));
-    announceChanges();
+    changeControl([&] { control().setSolidBkgColor(toColorRef(color)); });
 }
 
 bool AniGifWidget::solidBkgColorUsed() const
@@ -332,8 +327,7 @@ bool AniGifWidget::solidBkgColorUsed() const
 
 void AniGifWidget::setSolidBkgColorUsed(bool used)
 {
-    control().setSolidBkgColorUsed(used);
-    announceChanges();
+    changeControl([&] { control().setSolidBkgColorUsed(used); });
 }
 
 QSize AniGifWidget::sizeHint() const
@@ -355,8 +349,8 @@ bool AniGifWidget::loadFile(const QString& path)
     // instead. A missing one goes on as a missing file does.
     if (QFile resource(path); path.startsWith(QLatin1Char(':')) && resource.open(QIODevice::ReadOnly))
         return loadData(resource.readAll());
-    const bool loaded = control().LoadAnimatedGIF_File(path.toStdString());
-    announceChanges();
+    bool loaded = false;
+    changeControl([&] { loaded = control().LoadAnimatedGIF_File(path.toStdString()); });
     return loaded;
 }
 
@@ -364,8 +358,8 @@ bool AniGifWidget::loadData(const QByteArray& bytes)
 {
     const std::array<std::size_t, 1> counts{static_cast<std::size_t>(bytes.size())};
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
-    const bool loaded = control().LoadAnimatedGIF_Array({counts, {data, counts[0]}});
-    announceChanges();
+    bool loaded = false;
+    changeControl([&] { loaded = control().LoadAnimatedGIF_Array({counts, {data, counts[0]}}); });
     return loaded;
 }
 
@@ -376,32 +370,27 @@ void AniGifWidget::loadUrl(const QUrl& url)
 
 void AniGifWidget::play()
 {
-    control().setAction(ActionCommand::Play);
-    announceChanges();
+    changeControl([&] { control().setAction(ActionCommand::Play); });
 }
 
 void AniGifWidget::pause()
 {
-    control().setAction(ActionCommand::Pause);
-    announceChanges();
+    changeControl([&] { control().setAction(ActionCommand::Pause); });
 }
 
 void AniGifWidget::stop()
 {
-    control().setAction(ActionCommand::Stop);
-    announceChanges();
+    changeControl([&] { control().setAction(ActionCommand::Stop); });
 }
 
 void AniGifWidget::step()
 {
-    control().setAction(ActionCommand::Step);
-    announceChanges();
+    changeControl([&] { control().setAction(ActionCommand::Step); });
 }
 
 void AniGifWidget::restart()
 {
-    control().setAction(ActionCommand::Restart);
-    announceChanges();
+    changeControl([&] { control().setAction(ActionCommand::Restart); });
 }
 
 void AniGifWidget::resizeEvent(QResizeEvent* event)

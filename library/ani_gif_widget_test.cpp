@@ -2,10 +2,13 @@
 
 #include "anigif/test_support/test_gif_writer.h"
 #include "platform/test_support/recording_message_boxes.h"
+#include "platform/test_support/test_http_server.h"
 #include "platform/time/manual_scheduler.h"
 
 #include <QFile>
+#include <QMetaMethod>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -16,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,6 +55,15 @@ QByteArray animation(unsigned frames, unsigned delayCs = 2, std::optional<unsign
     return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
 }
 
+// Writes bytes as the file name in dir; its path.
+QString writtenFile(const QTemporaryDir& dir, const char* name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    return path;
+}
+
 // Counts a property's NOTIFY signal by the property's name.
 std::unique_ptr<QSignalSpy> notifySpy(QObject& object, const char* property)
 {
@@ -58,6 +71,23 @@ std::unique_ptr<QSignalSpy> notifySpy(QObject& object, const char* property)
     const QMetaProperty p = meta->property(meta->indexOfProperty(property));
     return std::make_unique<QSignalSpy>(&object, p.notifySignal());
 }
+
+// Deletes its parent, the widget, when the signal it is connected to comes.
+// A slot of no arguments takes any of the widget's signals.
+class DeleteOnSignal : public QObject {
+    Q_OBJECT
+public:
+    explicit DeleteOnSignal(AniGifWidget* widget)
+        : QObject(widget)
+        , m_widget(widget)
+    {
+    }
+public slots:
+    void deleteWidget() { delete m_widget; }
+
+private:
+    AniGifWidget* m_widget;
+};
 
 // On the virtual clock, at run time, shown at the GIF's size; every frame is
 // decoded as the load runs unless a test says otherwise.
@@ -234,11 +264,7 @@ TEST_F(AniGifWidgetTest, AFailedLoadEmptiesTheWidgetAndSaysSo)
 TEST_F(AniGifWidgetTest, GifFileLoadsTheNamedFile)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("spin.gif"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(animation(5));
-    file.close();
+    const QString path = writtenFile(dir, "spin.gif", animation(5));
     QSignalSpy names(widget.get(), &AniGifWidget::gifFileChanged);
     widget->setProperty("gifFile", path);
     EXPECT_EQ(widget->frameCount(), 5);
@@ -345,14 +371,100 @@ TEST_F(AniGifWidgetTest, AHandlerMayDeleteTheWidget)
     EXPECT_EQ(scheduler.activeTimers(), 0U);
 }
 
+// A program may close the widget from a handler of any signal, connected
+// directly. Deleting it in remoteLoadComplete's handler crashed: the widget
+// queued its own announcement after the handler returned. Each case deletes
+// the widget in its signal's handler and drives the widget on; the sanitizers
+// see any touch of it afterwards.
+TEST_F(AniGifWidgetTest, EverySignalLetsItsHandlerDeleteTheWidget)
+{
+    QTemporaryDir dir;
+    const QString gifPath = writtenFile(dir, "spin.gif", animation(3));
+    platform::test::CannedServer server({{"/spin.gif", platform::test::ok(animation(3))}});
+
+    using Drive = std::function<void(AniGifWidget&)>;
+    const auto nothing = [](AniGifWidget&) {};
+    const auto load = [](AniGifWidget& gif) { ASSERT_TRUE(gif.loadData(animation(3))); };
+    const auto loadOnce = [](AniGifWidget& gif) { ASSERT_TRUE(gif.loadData(animation(2, 2, 1))); };
+    const auto play = [this](AniGifWidget&) {
+        for (int i = 0; i < 10; ++i)
+            scheduler.advance(20ms);
+    };
+    const auto mouse = [](QTest::MouseAction action) {
+        return [action](AniGifWidget& gif) {
+            ASSERT_TRUE(gif.loadData(animation(3)));
+            QTest::mouseEvent(action, gif.childAt(2, 2), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        };
+    };
+    struct Case {
+        const char* signal; // the name of the signal whose handler deletes the widget
+        Drive prepare;      // before the handler is connected
+        Drive drive;
+    };
+    const Case cases[] = {
+        {"gifFileChanged", nothing, [&](AniGifWidget& gif) { gif.setGifFile(gifPath); }},
+        {"frameCountChanged", nothing, load},
+        {"currentFrameChanged", load, play},
+        {"loopsRemainingChanged", nothing, loadOnce},
+        {"actionChanged", load, [](AniGifWidget& gif) { gif.pause(); }},
+        {"stretchChanged", load, [](AniGifWidget& gif) { gif.setStretch(AniGifWidget::Fill); }},
+        {"mirroredChanged", load, [](AniGifWidget& gif) { gif.setMirrored(AniGifWidget::MirrorBoth); }},
+        {"minFrameDelayChanged", load, [](AniGifWidget& gif) { gif.setMinFrameDelay(100); }},
+        {"steppedDelayChanged", load, [](AniGifWidget& gif) { gif.setSteppedDelay(70); }},
+        {"loopsChanged", load, [](AniGifWidget& gif) { gif.setLoops(3); }},
+        {"delayAnimationChanged", load, [](AniGifWidget& gif) { gif.setDelayAnimation(2); }},
+        {"offsetXChanged", load, [](AniGifWidget& gif) { gif.setOffsetX(3); }},
+        {"offsetYChanged", load, [](AniGifWidget& gif) { gif.setOffsetY(3); }},
+        {"solidBkgColorChanged", load, [](AniGifWidget& gif) { gif.setSolidBkgColor(QColor(1, 2, 3)); }},
+        {"solidBkgColorUsedChanged", load, [](AniGifWidget& gif) { gif.setSolidBkgColorUsed(true); }},
+        {"clicked", nothing, mouse(QTest::MouseClick)},
+        {"mouseDown", nothing, mouse(QTest::MousePress)},
+        {"mouseUp", nothing, mouse(QTest::MouseClick)},
+        {"mouseMove", nothing, mouse(QTest::MouseMove)},
+        {"loopsEnded", loadOnce, play},
+        {"frameChanged", load, [](AniGifWidget& gif) { gif.step(); }},
+        {"frameChanged", load, play},
+        {"remoteLoadComplete", nothing, [&](AniGifWidget& gif) { gif.loadUrl(QUrl::fromLocalFile(gifPath)); }},
+        {"remoteLoadComplete", nothing, [&](AniGifWidget& gif) { gif.loadUrl(QUrl(server.url("/spin.gif"))); }},
+        {"remoteLoadFailure", nothing, [&](AniGifWidget& gif) { gif.loadUrl(QUrl(server.url("/missing.gif"))); }},
+        {"remoteLoadFailure", nothing,
+         [&](AniGifWidget& gif) { gif.loadUrl(QUrl::fromLocalFile(dir.filePath(QStringLiteral("missing.gif")))); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.signal);
+        auto* gif = new AniGifWidget(scheduler, messages);
+        gif->setDelayAnimation(0);
+        gif->setMinFrameDelay(10);
+        gif->resize(kWidth, kHeight);
+        gif->show();
+        c.prepare(*gif);
+        const QMetaObject* meta = gif->metaObject();
+        QMetaMethod signal;
+        for (int i = meta->methodOffset(); i < meta->methodCount() && !signal.isValid(); ++i) {
+            if (meta->method(i).methodType() == QMetaMethod::Signal && meta->method(i).name() == c.signal)
+                signal = meta->method(i);
+        }
+        ASSERT_TRUE(signal.isValid());
+        auto* deleter = new DeleteOnSignal(gif);
+        ASSERT_TRUE(QObject::connect(gif, signal, deleter, deleter->metaObject()->method(
+                                                               deleter->metaObject()->indexOfSlot("deleteWidget()")),
+                                     Qt::DirectConnection));
+        const QPointer<AniGifWidget> watched(gif);
+        c.drive(*gif);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 5000)) << "the signal never came";
+        if (!watched.isNull())
+            delete gif;
+        // Whatever the widget queued for later must find nothing of it.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(scheduler.activeTimers(), 0U);
+    }
+}
+
 TEST_F(AniGifWidgetTest, LoadUrlReadsInTheBackgroundAndAnnouncesTheGif)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("remote.gif"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(animation(6));
-    file.close();
+    const QString path = writtenFile(dir, "remote.gif", animation(6));
     int complete = 0;
     QObject::connect(widget.get(), &AniGifWidget::remoteLoadComplete, widget.get(),
                      [&complete](float, float, bool&) { ++complete; }, Qt::DirectConnection);
@@ -367,6 +479,27 @@ TEST_F(AniGifWidgetTest, LoadUrlReadsInTheBackgroundAndAnnouncesTheGif)
     // A missing file may be told before the call returns.
     EXPECT_TRUE(failure.count() == 1 || failure.wait(5000));
     EXPECT_EQ(widget->frameCount(), 6) << "the GIF shown stays";
+}
+
+// A second load of an address while the first still runs: the first ends as
+// a failure, where before it ended without a word and the program waited for
+// its outcome for ever; the second loads.
+TEST_F(AniGifWidgetTest, ASecondLoadUrlEndsTheFirstAsAFailure)
+{
+    QTemporaryDir dir;
+    const QString path = writtenFile(dir, "second.gif", animation(4));
+    platform::test::StreamingServer silent([](QTcpSocket&) {}); // never answers
+    QSignalSpy failures(widget.get(), &AniGifWidget::remoteLoadFailure);
+    QSignalSpy completions(widget.get(), &AniGifWidget::remoteLoadComplete);
+    widget->loadUrl(QUrl(silent.url("/first.gif")));
+    QTest::qWait(100);
+    EXPECT_EQ(failures.count(), 0);
+    widget->loadUrl(QUrl::fromLocalFile(path));
+    EXPECT_EQ(failures.count(), 1) << "the first load ends as the second starts";
+    EXPECT_TRUE(completions.wait(5000));
+    QTest::qWait(50);
+    EXPECT_EQ(widget->frameCount(), 4);
+    EXPECT_EQ(failures.count(), 1);
 }
 
 // Made with a parent only, a widget brings its own timers and message
@@ -394,3 +527,5 @@ TEST(AniGifWidgetAlone, SeveralWindowsPlayAtOnce)
 
 } // namespace
 } // namespace anigif
+
+#include "ani_gif_widget_test.moc"

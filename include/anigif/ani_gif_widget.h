@@ -64,7 +64,8 @@ class AniGifWidget : public QWidget {
     Q_PROPERTY(MirrorStyle mirrored READ mirrored WRITE setMirrored NOTIFY mirroredChanged)
     /// Milliseconds no frame is shown for less than, 10..32700 (values clamp); 50 unless set.
     Q_PROPERTY(int minFrameDelay READ minFrameDelay WRITE setMinFrameDelay NOTIFY minFrameDelayChanged)
-    /// Milliseconds every frame is shown instead of its own delay; 0 = off.
+    /// Milliseconds every frame is shown instead of its own delay, at least
+    /// 10 (values from 1 are raised); 0 or less = off.
     Q_PROPERTY(int steppedDelay READ steppedDelay WRITE setSteppedDelay NOTIFY steppedDelayChanged)
     /// Passes through all frames before playback stops; 0 = endless. Every load
     /// takes the file's count, so assign it after loading.
@@ -220,6 +221,10 @@ private:
     // Emits the NOTIFY signal of every property whose value differs from the
     // one last announced.
     void announceChanges();
+    // Runs change (a command to the control, or a signal of its event), then
+    // announceChanges(), unless a handler of a signal on the way deleted the widget.
+    template <class Change>
+    void changeControl(Change change);
 
     std::unique_ptr<Owned> m_owned; // made with a parent only: the scheduler and message boxes
     platform::AniGifWidget* m_host; // the control's host, a child filling this widget

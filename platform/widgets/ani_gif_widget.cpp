@@ -173,8 +173,10 @@ bool AniGifWidget::asyncRead(std::string_view target, std::string_view name)
         *it->second, QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())), readName,
         [this](const anigif::AsyncProperty& notice) { m_control->AsyncReadComplete(notice); },
         [this, readName](const anigif::AsyncProperty& notice, const QString& reason) {
+            const QPointer<AniGifWidget> alive(this);
             emit asyncReadFailed(QString::fromStdString(readName), reason);
-            m_control->AsyncReadProgress(notice);
+            if (alive)
+                m_control->AsyncReadProgress(notice);
         });
 }
 
@@ -324,14 +326,18 @@ void AniGifWidget::resizeEvent(QResizeEvent*)
 
 void AniGifWidget::showEvent(QShowEvent*)
 {
+    const QPointer<AniGifWidget> alive(this);
     m_control->Show();
-    emit controlStateChanged();
+    if (alive)
+        emit controlStateChanged();
 }
 
 void AniGifWidget::hideEvent(QHideEvent*)
 {
+    const QPointer<AniGifWidget> alive(this);
     m_control->Hide();
-    emit controlStateChanged();
+    if (alive)
+        emit controlStateChanged();
 }
 
 void AniGifWidget::mousePressEvent(QMouseEvent* event)
