@@ -1,6 +1,12 @@
 #include "anigif/decode/image_decoder.h"
 
 #include "anigif/decode/gif_format.h"
+#include "anigif/decode/lzw_decoder.h"
+#include "anigif/decode/lzw_frame_decoder.h"
+
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace anigif {
 namespace {
@@ -60,6 +66,18 @@ DecodeStatus statusOf(LzwStatus lzw) noexcept
     return DecodeStatus::BadMinCodeSize;
 }
 
+DecodeStatus decodeRows(std::span<const std::uint8_t> subBlocks, int minCodeSize, bool interlaced,
+                        const IndexTarget& target) noexcept
+{
+    const auto width = static_cast<std::size_t>(target.width);
+    LzwDecoder lzw(subBlocks, minCodeSize);
+    bool complete = true;
+    forEachRow(target.height, interlaced, [&](std::int32_t y) {
+        complete = lzw.fill(std::span(rowAt(target, y), width)) && complete;
+    });
+    return complete ? DecodeStatus::Complete : statusOf(lzw.status());
+}
+
 struct ImageSize {
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -73,18 +91,35 @@ ImageSize imageBlockSize(std::span<const std::uint8_t> block) noexcept
     return {block[5] | block[6] << 8, block[7] | block[8] << 8};
 }
 
+// Today's frames are decoded whole: straight into a target whose rows follow
+// each other, otherwise into a frame of scratch whose rows are then put in
+// place (the strip's rows, interlaced rows). Row by row only when the
+// scratch cannot be had.
 DecodeStatus decodeImageData(std::span<const std::uint8_t> subBlocks, int minCodeSize, bool interlaced,
                              const IndexTarget& target) noexcept
 {
     if (!targetFits(target))
         return DecodeStatus::BadImageBlock;
     const auto width = static_cast<std::size_t>(target.width);
-    LzwDecoder lzw(subBlocks, minCodeSize);
-    bool complete = true;
+    const std::size_t count = width * static_cast<std::size_t>(target.height);
+    if (count == 0)
+        return DecodeStatus::Complete;
+    if (!interlaced && target.stride == target.width)
+        return statusOf(decodeLzwFrame(subBlocks, minCodeSize, std::span(rowAt(target, 0), count)));
+
+    std::unique_ptr<std::uint8_t[]> scratch;
+    try {
+        scratch = std::make_unique_for_overwrite<std::uint8_t[]>(count);
+    } catch (const std::bad_alloc&) {
+        return decodeRows(subBlocks, minCodeSize, interlaced, target);
+    }
+    const LzwStatus status = decodeLzwFrame(subBlocks, minCodeSize, std::span(scratch.get(), count));
+    const std::uint8_t* row = scratch.get();
     forEachRow(target.height, interlaced, [&](std::int32_t y) {
-        complete = lzw.fill(std::span(rowAt(target, y), width)) && complete;
+        std::memcpy(rowAt(target, y), row, width);
+        row += width;
     });
-    return complete ? DecodeStatus::Complete : statusOf(lzw.status());
+    return statusOf(status);
 }
 
 } // namespace

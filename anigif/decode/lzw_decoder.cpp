@@ -1,14 +1,10 @@
 #include "anigif/decode/lzw_decoder.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 namespace anigif {
 namespace {
-
-static_assert(std::endian::native == std::endian::little,
-              "the bit buffer and the string chunks are loaded and stored as little-endian words");
 
 inline void store8(std::uint8_t* dst, std::uint64_t v) noexcept
 {
@@ -18,13 +14,10 @@ inline void store8(std::uint8_t* dst, std::uint64_t v) noexcept
 } // namespace
 
 LzwDecoder::LzwDecoder(std::span<const std::uint8_t> subBlocks, int minCodeSize) noexcept
-    : m_input{subBlocks.data(), subBlocks.data(), subBlocks.data() + subBlocks.size(), false, 0, 0},
+    : m_input(subBlocks),
       m_literalWidth(static_cast<unsigned>(minCodeSize)), m_clearCode(1u << (minCodeSize & 15))
 {
-    // Below 1 the clear and end codes collide with the literals' width; above
-    // 11 the first codes no longer fit 12 bits. Literals of 9 to 11 bits
-    // stand for their low byte: a colour index has no more.
-    if (minCodeSize < 1 || minCodeSize > 11) {
+    if (!lzwMinCodeSizeDecodes(minCodeSize)) {
         m_status = LzwStatus::BadMinCodeSize;
         return;
     }
@@ -42,33 +35,6 @@ void LzwDecoder::reset() noexcept
     m_width = m_literalWidth + 1;
     m_nextCode = m_clearCode + 2;
     m_prevCode = -1;
-}
-
-void LzwDecoder::refill(Input& input) noexcept
-{
-    // Eight bytes at once while the sub-block holds them. Bits above count may
-    // hold the next unread bytes already; ORing them in again changes nothing.
-    if (input.blockEnd - input.in >= 8) {
-        std::uint64_t v;
-        std::memcpy(&v, input.in, 8);
-        input.bits |= v << input.count;
-        input.in += (63 - input.count) >> 3;
-        input.count |= 56;
-        return;
-    }
-    while (input.count <= 56) {
-        if (input.in == input.blockEnd) {
-            if (input.done || input.in == input.end || *input.in == 0) {
-                input.done = true; // the block terminator, or the bytes ran out
-                return;
-            }
-            const std::size_t n = *input.in++;
-            input.blockEnd = input.in + std::min<std::size_t>(n, static_cast<std::size_t>(input.end - input.in));
-            continue;
-        }
-        input.bits |= std::uint64_t{*input.in++} << input.count;
-        input.count += 8;
-    }
 }
 
 // Needs room for max(length, 8) bytes at dst: a short string is stored as one
@@ -106,7 +72,7 @@ bool LzwDecoder::fill(std::span<std::uint8_t> out) noexcept
 
     // The hot state lives in locals: a store through dst may alias any member,
     // which would otherwise force a reload of each after every string.
-    Input input = m_input;
+    LzwBitReader input = m_input;
     unsigned width = m_width;
     unsigned nextCode = m_nextCode;
     int prevCode = m_prevCode;
@@ -118,16 +84,11 @@ bool LzwDecoder::fill(std::span<std::uint8_t> out) noexcept
     std::uint8_t* const first = m_first.data();
 
     while (dst < end && status == LzwStatus::Running) {
-        if (input.count < width) {
-            refill(input);
-            if (input.count < width) {
-                status = LzwStatus::DataEnded;
-                break;
-            }
+        unsigned code;
+        if (!input.next(width, code)) {
+            status = LzwStatus::DataEnded;
+            break;
         }
-        const unsigned code = static_cast<unsigned>(input.bits) & ((1u << width) - 1);
-        input.bits >>= width;
-        input.count -= width;
 
         // One rarely taken branch for everything but literals and existing
         // entries, which random-looking data mixes unpredictably.
@@ -153,7 +114,7 @@ bool LzwDecoder::fill(std::span<std::uint8_t> out) noexcept
         // The new entry: the previous string plus the first byte of this one.
         // When the previous string's last chunk has room the byte is shifted
         // in; otherwise it starts a chunk of its own after the previous code.
-        if (prevCode >= 0 && nextCode < kMaxCodes) {
+        if (prevCode >= 0 && nextCode < kLzwMaxCodes) {
             const auto prev = static_cast<unsigned>(prevCode);
             const std::uint64_t last = code == nextCode ? first[prev] : first[code];
             const unsigned prevLength = length[prev];
@@ -162,9 +123,9 @@ bool LzwDecoder::fill(std::span<std::uint8_t> out) noexcept
             first[nextCode] = first[prev];
             chunk[nextCode] = (roomInChunk ? chunk[prev] >> 8 : 0) | last << 56;
             prefix[nextCode] = roomInChunk ? prefix[prev] : static_cast<std::uint16_t>(prev);
-            if (++nextCode >= (1u << width) && width < kMaxWidth)
+            if (++nextCode >= (1u << width) && width < kLzwMaxWidth)
                 ++width;
-        } else if (nextCode >= (1u << width) && width < kMaxWidth) {
+        } else if (nextCode >= (1u << width) && width < kLzwMaxWidth) {
             // The first code after a clear makes no entry, yet with 1-bit
             // literals (first free code 4, width 2) the width grows after it
             // all the same, as encoders and other decoders count.

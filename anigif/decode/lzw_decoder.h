@@ -1,8 +1,11 @@
 #pragma once
-// The LZW stage of GIF image data: variable-width codes packed least
-// significant bit first into data sub-blocks, decoded into colour indices one
-// output span at a time (a row, usually). The decoder reads the caller's
+// The LZW stage of GIF image data decoded into colour indices one output span
+// at a time (a row, usually), for readers that go row by row; a whole frame
+// decodes faster with decodeLzwFrame. The decoder reads the caller's
 // bytes in place and holds only its fixed code tables (about 60 KiB).
+
+#include "anigif/decode/lzw_bit_reader.h"
+#include "anigif/decode/lzw_codes.h"
 
 #include <array>
 #include <cstddef>
@@ -10,14 +13,6 @@
 #include <span>
 
 namespace anigif {
-
-enum class LzwStatus {
-    Running,        // every index asked for so far came from the data
-    EndCode,        // the end-of-information code came
-    DataEnded,      // the sub-blocks (or the bytes) ran out
-    BadCode,        // a code neither in the table nor the one about to be made
-    BadMinCodeSize, // the minimum code size is not 1..11
-};
 
 class LzwDecoder {
 public:
@@ -33,25 +28,10 @@ public:
     LzwStatus status() const noexcept { return m_status; }
 
 private:
-    static constexpr unsigned kMaxCodes = 4096;
-    static constexpr unsigned kMaxWidth = 12;
-
-    // The bit buffer over the sub-blocks; the current sub-block ends at
-    // blockEnd, the caller's bytes at end.
-    struct Input {
-        const std::uint8_t* in;
-        const std::uint8_t* blockEnd;
-        const std::uint8_t* end;
-        bool done;
-        std::uint64_t bits;
-        unsigned count;
-    };
-    static void refill(Input& input) noexcept;
-
     void reset() noexcept;
     void writeString(unsigned code, std::uint8_t* dst) const noexcept;
 
-    Input m_input;
+    LzwBitReader m_input;
     unsigned m_literalWidth;
     unsigned m_clearCode;
     unsigned m_width = 0;
@@ -63,13 +43,13 @@ private:
     // bytes (right-aligned in a 64-bit chunk) plus the code holding the rest,
     // whose length is a multiple of 8. A new entry costs one shift, and a
     // string is written back to front eight bytes at a time.
-    std::array<std::uint64_t, kMaxCodes> m_chunk;
-    std::array<std::uint16_t, kMaxCodes> m_prefix;
-    std::array<std::uint16_t, kMaxCodes> m_length;
-    std::array<std::uint8_t, kMaxCodes> m_first;
+    std::array<std::uint64_t, kLzwMaxCodes> m_chunk;
+    std::array<std::uint16_t, kLzwMaxCodes> m_prefix;
+    std::array<std::uint16_t, kLzwMaxCodes> m_length;
+    std::array<std::uint8_t, kLzwMaxCodes> m_first;
 
     // A string that did not fit the last output span, and how much of it is left.
-    std::array<std::uint8_t, kMaxCodes + 8> m_pending;
+    std::array<std::uint8_t, kLzwMaxCodes + 8> m_pending;
     std::size_t m_pendingBegin = 0;
     std::size_t m_pendingEnd = 0;
 };

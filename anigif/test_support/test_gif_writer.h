@@ -6,10 +6,12 @@
 #include "anigif/encode/gif_block_writer.h"
 #include "anigif/encode/lzw_encoder.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <random>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -58,6 +60,26 @@ inline Bytes imageData(std::span<const std::uint8_t> indices, int minCodeSize, c
     } else {
         GifBlockWriter(out).imageData(indices, {minCodeSize, options.subBlockSize, options.fullTable});
     }
+    return out;
+}
+
+// n indices below limit, each drawn at random: short strings, a full table.
+inline Bytes noiseIndices(std::size_t n, unsigned limit, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes out(n);
+    for (auto& b : out)
+        b = static_cast<std::uint8_t>(random() % limit);
+    return out;
+}
+
+// Long runs of few values: long strings, many "KwKwK" codes.
+inline Bytes runIndices(std::size_t n, unsigned limit, unsigned seed)
+{
+    std::mt19937 random(seed);
+    Bytes out;
+    while (out.size() < n)
+        out.insert(out.end(), std::min<std::size_t>(random() % 900 + 1, n - out.size()), static_cast<std::uint8_t>(random() % limit));
     return out;
 }
 
