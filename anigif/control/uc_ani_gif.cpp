@@ -67,11 +67,11 @@ LoadResult ucAniGIF::loadFile(std::string_view utf8FileName, const DrawingBytes&
     return loadAndFit(drawingBytes);
 }
 
-LoadResult ucAniGIF::loadArray(const ByteArrayView& bytes)
+LoadResult ucAniGIF::loadArray(const ByteArrayView& bytes, const DrawingBytes& drawingBytes)
 {
     if (TakeArrayBytes(bytes, m_stream) == SourceResult::Refused)
         return {LoadFailure::NoBytes};
-    return loadAndFit({});
+    return loadAndFit(drawingBytes);
 }
 
 LoadResult ucAniGIF::loadAndFit(const DrawingBytes& drawingBytes)

@@ -68,7 +68,7 @@ public:
     // the caller's drawing in the memory budget. A refused array leaves the
     // control as it was.
     LoadResult loadFile(std::string_view utf8FileName, const DrawingBytes& drawingBytes = {});
-    LoadResult loadArray(const ByteArrayView& bytes);
+    LoadResult loadArray(const ByteArrayView& bytes, const DrawingBytes& drawingBytes = {});
     // A new picture of the frame shown, re-encoded as a one-frame GIF;
     // nothing without a GIF.
     std::optional<GifPicture> AnimatedGIF() const;

@@ -213,6 +213,20 @@ std::pair<std::int64_t, std::int64_t> stretchedReach(std::int64_t a, std::int64_
     return {a * targetCount / sourceCount - 1, (b * targetCount + sourceCount - 1) / sourceCount + 1};
 }
 
+// What a frame that hides the composite leaves on it, drawn or not: nothing
+// now, itself later (deferred) unless its disposal clears or restores.
+void keepHidingFrame(LoadedGif& loaded, std::int32_t k)
+{
+    const FrameEntry& f = loaded.gif.frame(k);
+    SavedUnder unused;
+    if (f.disposal == Disposal::RestoreToBackground) {
+        loaded.surfaces.deferredFrame = 0;
+        UpdateComposite(loaded, k, CompositePass::Dispose, unused);
+    } else if (f.disposal != Disposal::RestoreToPrevious) {
+        loaded.surfaces.deferredFrame = k;
+    }
+}
+
 } // namespace
 
 bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOptions& options,
@@ -232,13 +246,7 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
                                   : Rect{client.x, client.y, std::min(client.width, f.width),
                                          std::min(client.height, f.height)};
         BlitFrame(loaded, k, target, scaling, rect, options, clip);
-        SavedUnder unused;
-        if (f.disposal == Disposal::RestoreToBackground) {
-            loaded.surfaces.deferredFrame = 0;
-            UpdateComposite(loaded, k, CompositePass::Dispose, unused);
-        } else if (f.disposal != Disposal::RestoreToPrevious) {
-            loaded.surfaces.deferredFrame = k;
-        }
+        keepHidingFrame(loaded, k);
         return true;
     }
     if (loaded.surfaces.composite) {
@@ -251,9 +259,14 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
 
 void ComposeUndrawn(LoadedGif& loaded, std::int32_t k)
 {
-    // A frame that hides the composite is opaque and always drawn.
-    if (k >= 1 && k <= loaded.gif.frameCount() && loaded.surfaces.strip && loaded.surfaces.composite
-        && !hidesComposite(loaded.gif, k))
+    if (k < 1 || k > loaded.gif.frameCount() || !loaded.surfaces.strip || !loaded.surfaces.composite)
+        return;
+    // A frame that hides the composite goes undrawn too when the client has
+    // no area for it (or the offsets move it all outside): the frames after
+    // it must still find it below them.
+    if (hidesComposite(loaded.gif, k))
+        keepHidingFrame(loaded, k);
+    else
         drawThroughComposite(loaded, k, nullptr, {}, std::nullopt);
 }
 

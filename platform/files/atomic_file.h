@@ -4,7 +4,10 @@
 // over it once complete, so the old file stays untouched until then and a
 // failure never leaves a half-written file. A character device or a FIFO
 // (/dev/null, /dev/stdout, a pipe) is written straight through, never
-// replaced. Anything else (a folder, a socket, a block device) is refused.
+// replaced; so is a name of the file standard output already is (/dev/stdout
+// when the shell sent it to a file), through that descriptor, appending when
+// it was opened for appending. Anything else (a folder, a socket, a block
+// device) is refused.
 // Symbolic links are followed: the file they name is written, the link stays.
 // A hard link is not: the name gets a new file, the other names keep the old.
 // A file the user may not write is refused, as cp refuses it (for root: one

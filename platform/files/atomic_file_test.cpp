@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include <fcntl.h>
@@ -163,6 +164,58 @@ TEST(WriteFileAtomically, LongNamesAndReadOnlyFiles)
         EXPECT_EQ(readAll(c.file), QByteArray(c.written ? "new" : "old")) << c.name;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), std::size(cases)) << "no temporary file left";
+}
+
+// Standard output sent to a file for the length of a test, put back after.
+class StandardOutputTo {
+public:
+    StandardOutputTo(const QString& path, int flags)
+        : m_saved(::dup(STDOUT_FILENO))
+    {
+        std::fflush(stdout);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | flags, 0644);
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+    }
+    ~StandardOutputTo()
+    {
+        ::dup2(m_saved, STDOUT_FILENO);
+        ::close(m_saved);
+    }
+    StandardOutputTo(const StandardOutputTo&) = delete;
+    StandardOutputTo& operator=(const StandardOutputTo&) = delete;
+
+private:
+    int m_saved;
+};
+
+// `export P -o /dev/stdout >> log.txt` replaced log.txt, its old lines lost:
+// /dev/stdout resolves to the log, a regular file, which the writer renamed a
+// new file over. A name of the file standard output already is goes through
+// that descriptor: appended to under >>, written at its offset under >.
+TEST(WriteFileAtomically, ANameOfStandardOutputIsWrittenThroughIt)
+{
+    struct Case { const char* name; int flags; const char* outputName; const char* after; };
+    const Case cases[] = {
+        {"/dev/stdout, appending", O_APPEND, "/dev/stdout", "old line\nart"},
+        {"/proc/self/fd/1, appending", O_APPEND, "/proc/self/fd/1", "old line\nart"},
+        {"the log's own name, appending", O_APPEND, "log.txt", "old line\nart"},
+        {"/dev/stdout, emptied by >", O_TRUNC, "/dev/stdout", "art"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir dir;
+        const QString log = dir.filePath("log.txt");
+        ASSERT_FALSE(writeFileAtomically(log, "old line\n")) << c.name;
+        const QString target = c.outputName[0] == '/' ? QString(c.outputName) : dir.filePath(c.outputName);
+        std::optional<QString> failure;
+        {
+            const StandardOutputTo redirected(log, c.flags);
+            failure = writeFileAtomically(target, "art");
+        }
+        EXPECT_FALSE(failure) << c.name << ": " << failure.value_or("").toStdString();
+        EXPECT_EQ(readAll(log), QByteArray(c.after)) << c.name;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"log.txt"}) << c.name;
+    }
 }
 
 // Streamed writes that fail part-way leave the old file as it was.

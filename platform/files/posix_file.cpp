@@ -90,6 +90,14 @@ std::optional<std::string> refuseReadOnly(const std::string& path, const struct 
     return std::nullopt;
 }
 
+// Whether st is the file standard output already writes to: a name for it
+// (/dev/stdout, or its own name) must not replace it with a new file.
+bool isStandardOutput(const struct stat& st)
+{
+    struct stat out {};
+    return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == st.st_dev && out.st_ino == st.st_ino;
+}
+
 std::string base36(unsigned value)
 {
     std::string digits;
@@ -172,6 +180,12 @@ std::optional<std::string> OutputFile::open()
     const bool exists = ::stat(m_path.c_str(), &st) == 0;
     if (!exists && errno != ENOENT)
         return systemReason(errno);
+    if (exists && isStandardOutput(st)) {
+        // Through the same open file: its offset, and appending when the
+        // shell opened it with >>, so the output lands where the user sent it.
+        m_fd = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        return m_fd < 0 ? std::optional(systemReason(errno)) : std::nullopt;
+    }
     if (exists && (S_ISCHR(st.st_mode) || S_ISFIFO(st.st_mode))) {
         m_fd = ::open(m_path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
         return m_fd < 0 ? std::optional(systemReason(errno)) : std::nullopt;

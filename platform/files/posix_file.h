@@ -29,7 +29,10 @@ std::variant<std::vector<std::uint8_t>, FileFailure> readWholeRegularFile(const 
 // A regular file or a new name is replaced atomically: the content goes to a
 // temporary file beside it, renamed over it once complete. A character device
 // or a FIFO is written straight through, never replaced; a folder, a socket
-// or a block device is refused. Symbolic links are followed; a hard link is
+// or a block device is refused. A name of the file standard output already
+// is (/dev/stdout redirected to a file) is written through that descriptor,
+// at its offset, appending when it was opened for appending, never replaced.
+// Symbolic links are followed; a hard link is
 // not (the name gets a new file). A file the user may not write is refused,
 // as cp refuses it (for root: one without any write permission bit).
 class OutputFile {

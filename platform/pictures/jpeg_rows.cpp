@@ -18,8 +18,7 @@ struct Escape {
     PictureError error = PictureError::NotAPicture;
     char reason[JMSG_LENGTH_MAX] = {};
     int scan = 0;
-    JDIMENSION row = 0;
-    std::int64_t pixelsScanned = 0;
+    std::int64_t blocksScanned = 0;
 };
 
 Escape& escapeOf(j_common_ptr info)
@@ -45,20 +44,22 @@ void refuseSize(Escape& escape, const jpeg_decompress_struct& info)
     std::longjmp(escape.target, 1);
 }
 
-// libjpeg calls it at least once for each row of blocks of every scan, so
-// it stops a file of empty scans before they add up to seconds.
+// libjpeg calls it once a scan's header is read and before each row of
+// blocks it decodes, so a scan is counted, whole, before any of its work is
+// done: a file of empty scans is refused before they add up to seconds.
 void limitScans(j_common_ptr info)
 {
     const jpeg_decompress_struct& d = *reinterpret_cast<j_decompress_ptr>(info);
     Escape& escape = escapeOf(info);
-    if (d.input_scan_number == escape.scan && d.input_iMCU_row == escape.row)
+    if (d.input_scan_number == escape.scan)
         return;
     escape.scan = d.input_scan_number;
-    escape.row = d.input_iMCU_row;
-    escape.pixelsScanned += std::int64_t{d.image_width} * DCTSIZE * d.max_v_samp_factor;
+    for (int c = 0; c < d.comps_in_scan && c < MAX_COMPS_IN_SCAN; ++c)
+        escape.blocksScanned +=
+            std::int64_t{d.cur_comp_info[c]->width_in_blocks} * d.cur_comp_info[c]->height_in_blocks;
     if (d.input_scan_number > kMaxJpegScans)
         std::snprintf(escape.reason, JMSG_LENGTH_MAX, "a JPEG of more than %d scans", kMaxJpegScans);
-    else if (escape.pixelsScanned > kMaxJpegScanPixels)
+    else if (escape.blocksScanned > kMaxJpegScanBlocks)
         std::snprintf(escape.reason, JMSG_LENGTH_MAX, "a JPEG of %d scans of %u x %u pixels is too much work",
                       d.input_scan_number, d.image_width, d.image_height);
     else
@@ -66,8 +67,21 @@ void limitScans(j_common_ptr info)
     std::longjmp(escape.target, 1);
 }
 
-// A cut file decodes as far as it goes, the rest grey, as Qt's reader does.
-void ignoreMessage(j_common_ptr, int) {}
+// The reason a cut PNG gives, so a cut picture reads alike whatever its format.
+constexpr const char* kCutShort = "the file ends before the picture does";
+
+// libjpeg only warns where the data runs out and makes up the rest as grey;
+// a picture with made-up rows is a failure, not a success. Other warnings
+// (stray bytes before a marker, which encoders do leave) are let pass.
+void failWhenCutShort(j_common_ptr info, int level)
+{
+    const int code = info->err->msg_code;
+    if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER))
+        return;
+    Escape& escape = escapeOf(info);
+    std::snprintf(escape.reason, JMSG_LENGTH_MAX, "%s", kCutShort);
+    std::longjmp(escape.target, 1);
+}
 
 // Adobe's inverted CMYK, the way Qt's reader turns it into RGB.
 void cmykToRgb32(const JSAMPLE* cmyk, std::span<std::uint32_t> out)
@@ -106,7 +120,6 @@ protected:
         }
         const bool cmyk = m_info.out_color_space == JCS_CMYK;
         JSAMPROW into = cmyk ? m_cmykRow.data() : reinterpret_cast<JSAMPROW>(row.data());
-        // A cut file still gives every row (libjpeg makes up the missing data).
         jpeg_read_scanlines(&m_info, &into, 1);
         if (cmyk)
             cmykToRgb32(into, row);
@@ -119,7 +132,7 @@ private:
     {
         m_info.err = jpeg_std_error(&m_errors);
         m_errors.error_exit = escapeOnError;
-        m_errors.emit_message = ignoreMessage;
+        m_errors.emit_message = failWhenCutShort;
         jpeg_create_decompress(&m_info);
         m_info.client_data = &m_escape;
         m_progress.progress_monitor = limitScans;

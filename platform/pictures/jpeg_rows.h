@@ -7,6 +7,8 @@
 
 #include "platform/pictures/picture_rows.h"
 
+#include <cstdint>
+
 #include <optional>
 #include <span>
 
@@ -15,10 +17,12 @@ namespace platform {
 // Bounds on the scans of a progressive file, where a few bytes of empty scan
 // make libjpeg pass over every block of the picture once more (3,000 of them
 // took 48 s): more scans than any encoder writes (a progressive file has
-// about ten), or scans that together pass over more pixels than 32 passes
-// over the largest picture allowed.
+// about ten), or scans that together visit more blocks than 16 passes over
+// one component of the largest picture allowed. An encoder's progressive
+// file of three full-size components visits about 13 such passes; the
+// blocks are counted per component, so three components cost three times one.
 inline constexpr int kMaxJpegScans = 100;
-inline constexpr std::int64_t kMaxJpegScanPixels = 32 * kMaxPicturePixels;
+inline constexpr std::int64_t kMaxJpegScanBlocks = 16 * kMaxPicturePixels / 64; // blocks of 8 x 8
 
 bool hasJpegSignature(std::span<const std::uint8_t> bytes) noexcept;
 // The decoder, past its header and checks, or the reason there is none, when

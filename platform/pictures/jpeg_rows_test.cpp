@@ -81,15 +81,21 @@ QByteArray fourComponentJpeg(J_COLOR_SPACE stored)
     return bytes;
 }
 
-// A JPEG of headers only: one grey component, and Huffman tables whose one
-// code "0" means a DC difference of 0 and the end of a block. libjpeg reads
-// the missing data as zeros, so every scan passes over every block at no cost
-// in bytes. One scan is a baseline file; more make it progressive, the first
-// for the DC values and the rest empty AC scans.
-QByteArray headerOnlyJpeg(int width, int height, int scans = 1)
+// A JPEG of one grey component whose Huffman tables have one code, "0",
+// meaning a DC difference of 0 and the end of a block: the data is a zero bit
+// per block and coefficient band, so every scan passes over every block for
+// a few bytes. One scan is a baseline file (two bits a block); more make it
+// progressive, the first for the DC values and the rest AC scans ending every
+// block at once. withData false leaves the data out, so libjpeg reads past
+// the end of each scan.
+QByteArray zeroBitJpeg(int width, int height, int scans = 1, bool withData = true)
 {
     const bool progressive = scans > 1;
     const auto word = [](int v) { return QByteArray(1, char(v >> 8)) + char(v); }; // big-endian
+    const qsizetype blocks = qsizetype((width + 7) / 8) * ((height + 7) / 8);
+    const auto data = [&](int bitsPerBlock) {
+        return withData ? QByteArray((blocks * bitsPerBlock + 7) / 8, '\0') : QByteArray();
+    };
     QByteArray b("\xFF\xD8", 2);                             // SOI
     b += QByteArray("\xFF\xDB\x00\x43\x00", 5);              // DQT, length 67, table 0 of 8 bits
     b += QByteArray(64, '\x01');                             //   every quantiser 1
@@ -103,9 +109,12 @@ QByteArray headerOnlyJpeg(int width, int height, int scans = 1)
         b += QByteArray(1, '\0');                            //   ... standing for symbol 0
     }
     const QByteArray sos("\xFF\xDA\x00\x08\x01\x01\x00", 7); // SOS, length 8, component 1, tables 0
-    b += sos + (progressive ? QByteArray("\x00\x00\x00", 3) : QByteArray("\x00\x3F\x00", 3));
+    if (progressive)
+        b += sos + QByteArray("\x00\x00\x00", 3) + data(1);   //   the DC coefficients only
+    else
+        b += sos + QByteArray("\x00\x3F\x00", 3) + data(2);   //   DC and end of block
     for (int s = 1; s < scans; ++s)
-        b += sos + QByteArray("\x01\x3F\x00", 3);            //   coefficients 1 to 63
+        b += sos + QByteArray("\x01\x3F\x00", 3) + data(1); //   coefficients 1 to 63: end of block
     return b + QByteArray("\xFF\xD9", 2);                     // EOI
 }
 
@@ -156,12 +165,34 @@ TEST(ReadJpeg, AnswersForEveryJpegAndOnlyForJpegs)
     }
 }
 
-TEST(ReadJpeg, CutDataStillGivesAWholePicture)
+// libjpeg makes up the rows a cut file lacks as grey and only warns: taken
+// as a success, half a photograph converted to art with exit 0. A cut JPEG
+// fails with the words a cut PNG gives; a whole one with its data in place
+// still loads.
+TEST(ReadJpeg, CutDataFailsAsACutPngDoes)
 {
-    const QByteArray jpeg = encoded(colourfulPicture(), "JPEG");
-    const std::optional<PictureLoad> cut = readJpeg(jpeg.left(jpeg.size() * 2 / 3));
-    ASSERT_TRUE(cut.has_value() && cut->ok());
-    EXPECT_EQ(cut->picture.size(), QSize(37, 23));
+    const QByteArray baseline = encoded(colourfulPicture(), "JPEG");
+    const QByteArray progressive = encoded(colourfulPicture(), "JPEG", true);
+    struct Case { const char* name; QByteArray bytes; bool loads; };
+    const Case cases[] = {
+        {"baseline cut in its data", baseline.left(baseline.size() * 2 / 3), false},
+        {"baseline without its end marker", baseline.chopped(2), false},
+        {"progressive cut in its scans", progressive.left(progressive.size() * 2 / 3), false},
+        {"scans without their data", zeroBitJpeg(64, 64, 3, false), false},
+        {"baseline whole", baseline, true},
+        {"zero bits in every block", zeroBitJpeg(64, 64, 3), true},
+    };
+    const PictureLoad cutPng = decodePicture(encoded(colourfulPicture(), "PNG").chopped(40));
+    ASSERT_FALSE(cutPng.ok());
+    for (const Case& c : cases) {
+        const std::optional<PictureLoad> load = readJpeg(c.bytes);
+        ASSERT_TRUE(load.has_value()) << c.name;
+        EXPECT_EQ(load->ok(), c.loads) << c.name << ": " << load->reason.toStdString();
+        if (!c.loads) {
+            EXPECT_EQ(load->error, cutPng.error) << c.name;
+            EXPECT_EQ(load->reason, cutPng.reason) << c.name;
+        }
+    }
 }
 
 // A few hundred bytes of headers can ask for seconds of work and hundreds of
@@ -172,13 +203,13 @@ TEST(ReadJpeg, BoundsTheWorkAHeaderAsksFor)
 {
     struct Case { const char* name; QByteArray bytes; PictureError error; const char* reason; };
     const Case cases[] = {
-        {"65535 x 65535", headerOnlyJpeg(65535, 65535), PictureError::TooLarge, "65535 x 65535"},
-        {"one pixel past the pixel limit", headerOnlyJpeg(8193, 8192), PictureError::TooLarge, "too large"},
-        {"a side past the limit", headerOnlyJpeg(32768, 16), PictureError::TooLarge, "too large"},
-        {"one scan too many", headerOnlyJpeg(64, 64, kMaxJpegScans + 1), PictureError::NotAPicture, "scans"},
-        {"three thousand empty scans", headerOnlyJpeg(64, 64, 3000), PictureError::NotAPicture, "scans"},
-        {"as many scans as allowed", headerOnlyJpeg(64, 64, kMaxJpegScans), PictureError::None, ""},
-        {"fewer scans, but over a large picture", headerOnlyJpeg(8192, 4096, 70), PictureError::NotAPicture, "work"},
+        {"65535 x 65535", zeroBitJpeg(65535, 65535), PictureError::TooLarge, "65535 x 65535"},
+        {"one pixel past the pixel limit", zeroBitJpeg(8193, 8192), PictureError::TooLarge, "too large"},
+        {"a side past the limit", zeroBitJpeg(32768, 16), PictureError::TooLarge, "too large"},
+        {"one scan too many", zeroBitJpeg(64, 64, kMaxJpegScans + 1), PictureError::NotAPicture, "scans"},
+        {"three thousand empty scans", zeroBitJpeg(64, 64, 3000), PictureError::NotAPicture, "scans"},
+        {"as many scans as allowed", zeroBitJpeg(64, 64, kMaxJpegScans), PictureError::None, ""},
+        {"fewer scans, but over a large picture", zeroBitJpeg(8192, 4096, 70), PictureError::NotAPicture, "work"},
     };
     for (const Case& c : cases) {
         const std::optional<PictureLoad> load = readJpeg(c.bytes);

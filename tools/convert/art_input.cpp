@@ -7,6 +7,7 @@
 #include "tools/printable_text.h"
 #include "tools/standard_output.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace vexmoro {
@@ -71,10 +72,15 @@ std::optional<QByteArray> readInputBytes(const QByteArray& name, std::FILE* in, 
     QByteArray bytes;
     char chunk[64 * 1024];
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
-        if (bytes.size() + static_cast<qint64>(n) > platform::kMaxPictureFileBytes) {
+        const qint64 needed = bytes.size() + static_cast<qint64>(n);
+        if (needed > platform::kMaxPictureFileBytes) {
             printReadFailure(err, name, tooLarge(), platform::PictureError::TooLarge);
             return std::nullopt;
         }
+        // Grown by doubling up to the limit, never past it: the array's own
+        // growth would take twice the limit for a stream just under it.
+        if (needed > bytes.capacity())
+            bytes.reserve(std::min<qint64>(std::max<qint64>(2 * bytes.capacity(), needed), platform::kMaxPictureFileBytes));
         bytes.append(chunk, static_cast<qsizetype>(n));
     }
     if (std::ferror(in)) {

@@ -5,9 +5,28 @@
 #include "anigif/render/draw_scale.h"
 #include "anigif/render/frame_interval.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vexmoro {
+namespace {
+
+// The control draws at most this many times the shown size along each side,
+// so that resizing by area down to the shown size still sees thin lines and
+// single pixels, while a GIF far larger than what is shown is never drawn
+// whole for every frame.
+constexpr std::int32_t kDetail = 4;
+
+PictureSize drawnSize(PictureSize extent, PictureSize shown)
+{
+    const auto side = [](std::int32_t whole, std::int32_t shownSide) {
+        return std::clamp<std::int64_t>(std::int64_t{kDetail} * shownSide, 1, std::max(whole, 1));
+    };
+    return {static_cast<std::int32_t>(side(extent.width, shown.width)),
+            static_cast<std::int32_t>(side(extent.height, shown.height))};
+}
+
+} // namespace
 
 class ComposedGif::Listener final : public anigif::ControlEvents {
 public:
@@ -22,8 +41,8 @@ ComposedGif::ComposedGif()
 {
     m_host->attach(m_control.get());
     m_control->setEventListener(m_listener.get());
-    // The control takes the GIF's extent and draws it 1:1.
-    m_control->setStretch(static_cast<std::int32_t>(anigif::StretchMode::Natural));
+    // The control fills the client the load sizes for the drawing.
+    m_control->setStretch(static_cast<std::int32_t>(anigif::StretchMode::Fill));
     // Every frame decoded during the load: playback starts with it.
     m_control->setDelayAnimation(0);
 }
@@ -39,10 +58,19 @@ bool ComposedGif::looksLikeGif(std::span<const std::uint8_t> bytes) noexcept
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0;
 }
 
-bool ComposedGif::load(std::span<const std::uint8_t> bytes)
+anigif::LoadResult ComposedGif::load(std::span<const std::uint8_t> bytes, const FrameShowing& showing)
 {
     const std::size_t counts[] = {bytes.size()};
-    return m_control->LoadAnimatedGIF_Array({counts, bytes}) && m_host->surface().has_value();
+    // The client is sized once the extent is known, before any surface is
+    // made; the drawing and the caller's copies count against the budget.
+    const anigif::DrawingBytes drawing = [&](const anigif::GifMetrics& m) {
+        const PictureSize extent{m.extentWidth, m.extentHeight};
+        const PictureSize drawn = drawnSize(extent, showing.shownSize(extent));
+        m_host->setClientSize({drawn.width, drawn.height});
+        const std::int64_t rowBytes = (3 * std::int64_t{drawn.width} + 3) / 4 * 4;
+        return rowBytes * drawn.height + showing.copyBytesPerPixel * drawn.width * drawn.height;
+    };
+    return m_control->loadArray({counts, bytes}, drawing);
 }
 
 std::int32_t ComposedGif::frameCount() const noexcept
@@ -50,22 +78,28 @@ std::int32_t ComposedGif::frameCount() const noexcept
     return m_control->FrameCount();
 }
 
-std::int32_t ComposedGif::width() const noexcept
+PictureSize ComposedGif::extent() const noexcept
 {
-    return m_host->surface() ? m_host->surface()->width() : 0;
+    const anigif::GifMetrics& m = m_control->loadedGif().gif.metrics;
+    return {m.extentWidth, m.extentHeight};
 }
 
-std::int32_t ComposedGif::height() const noexcept
-{
-    return m_host->surface() ? m_host->surface()->height() : 0;
-}
-
-charart::RgbPicture ComposedGif::frame(std::int32_t k)
+const anigif::Surface* ComposedGif::frame(std::int32_t k)
 {
     m_control->setAction(anigif::ActionCommand::Stop);
-    for (std::int32_t i = 1; i < k; ++i)
+    if (k > 1) {
+        // Without an area to draw on, a step composes its frame undrawn.
+        const anigif::ClientSize drawn = m_host->clientSize();
+        m_host->setClientSize({0, 0});
+        for (std::int32_t i = 2; i < k; ++i)
+            m_control->setAction(anigif::ActionCommand::Step);
+        m_host->setClientSize(drawn);
+        // Frame k - 1 drawn again leaves the composite as it was; frame k
+        // is then drawn as stepping to it draws it.
+        m_host->refresh();
         m_control->setAction(anigif::ActionCommand::Step);
-    return shown();
+    }
+    return m_host->surface() ? &*m_host->surface() : nullptr;
 }
 
 void ComposedGif::play(std::optional<std::int32_t> loops)
@@ -106,13 +140,12 @@ charart::RgbPicture ComposedGif::shown() const
     const std::optional<anigif::Surface>& surface = m_host->surface();
     if (!surface)
         return {};
+    const SurfacePixels pixels(*surface);
     charart::RgbPicture picture = charart::RgbPicture::sized(surface->width(), surface->height());
     for (std::int32_t y = 0; y < surface->height(); ++y) {
-        // 24-bit rows hold blue, green, red.
-        const std::uint8_t* in = surface->row(y);
         std::int32_t* out = picture.row(y);
-        for (std::int32_t x = 0; x < surface->width(); ++x, in += 3)
-            out[x] = in[2] | (in[1] << 8) | (in[0] << 16);
+        for (std::int32_t x = 0; x < surface->width(); ++x)
+            out[x] = pixels.pixel(x, y);
     }
     return picture;
 }

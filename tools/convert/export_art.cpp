@@ -8,7 +8,9 @@
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
+#include "tools/gif_load_reason.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace vexmoro {
@@ -65,25 +67,35 @@ ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out,
         return usageError(err, usage->message);
     const ExportArtOptions& o = std::get<ExportArtOptions>(parsed);
 
-    std::optional<charart::RgbPicture> frame;
+    // The GIF is kept while its frame is converted: the art reads the drawing.
+    ComposedGif gif;
+    const anigif::Surface* frame = nullptr;
     std::optional<platform::ImagePixels> pixels;
     if (o.frame) {
         const std::optional<QByteArray> bytes = readInputBytes(o.image, in, err);
         if (!bytes)
             return ExitCode::InputUnreadable;
-        ComposedGif gif;
-        if (!gif.load(byteSpan(*bytes))) {
-            if (!ComposedGif::looksLikeGif(byteSpan(*bytes)))
-                return usageError(err, "--frame: " + inputName(o.image).toStdString() + " is not a GIF");
-            printText(err, QStringLiteral("vexmoro-convert: cannot read %1: the GIF does not load\n")
-                               .arg(inputName(o.image)));
+        if (!ComposedGif::looksLikeGif(byteSpan(*bytes)))
+            return usageError(err, "--frame: " + inputName(o.image).toStdString() + " is not a GIF");
+        // Drawn at the columns asked for, or whole: the art needs no more.
+        const FrameShowing showing{[&](PictureSize extent) {
+            if (!o.columns)
+                return extent;
+            const std::int64_t rows = charart::proportionalHeight(extent.width, extent.height, *o.columns).value_or(1);
+            return PictureSize{*o.columns, static_cast<std::int32_t>(std::min<std::int64_t>(rows, kMaxColumns))};
+        }};
+        const anigif::LoadResult loaded = gif.load(byteSpan(*bytes), showing);
+        if (!loaded) {
+            printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2\n")
+                               .arg(inputName(o.image), QString::fromStdString(gifLoadReason(loaded))));
             return ExitCode::InputUnreadable;
         }
-        if (!platform::withinPictureLimits(gif.width(), gif.height())) {
+        const PictureSize extent = gif.extent();
+        if (!platform::withinPictureLimits(extent.width, extent.height)) {
             printText(err, QStringLiteral("vexmoro-convert: cannot read %1: a GIF of %2 x %3 pixels is too large\n")
                                .arg(inputName(o.image))
-                               .arg(gif.width())
-                               .arg(gif.height()));
+                               .arg(extent.width)
+                               .arg(extent.height));
             return ExitCode::InputUnreadable;
         }
         if (*o.frame > gif.frameCount())
@@ -91,14 +103,20 @@ ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out,
                                        + " has " + std::to_string(gif.frameCount())
                                        + (gif.frameCount() == 1 ? " frame" : " frames"));
         frame = gif.frame(*o.frame);
+        if (!frame) {
+            printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2\n")
+                               .arg(inputName(o.image), QString::fromStdString(gifLoadReason({anigif::LoadFailure::OutOfMemory}))));
+            return ExitCode::InputUnreadable;
+        }
     } else {
         const std::optional<QImage> image = loadInputPicture(o.image, in, err);
         if (!image)
             return ExitCode::InputUnreadable;
         pixels.emplace(*image);
     }
-    const std::int32_t width = frame ? frame->width : pixels->width();
-    const std::int32_t height = frame ? frame->height : pixels->height();
+    // The art's proportions are the picture's (a GIF's extent), whatever size it was drawn at.
+    const std::int32_t width = frame ? gif.extent().width : pixels->width();
+    const std::int32_t height = frame ? gif.extent().height : pixels->height();
 
     std::int64_t newHeight = 0;
     if (o.columns) {
@@ -109,7 +127,8 @@ ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out,
                                        + " pixels, past the limits of a picture (32767 a side, 64 Mi pixels)");
     }
     const auto h = static_cast<std::int32_t>(newHeight);
-    const std::string text = frame ? artOf(*frame, width, height, h, o) : artOf(*pixels, width, height, h, o);
+    const std::string text = frame ? artOf(SurfacePixels(*frame), frame->width(), frame->height(), h, o)
+                                   : artOf(*pixels, width, height, h, o);
     return writeOutput(o.output, text, out, err) ? ExitCode::Ok : ExitCode::WriteFailed;
 }
 

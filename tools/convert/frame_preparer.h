@@ -53,11 +53,16 @@ public:
     // Frames prepared from now on are this wide.
     void setColumns(std::int32_t columns) noexcept { m_columns.store(columns); }
 
+    static constexpr std::size_t kAhead = 3;
+    // Copies of a drawn frame alive at once: those ready, the one being
+    // prepared, the next to show and the one on the screen.
+    static constexpr std::int64_t kPictureCopies = kAhead + 3;
+
 private:
     void run();
     bool push(PreparedFrame frame);
 
-    static constexpr std::size_t kAhead = 3;
+
     std::unique_ptr<ComposedGif> m_gif;
     std::optional<std::int32_t> m_loops;
     ArtStyle m_style;

@@ -8,6 +8,7 @@
 #include "tools/convert/frame_preparer.h"
 #include "tools/convert/screen_update.h"
 #include "tools/convert/terminal_session.h"
+#include "tools/gif_load_reason.h"
 
 #include <algorithm>
 #include <chrono>
@@ -250,21 +251,36 @@ ExitCode runPlay(const QByteArrayList& args, std::FILE* in, std::FILE* out, std:
     auto gif = std::make_unique<ComposedGif>();
     const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
                                              static_cast<std::size_t>(bytes->size()));
-    if (!gif->load(span)) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2\n")
-                           .arg(inputName(o.gif), ComposedGif::looksLikeGif(span) ? QStringLiteral("the GIF does not load")
-                                                                                  : QStringLiteral("not a GIF")));
+    if (!ComposedGif::looksLikeGif(span)) {
+        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: not a GIF\n").arg(inputName(o.gif)));
         return ExitCode::InputUnreadable;
     }
-    if (!platform::withinPictureLimits(gif->width(), gif->height())) {
+    // Drawn at the width the terminal shows (or --columns): a GIF far wider
+    // than the terminal is never drawn whole for every frame.
+    const FrameShowing showing{[&](PictureSize extent) {
+                                   const std::int32_t columns =
+                                       o.columns.value_or(std::min(extent.width, terminalSize(outFd).columns));
+                                   const std::int64_t rows =
+                                       charart::proportionalHeight(extent.width, extent.height, columns).value_or(1);
+                                   return PictureSize{columns, static_cast<std::int32_t>(std::min<std::int64_t>(rows, kMaxColumns))};
+                               },
+                               4 * FramePreparer::kPictureCopies};
+    const anigif::LoadResult loaded = gif->load(span, showing);
+    if (!loaded) {
+        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2\n")
+                           .arg(inputName(o.gif), QString::fromStdString(gifLoadReason(loaded))));
+        return ExitCode::InputUnreadable;
+    }
+    const PictureSize extent = gif->extent();
+    if (!platform::withinPictureLimits(extent.width, extent.height)) {
         printText(err, QStringLiteral("vexmoro-convert: cannot read %1: a GIF of %2 x %3 pixels is too large\n")
                            .arg(inputName(o.gif))
-                           .arg(gif->width())
-                           .arg(gif->height()));
+                           .arg(extent.width)
+                           .arg(extent.height));
         return ExitCode::InputUnreadable;
     }
     if (o.columns) {
-        const std::int64_t height = charart::proportionalHeight(gif->width(), gif->height(), *o.columns).value_or(0);
+        const std::int64_t height = charart::proportionalHeight(extent.width, extent.height, *o.columns).value_or(0);
         if (!platform::withinPictureLimits(*o.columns, height))
             return usageError(err, "--columns " + std::to_string(*o.columns) + ": the frames would be "
                                        + std::to_string(*o.columns) + " x " + std::to_string(height)
@@ -277,7 +293,7 @@ ExitCode runPlay(const QByteArrayList& args, std::FILE* in, std::FILE* out, std:
         SignalPipe caught;
         TerminalSession terminal(outFd);
         const Pipe wake;
-        const std::int32_t gifWidth = gif->width();
+        const std::int32_t gifWidth = extent.width;
         const PlayOptions& options = o;
         // The player reads the terminal's size first: the preparer starts at its width.
         std::optional<Player> player;

@@ -55,7 +55,7 @@ std::span<const std::uint8_t> span(const Bytes& b)
 std::vector<std::pair<std::uint64_t, std::string>> schedule(const Bytes& gif, std::optional<std::int32_t> loops)
 {
     auto composed = std::make_unique<ComposedGif>();
-    EXPECT_TRUE(composed->load(span(gif)));
+    EXPECT_TRUE(composed->load(span(gif), {[](PictureSize extent) { return extent; }}));
     int wake[2];
     EXPECT_EQ(::pipe(wake), 0);
     std::vector<std::pair<std::uint64_t, std::string>> shown;

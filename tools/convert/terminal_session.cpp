@@ -127,11 +127,11 @@ void TerminalSession::leave()
         ::tcsetattr(m_keyFd, TCSANOW, &*m_saved);
 }
 
-TerminalSize TerminalSession::size() const
+TerminalSize terminalSize(int fd)
 {
     winsize ws {};
     TerminalSize size{fromEnvironment("COLUMNS", 80), fromEnvironment("LINES", 24)};
-    if (::ioctl(m_outFd, TIOCGWINSZ, &ws) == 0) {
+    if (::ioctl(fd, TIOCGWINSZ, &ws) == 0) {
         if (ws.ws_col > 0)
             size.columns = ws.ws_col;
         if (ws.ws_row > 0)

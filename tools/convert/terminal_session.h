@@ -38,6 +38,10 @@ private:
     struct sigaction m_before[sizeof kCaught / sizeof kCaught[0]];
 };
 
+// The size of the terminal on fd, or of $COLUMNS x $LINES (80 x 24 without
+// them) where it does not tell.
+TerminalSize terminalSize(int fd);
+
 class TerminalSession {
 public:
     // outFd: the terminal the art is drawn on. Keys come from the process's
@@ -55,7 +59,7 @@ public:
 
     // -1 without a terminal to read keys from.
     int keyFd() const noexcept { return m_keyFd; }
-    TerminalSize size() const;
+    TerminalSize size() const { return terminalSize(m_outFd); }
     // False when the terminal is gone.
     bool write(std::string_view bytes);
 
