@@ -1,11 +1,11 @@
 #include "tools/convert/art_input.h"
 
-#include "platform/files/atomic_file.h"
 #include "platform/files/regular_file.h"
-#include "platform/pictures/picture_file.h"
+#include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/picture_limits.h"
+#include "platform/pictures/qt_picture_reader.h"
 #include "tools/convert/art_options.h"
 #include "tools/printable_text.h"
-#include "tools/standard_output.h"
 
 #include <variant>
 
@@ -84,36 +84,20 @@ std::optional<QByteArray> readInputBytes(const QByteArray& name, std::FILE* in, 
     return bytes;
 }
 
-std::optional<QImage> loadInputPicture(const QByteArray& name, std::FILE* in, std::FILE* err)
+std::unique_ptr<platform::PictureRows> openInputPicture(const QByteArray& name, std::span<const std::uint8_t> bytes,
+                                                        std::FILE* err)
 {
-    platform::PictureLoad load;
-    if (namesStandardInput(name)) {
-        const std::optional<QByteArray> bytes = readInputBytes(name, in, err);
-        if (!bytes)
-            return std::nullopt;
-        load = platform::decodePicture(*bytes);
-    } else {
-        load = platform::loadPictureFile(name);
+    platform::PictureOpen opened = platform::openPicture(bytes, platform::kWhiteBackground, platform::readWithQt);
+    if (const auto* failed = std::get_if<platform::PictureFailure>(&opened)) {
+        printPictureFailure(err, name, *failed);
+        return nullptr;
     }
-    if (!load.ok()) {
-        printReadFailure(err, name, load.reason, load.error);
-        return std::nullopt;
-    }
-    return load.picture;
+    return std::move(std::get<std::unique_ptr<platform::PictureRows>>(opened));
 }
 
-bool writeOutput(const QByteArray& outputName, const std::string& content, std::FILE* out, std::FILE* err)
+void printPictureFailure(std::FILE* err, const QByteArray& name, const platform::PictureFailure& failure)
 {
-    if (outputName.isEmpty()) // the final flush is checked where every command ends
-        return writeStandardOutput(content, out, err, "vexmoro-convert") == ExitCode::Ok;
-    // The text as it stands, not a second copy of it.
-    const QByteArray bytes = QByteArray::fromRawData(content.data(), static_cast<qsizetype>(content.size()));
-    if (const auto failure = platform::writeFileAtomically(outputName, bytes)) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n")
-                           .arg(QString::fromStdString(printable(outputName.toStdString())), *failure));
-        return false;
-    }
-    return true;
+    printReadFailure(err, name, QString::fromStdString(failure.reason), failure.error);
 }
 
 } // namespace vexmoro

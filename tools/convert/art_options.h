@@ -3,6 +3,8 @@
 // --invert, --format and --frame, and play. A word that is not an option, or
 // a value out of range, gives a message that names the option.
 
+#include "tools/convert/art_format.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 
@@ -12,8 +14,6 @@
 #include <variant>
 
 namespace vexmoro {
-
-enum class ArtFormat { Text, Html, Ansi };
 
 // The picture named "-": standard input.
 inline bool namesStandardInput(const QByteArray& name)

@@ -2,11 +2,11 @@
 
 #include "charart/box_cursor.h"
 #include "charart/box_text.h"
-#include "charart/export_text.h"
 #include "platform/files/posix_file.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/picture_pixels.h"
 #include "platform/pictures/qt_module_reader.h"
+#include "tools/convert/art_export.h"
 #include "tools/printable_text.h"
 #include "tools/standard_output.h"
 
@@ -106,8 +106,6 @@ const char* helpOf(const std::string& command)
 
 // Largest text the tool builds: a box past this is a typing slip, not art.
 constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
-// The export's text goes out in pieces of about this size.
-constexpr std::size_t kWriteChunk = 64 * 1024;
 
 // Names stay the command line's bytes all the way to the system, which need
 // not be UTF-8; only messages show them as text.
@@ -176,58 +174,6 @@ std::optional<Options> parse(const std::vector<std::string>& args)
 void print(std::FILE* stream, const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-// Where the text goes: standard output, or the file of -o, replaced only
-// once the whole text is in it.
-class TextOutput {
-public:
-    TextOutput(std::FILE* out, const std::string& path)
-        : m_out(out)
-    {
-        if (!path.empty())
-            m_file.emplace(path);
-    }
-    std::optional<std::string> open() { return m_file ? m_file->open() : std::nullopt; }
-    // False once standard output has failed (said on err); a file's
-    // failure is told by finish().
-    bool write(const std::string& text, std::FILE* err)
-    {
-        if (m_file) {
-            m_file->write(text.data(), text.size());
-            return true;
-        }
-        return writeStandardOutput(text, m_out, err, "vexmoro-convert") == ExitCode::Ok;
-    }
-    // A file's failure; standard output is flushed and checked at the end.
-    std::optional<std::string> finish() { return m_file ? m_file->commit() : std::nullopt; }
-
-private:
-    std::FILE* m_out;
-    std::optional<platform::OutputFile> m_file;
-};
-
-// The export as the picture decodes: each line needs rows y and y + 1 only,
-// so two rows are all that is held, whatever the picture's height.
-ExitCode exportRows(platform::PictureRows& rows, TextOutput& output, std::FILE* err)
-{
-    const std::int32_t width = rows.width(), height = rows.height();
-    std::vector<std::uint32_t> upper(static_cast<std::size_t>(width)), lower(upper.size());
-    std::string pending;
-    for (std::int32_t y = 0; y <= height; y += 2) {
-        const bool hasUpper = y < height, hasLower = y + 1 < height;
-        if ((hasUpper && !rows.readRow(upper)) || (hasLower && !rows.readRow(lower)))
-            return ExitCode::InputUnreadable;
-        const platform::RowPairPixels pixels(y, hasUpper ? std::span<const std::uint32_t>(upper) : std::span<const std::uint32_t>(),
-                                             hasLower ? std::span<const std::uint32_t>(lower) : std::span<const std::uint32_t>());
-        pending += charart::gridText(pixels, charart::CellGrid{0, width, 1, y, y, 2}, 1);
-        if (pending.size() >= kWriteChunk) {
-            if (!output.write(pending, err))
-                return ExitCode::WriteFailed;
-            pending.clear();
-        }
-    }
-    return output.write(pending, err) ? ExitCode::Ok : ExitCode::WriteFailed;
 }
 
 // The preview text of the box at the cursor (COL, ROW), or empty with a message.
@@ -357,7 +303,7 @@ ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::
             return unwritable(*options, *failure, err);
         // A picture that stops decoding part way leaves the text it made on
         // standard output; a file of -o is not replaced.
-        const ExitCode exported = exportRows(rows, output, err);
+        const ExitCode exported = writeArt(rows, ArtSettings{}, output, err);
         if (exported == ExitCode::InputUnreadable)
             return unreadable(*options, rows.failure(), err);
         if (exported != ExitCode::Ok)

@@ -1,14 +1,14 @@
 #include "tools/convert/export_art.h"
 
-#include "charart/cell_art.h"
-#include "charart/export_text.h"
 #include "charart/resample.h"
-#include "platform/pictures/image_pixels.h"
-#include "platform/pictures/picture_file.h"
+#include "platform/pictures/picture_limits.h"
+#include "tools/convert/art_export.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
+#include "tools/printable_text.h"
 
+#include <algorithm>
 #include <variant>
 
 namespace vexmoro {
@@ -25,35 +25,11 @@ std::span<const std::uint8_t> byteSpan(const QByteArray& bytes)
     return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
 }
 
-template <charart::PixelSource S>
-std::string formatted(const S& source, const charart::CellGrid& grid, const ExportArtOptions& o)
+ExitCode unwritable(std::FILE* err, const QByteArray& output, const std::string& reason)
 {
-    const charart::Shade shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
-    const charart::CellColours colours =
-        o.format == ArtFormat::Text ? charart::CellColours::None : charart::CellColours::Mean;
-    const charart::ArtCells art = charart::artCells(source, grid, shade, colours);
-    switch (o.format) {
-    case ArtFormat::Html:
-        return charart::artHtml(art, inputName(o.image).toStdString(),
-                                o.invert ? charart::PageBackground::Black : charart::PageBackground::White);
-    case ArtFormat::Ansi:
-        return charart::artAnsi(art);
-    case ArtFormat::Text:
-        break;
-    }
-    return charart::artText(art, "\r\n");
-}
-
-// The art of a width x height picture: on the export's grid, or resized to
-// the columns asked for and then on a grid exactly that wide.
-template <charart::PixelSource S>
-std::string artOf(const S& source, std::int32_t width, std::int32_t height, std::int32_t newHeight,
-                  const ExportArtOptions& o)
-{
-    if (!o.columns)
-        return formatted(source, charart::exportGrid(width, height, 1), o);
-    const charart::RgbPicture resized = charart::resampleArea(source, width, height, *o.columns, newHeight);
-    return formatted(resized, charart::fittedGrid(*o.columns, newHeight), o);
+    printText(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n")
+                       .arg(QString::fromStdString(printable(output.toStdString())), QString::fromStdString(reason)));
+    return ExitCode::WriteFailed;
 }
 
 } // namespace
@@ -65,12 +41,12 @@ ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out,
         return usageError(err, usage->message);
     const ExportArtOptions& o = std::get<ExportArtOptions>(parsed);
 
+    const std::optional<QByteArray> bytes = readInputBytes(o.image, in, err);
+    if (!bytes)
+        return ExitCode::InputUnreadable;
     std::optional<charart::RgbPicture> frame;
-    std::optional<platform::ImagePixels> pixels;
+    std::unique_ptr<platform::PictureRows> rows;
     if (o.frame) {
-        const std::optional<QByteArray> bytes = readInputBytes(o.image, in, err);
-        if (!bytes)
-            return ExitCode::InputUnreadable;
         ComposedGif gif;
         if (!gif.load(byteSpan(*bytes))) {
             if (!ComposedGif::looksLikeGif(byteSpan(*bytes)))
@@ -92,25 +68,44 @@ ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out,
                                        + (gif.frameCount() == 1 ? " frame" : " frames"));
         frame = gif.frame(*o.frame);
     } else {
-        const std::optional<QImage> image = loadInputPicture(o.image, in, err);
-        if (!image)
+        rows = openInputPicture(o.image, byteSpan(*bytes), err);
+        if (!rows)
             return ExitCode::InputUnreadable;
-        pixels.emplace(*image);
     }
-    const std::int32_t width = frame ? frame->width : pixels->width();
-    const std::int32_t height = frame ? frame->height : pixels->height();
+    const ArtSize picture = frame ? ArtSize{frame->width, frame->height} : ArtSize{rows->width(), rows->height()};
 
-    std::int64_t newHeight = 0;
+    ArtSettings settings;
+    settings.format = o.format;
+    settings.shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
+    settings.title = inputName(o.image).toStdString();
+    settings.page = o.invert ? charart::PageBackground::Black : charart::PageBackground::White;
     if (o.columns) {
-        newHeight = charart::proportionalHeight(width, height, *o.columns).value_or(0);
+        const std::int64_t newHeight = charart::proportionalHeight(picture.width, picture.height, *o.columns).value_or(0);
         if (!platform::withinPictureLimits(*o.columns, newHeight))
             return usageError(err, "--columns " + std::to_string(*o.columns) + ": the picture would be "
                                        + std::to_string(*o.columns) + " x " + std::to_string(newHeight)
                                        + " pixels, past the limits of a picture (32767 a side, 64 Mi pixels)");
+        settings.resized = ArtSize{*o.columns, static_cast<std::int32_t>(newHeight)};
     }
-    const auto h = static_cast<std::int32_t>(newHeight);
-    const std::string text = frame ? artOf(*frame, width, height, h, o) : artOf(*pixels, width, height, h, o);
-    return writeOutput(o.output, text, out, err) ? ExitCode::Ok : ExitCode::WriteFailed;
+
+    TextOutput output(out, o.output.toStdString());
+    if (const std::optional<std::string> failure = output.open())
+        return unwritable(err, o.output, *failure);
+    std::int32_t frameRow = 0;
+    const RowReader frameRows = [&](std::span<std::int32_t> row) {
+        const std::int32_t* from = frame->row(frameRow++);
+        std::copy(from, from + row.size(), row.begin());
+        return true;
+    };
+    const ExitCode exported = frame ? writeArt(picture, frameRows, settings, output, err)
+                                    : writeArt(*rows, settings, output, err);
+    if (exported == ExitCode::InputUnreadable)
+        printPictureFailure(err, o.image, rows->failure());
+    if (exported != ExitCode::Ok)
+        return exported;
+    if (const std::optional<std::string> failure = output.finish())
+        return unwritable(err, o.output, *failure);
+    return ExitCode::Ok;
 }
 
 } // namespace vexmoro

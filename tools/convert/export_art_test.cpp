@@ -4,7 +4,10 @@
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/test_support/test_gif_writer.h"
+#include "charart/cell_art.h"
 #include "charart/export_text.h"
+#include "charart/resample.h"
+#include "platform/pictures/image_pixels.h"
 #include "tools/captured_run.h"
 
 #include <QFile>
@@ -208,6 +211,57 @@ TEST_F(ExportOptions, EachOptionAgainstWhatItPromises)
         const CapturedRun r = run(args + c.args, c.standardInput);
         EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
         c.check(r.out);
+    }
+}
+
+// The export streams: a line is made as soon as its rows are decoded (and,
+// resized, as soon as the rows it averages are in), never from the whole
+// picture. Made so, every format must still equal the art of the whole
+// picture, byte for byte, at odd and even sizes, shrunk and enlarged.
+TEST_F(ExportOptions, StreamedArtEqualsTheArtOfTheWholePicture)
+{
+    QImage noisy(37, 23, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            noisy.setPixel(x, y, (state >> 8) & 0xFFFFFF);
+        }
+    const QString file = save(noisy, "noisy.png");
+    const platform::ImagePixels pixels(noisy);
+
+    struct Case { const char* format; std::optional<std::int32_t> columns; bool invert; };
+    const Case cases[] = {
+        {"text", {}, false}, {"ansi", {}, false}, {"html", {}, true},  {"text", 11, true},
+        {"ansi", 9, false},  {"html", 10, false}, {"ansi", 80, true},  {"html", 37, false},
+    };
+    for (const Case& c : cases) {
+        QStringList args{"export", file, "--format", c.format};
+        if (c.columns)
+            args << "--columns" << QString::number(*c.columns);
+        if (c.invert)
+            args << "--invert";
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const charart::Shade shade = c.invert ? charart::Shade::Inverted : charart::Shade::Normal;
+        const charart::CellColours colours =
+            std::string(c.format) == "text" ? charart::CellColours::None : charart::CellColours::Mean;
+        charart::ArtCells whole;
+        if (c.columns) {
+            const auto height = static_cast<std::int32_t>(*charart::proportionalHeight(37, 23, *c.columns));
+            const charart::RgbPicture resized = charart::resampleArea(pixels, 37, 23, *c.columns, height);
+            whole = charart::artCells(resized, charart::fittedGrid(*c.columns, height), shade, colours);
+        } else {
+            whole = charart::artCells(pixels, charart::exportGrid(37, 23, 1), shade, colours);
+        }
+        const std::string expected =
+            std::string(c.format) == "text" ? charart::artText(whole, "\r\n")
+            : std::string(c.format) == "ansi"
+                ? charart::artAnsi(whole)
+                : charart::artHtml(whole, file.toStdString(),
+                                   c.invert ? charart::PageBackground::Black : charart::PageBackground::White);
+        const CapturedRun r = run(args);
+        EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
+        EXPECT_EQ(r.out, expected);
     }
 }
 
