@@ -6,14 +6,14 @@
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/picture_pixels.h"
 #include "platform/pictures/qt_module_reader.h"
-#include "tools/convert/art_export.h"
+#include "tools/convert/art_command.h"
+#include "tools/convert/art_input.h"
 #include "tools/printable_text.h"
 #include "tools/standard_output.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include <dlfcn.h>
 #include <optional>
 #include <string>
 #include <variant>
@@ -74,20 +74,6 @@ constexpr const char* kPlayHelp =
     "  --loops N        stop after N passes (0: endless); default: the GIF's own count\n"
     "Exit codes: 0 done, 2 usage error (or no terminal), 3 GIF not readable.\n";
 
-// The module of the commands with the character-art options, which link Qt.
-constexpr const char* kArtModule = "vexmoro-convert-art.so";
-
-// Whether an export command line needs more than the plain export: a word
-// other than IMAGE and -o FILE, or the picture on standard input.
-bool needsArtExport(const std::vector<std::string>& arguments)
-{
-    if (arguments.size() < 2)
-        return true;
-    const std::string& image = arguments[1];
-    const bool plainShape = arguments.size() == 2 || (arguments.size() == 4 && arguments[2] == "-o");
-    return !plainShape || image.starts_with('-');
-}
-
 bool isHelpRequest(const std::vector<std::string>& words)
 {
     return std::ranges::find(words, "--help") != words.end() || std::ranges::find(words, "-h") != words.end();
@@ -110,9 +96,7 @@ constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
 // Names stay the command line's bytes all the way to the system, which need
 // not be UTF-8; only messages show them as text.
 struct Options {
-    std::string command;
     std::string image;
-    std::string output;
     std::optional<std::pair<std::int32_t, std::int32_t>> box;
     std::pair<std::int32_t, std::int32_t> at{0, 0};
 };
@@ -145,23 +129,19 @@ bool takePair(const std::vector<std::string>& args, std::size_t& i, std::pair<st
     return true;
 }
 
+// The words of preview.
 std::optional<Options> parse(const std::vector<std::string>& args)
 {
-    if (args.size() < 2 || (args[0] != "export" && args[0] != "preview"))
+    if (args.size() < 2 || args[0] != "preview")
         return std::nullopt;
-    Options o{args[0], args[1], {}, {}, {}};
-    const bool isExport = o.command == "export";
+    Options o{args[1], {}, {}};
     for (std::size_t i = 2; i < args.size(); ++i) {
-        if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.empty()) {
-            o.output = args[++i];
-            if (o.output.empty())
-                return std::nullopt; // an empty name names no file, not standard output
-        } else if (!isExport && args[i] == "--box") {
+        if (args[i] == "--box") {
             std::pair<std::int32_t, std::int32_t> box;
             if (!takePair(args, i, box))
                 return std::nullopt;
             o.box = box;
-        } else if (!isExport && args[i] == "--at") {
+        } else if (args[i] == "--at") {
             if (!takePair(args, i, o.at) || o.at.first < 0 || o.at.second < 0)
                 return std::nullopt;
         } else {
@@ -189,53 +169,13 @@ std::optional<std::string> previewText(const Options& o, const platform::Picture
     return charart::convertBoxText(pixels, *box, 1);
 }
 
-std::string fileReason(const platform::FileFailure& f)
-{
-    switch (f.kind) {
-    case platform::FileFailure::Kind::Missing:
-    case platform::FileFailure::Kind::Unreadable:
-        return f.reason;
-    case platform::FileFailure::Kind::Folder:
-        return "is a folder";
-    case platform::FileFailure::Kind::NotAFile:
-        return "not a picture file";
-    case platform::FileFailure::Kind::TooLarge:
-        break;
-    }
-    return "file larger than " + std::to_string(platform::kMaxPictureFileBytes / (1024 * 1024)) + " MiB is too large";
-}
-
-platform::PictureError fileError(platform::FileFailure::Kind kind)
-{
-    switch (kind) {
-    case platform::FileFailure::Kind::Missing:
-        return platform::PictureError::MissingFile;
-    case platform::FileFailure::Kind::Unreadable:
-    case platform::FileFailure::Kind::Folder:
-        return platform::PictureError::Unreadable;
-    case platform::FileFailure::Kind::NotAFile:
-        return platform::PictureError::NotAPicture;
-    case platform::FileFailure::Kind::TooLarge:
-        break;
-    }
-    return platform::PictureError::TooLarge;
-}
-
 ExitCode unreadable(const Options& o, const platform::PictureFailure& failure, std::FILE* err)
 {
-    print(err, "vexmoro-convert: cannot read " + printable(o.image) + ": " + printable(failure.reason) + " (error "
-                   + std::to_string(static_cast<int>(failure.error)) + ")\n");
+    printPictureFailure(err, o.image, failure);
     return ExitCode::InputUnreadable;
 }
 
-ExitCode unwritable(const Options& o, const std::string& reason, std::FILE* err)
-{
-    print(err, "vexmoro-convert: cannot write " + printable(o.output) + ": " + printable(reason) + "\n");
-    return ExitCode::WriteFailed;
-}
-
-ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
-                 ArtCommand art);
+ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err);
 
 } // namespace
 
@@ -244,41 +184,23 @@ ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* out, s
     return runConvert(arguments, stdin, out, err);
 }
 
-ExitCode runArtFromModule(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
-{
-    using RunArt = int (*)(const std::vector<std::string>*, std::FILE*, std::FILE*, std::FILE*);
-    static const auto [run, failure] = [] {
-        std::string reason;
-        void* handle = platform::openProgramModule(kArtModule, reason);
-        auto found = handle != nullptr ? reinterpret_cast<RunArt>(::dlsym(handle, "vexmoroRunArt")) : nullptr;
-        return std::pair{found, found != nullptr || handle == nullptr ? reason : std::string(::dlerror())};
-    }();
-    if (run == nullptr) {
-        print(err, "vexmoro-convert: the character-art commands cannot be loaded: " + failure + "\n");
-        return ExitCode::Usage;
-    }
-    return static_cast<ExitCode>(run(&arguments, in, out, err));
-}
-
-ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
-                    ArtCommand art)
+ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     // Whatever the command, text lost on standard output is a failure.
-    return finishStandardOutput(convert(arguments, in, out, err, art), out, err, "vexmoro-convert");
+    return finishStandardOutput(convert(arguments, in, out, err), out, err, "vexmoro-convert");
 }
 
 namespace {
 
-ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
-                 ArtCommand art)
+ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     if (isHelpRequest(arguments)) {
         std::fputs(helpOf(arguments.empty() ? std::string() : arguments[0]), out);
         return ExitCode::Ok;
     }
     const std::string command = arguments.empty() ? std::string() : arguments[0];
-    if (command == "play" || (command == "export" && needsArtExport(arguments)))
-        return art(arguments, in, out, err);
+    if (command == "play" || command == "export")
+        return runArtCommand(arguments, in, out, err);
     const std::optional<Options> options = parse(arguments);
     if (!options) {
         std::fputs(kUsage, err);
@@ -288,33 +210,9 @@ ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::
     const std::variant<std::vector<std::uint8_t>, platform::FileFailure> file =
         platform::readWholeRegularFile(options->image, platform::kMaxPictureFileBytes);
     if (const auto* failed = std::get_if<platform::FileFailure>(&file))
-        return unreadable(*options, {fileError(failed->kind), fileReason(*failed)}, err);
-    const std::vector<std::uint8_t>& bytes = std::get<std::vector<std::uint8_t>>(file);
-
-    std::string text;
-    if (options->command == "export") {
-        platform::PictureOpen opened =
-            platform::openPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
-        if (const auto* failed = std::get_if<platform::PictureFailure>(&opened))
-            return unreadable(*options, *failed, err);
-        platform::PictureRows& rows = *std::get<std::unique_ptr<platform::PictureRows>>(opened);
-        TextOutput output(out, options->output);
-        if (const std::optional<std::string> failure = output.open())
-            return unwritable(*options, *failure, err);
-        // A picture that stops decoding part way leaves the text it made on
-        // standard output; a file of -o is not replaced.
-        const ExitCode exported = writeArt(rows, ArtSettings{}, output, err);
-        if (exported == ExitCode::InputUnreadable)
-            return unreadable(*options, rows.failure(), err);
-        if (exported != ExitCode::Ok)
-            return exported;
-        if (const std::optional<std::string> failure = output.finish())
-            return unwritable(*options, *failure, err);
-        return ExitCode::Ok;
-    }
-
-    std::variant<platform::Picture, platform::PictureFailure> read =
-        platform::readPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
+        return unreadable(*options, fileFailure(*failed), err);
+    std::variant<platform::Picture, platform::PictureFailure> read = platform::readPicture(
+        std::get<std::vector<std::uint8_t>>(file), platform::kWhiteBackground, platform::readWithQtModule);
     if (const auto* failed = std::get_if<platform::PictureFailure>(&read))
         return unreadable(*options, *failed, err);
     const platform::PicturePixels pixels(std::get<platform::Picture>(read));

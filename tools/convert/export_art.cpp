@@ -20,55 +20,46 @@ ExitCode usageError(std::FILE* err, const std::string& message)
     return ExitCode::Usage;
 }
 
-std::span<const std::uint8_t> byteSpan(const QByteArray& bytes)
+ExitCode unwritable(std::FILE* err, const std::string& output, const std::string& reason)
 {
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-}
-
-ExitCode unwritable(std::FILE* err, const QByteArray& output, const std::string& reason)
-{
-    printText(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n")
-                       .arg(QString::fromStdString(printable(output.toStdString())), QString::fromStdString(reason)));
+    std::fprintf(err, "vexmoro-convert: cannot write %s: %s\n", printable(output).c_str(), printable(reason).c_str());
     return ExitCode::WriteFailed;
 }
 
 } // namespace
 
-ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out, std::FILE* err)
+ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     const std::variant<ExportArtOptions, UsageError> parsed = parseExportArt(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed))
         return usageError(err, usage->message);
     const ExportArtOptions& o = std::get<ExportArtOptions>(parsed);
 
-    const std::optional<QByteArray> bytes = readInputBytes(o.image, in, err);
+    const std::optional<std::vector<std::uint8_t>> bytes = readInputBytes(o.image, in, err);
     if (!bytes)
         return ExitCode::InputUnreadable;
     std::optional<charart::RgbPicture> frame;
     std::unique_ptr<platform::PictureRows> rows;
     if (o.frame) {
         ComposedGif gif;
-        if (!gif.load(byteSpan(*bytes))) {
-            if (!ComposedGif::looksLikeGif(byteSpan(*bytes)))
-                return usageError(err, "--frame: " + inputName(o.image).toStdString() + " is not a GIF");
-            printText(err, QStringLiteral("vexmoro-convert: cannot read %1: the GIF does not load\n")
-                               .arg(inputName(o.image)));
+        if (!gif.load(*bytes)) {
+            if (!ComposedGif::looksLikeGif(*bytes))
+                return usageError(err, "--frame: " + inputName(o.image) + " is not a GIF");
+            std::fprintf(err, "vexmoro-convert: cannot read %s: the GIF does not load\n", inputName(o.image).c_str());
             return ExitCode::InputUnreadable;
         }
         if (!platform::withinPictureLimits(gif.width(), gif.height())) {
-            printText(err, QStringLiteral("vexmoro-convert: cannot read %1: a GIF of %2 x %3 pixels is too large\n")
-                               .arg(inputName(o.image))
-                               .arg(gif.width())
-                               .arg(gif.height()));
+            std::fprintf(err, "vexmoro-convert: cannot read %s: a GIF of %d x %d pixels is too large\n",
+                         inputName(o.image).c_str(), gif.width(), gif.height());
             return ExitCode::InputUnreadable;
         }
         if (*o.frame > gif.frameCount())
-            return usageError(err, "--frame " + std::to_string(*o.frame) + ": " + inputName(o.image).toStdString()
+            return usageError(err, "--frame " + std::to_string(*o.frame) + ": " + inputName(o.image)
                                        + " has " + std::to_string(gif.frameCount())
                                        + (gif.frameCount() == 1 ? " frame" : " frames"));
         frame = gif.frame(*o.frame);
     } else {
-        rows = openInputPicture(o.image, byteSpan(*bytes), err);
+        rows = openInputPicture(o.image, *bytes, err);
         if (!rows)
             return ExitCode::InputUnreadable;
     }
@@ -77,7 +68,7 @@ ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out,
     ArtSettings settings;
     settings.format = o.format;
     settings.shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
-    settings.title = inputName(o.image).toStdString();
+    settings.title = inputName(o.image);
     settings.page = o.invert ? charart::PageBackground::Black : charart::PageBackground::White;
     if (o.columns) {
         const std::int64_t newHeight = charart::proportionalHeight(picture.width, picture.height, *o.columns).value_or(0);
@@ -88,7 +79,7 @@ ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out,
         settings.resized = ArtSize{*o.columns, static_cast<std::int32_t>(newHeight)};
     }
 
-    TextOutput output(out, o.output.toStdString());
+    TextOutput output(out, o.output);
     if (const std::optional<std::string> failure = output.open())
         return unwritable(err, o.output, *failure);
     std::int32_t frameRow = 0;

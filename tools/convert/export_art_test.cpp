@@ -1,4 +1,3 @@
-#include "tools/convert/art_command.h"
 #include "tools/convert/convert_command.h"
 
 #include "anigif/control/memory_host.h"
@@ -36,7 +35,7 @@ CapturedRun run(const QStringList& args, const QString& standardInput = {})
     std::vector<std::string> line;
     for (const QByteArray& w : words)
         line.push_back(w.toStdString());
-    CapturedRun r = captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(line, in, out, err, runArtCommand); });
+    CapturedRun r = captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(line, in, out, err); });
     if (in != stdin)
         std::fclose(in);
     return r;

@@ -1,7 +1,7 @@
 #include "tools/convert/play_command.h"
 
 #include "charart/resample.h"
-#include "platform/pictures/picture_file.h"
+#include "platform/pictures/picture_limits.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
@@ -233,7 +233,7 @@ private:
 
 } // namespace
 
-ExitCode runPlay(const QByteArrayList& args, std::FILE* in, std::FILE* out, std::FILE* err)
+ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     const std::variant<PlayOptions, UsageError> parsed = parsePlay(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed))
@@ -244,23 +244,18 @@ ExitCode runPlay(const QByteArrayList& args, std::FILE* in, std::FILE* out, std:
         return usageError(err, "play draws on a terminal, and standard output is not one; "
                                "export --frame K converts one frame for a script");
 
-    const std::optional<QByteArray> bytes = readInputBytes(o.gif, in, err);
+    const std::optional<std::vector<std::uint8_t>> bytes = readInputBytes(o.gif, in, err);
     if (!bytes)
         return ExitCode::InputUnreadable;
     auto gif = std::make_unique<ComposedGif>();
-    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                                             static_cast<std::size_t>(bytes->size()));
-    if (!gif->load(span)) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2\n")
-                           .arg(inputName(o.gif), ComposedGif::looksLikeGif(span) ? QStringLiteral("the GIF does not load")
-                                                                                  : QStringLiteral("not a GIF")));
+    if (!gif->load(*bytes)) {
+        std::fprintf(err, "vexmoro-convert: cannot read %s: %s\n", inputName(o.gif).c_str(),
+                     ComposedGif::looksLikeGif(*bytes) ? "the GIF does not load" : "not a GIF");
         return ExitCode::InputUnreadable;
     }
     if (!platform::withinPictureLimits(gif->width(), gif->height())) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: a GIF of %2 x %3 pixels is too large\n")
-                           .arg(inputName(o.gif))
-                           .arg(gif->width())
-                           .arg(gif->height()));
+        std::fprintf(err, "vexmoro-convert: cannot read %s: a GIF of %d x %d pixels is too large\n",
+                     inputName(o.gif).c_str(), gif->width(), gif->height());
         return ExitCode::InputUnreadable;
     }
     if (o.columns) {
