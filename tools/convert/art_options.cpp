@@ -97,6 +97,21 @@ std::optional<UsageError> takePicture(const std::string& word, std::string& into
     return std::nullopt;
 }
 
+// --size WxH: columns and lines.
+std::optional<UsageError> takeSize(Words& words, ExportArtOptions& o)
+{
+    const std::optional<std::string> word = words.value();
+    const std::size_t x = word ? word->find('x') : std::string::npos;
+    if (x != std::string::npos) {
+        o.columns = wholeNumber(word->substr(0, x), 1, kMaxColumns);
+        o.lines = wholeNumber(word->substr(x + 1), 1, kMaxLines);
+        if (o.columns && o.lines)
+            return std::nullopt;
+    }
+    return UsageError{"--size takes COLUMNSxLINES, from 1x1 to " + std::to_string(kMaxColumns) + "x"
+                      + std::to_string(kMaxLines) + (word ? ", not " + quoted(*word) : "")};
+}
+
 UsageError unknown(const std::string& word)
 {
     return UsageError{"unknown option " + quoted(word)};
@@ -123,6 +138,10 @@ std::variant<ExportArtOptions, UsageError> parseExportArt(const std::vector<std:
             outputGiven = true;
         } else if (word == "--columns") {
             error = takeNumber(words, word, 1, kMaxColumns, o.columns);
+        } else if (word == "--height") {
+            error = takeNumber(words, word, 1, kMaxLines, o.lines);
+        } else if (word == "--size") {
+            error = takeSize(words, o);
         } else if (word == "--frame") {
             error = takeNumber(words, word, 1, std::numeric_limits<std::int32_t>::max(), o.frame);
         } else if (word == "--invert") {

@@ -23,6 +23,7 @@ struct ExportArtOptions {
     std::string image; // native bytes, or "-"
     std::string output; // empty: standard output
     std::optional<std::int32_t> columns;
+    std::optional<std::int32_t> lines; // --height, or the H of --size
     bool invert = false;
     ArtFormat format = ArtFormat::Text;
     std::optional<std::int32_t> frame;
@@ -36,8 +37,9 @@ struct PlayOptions {
     std::optional<std::int32_t> loops; // empty: the GIF's own count
 };
 
-// Largest number of columns: a picture's largest side.
+// Largest number of columns: a picture's largest side; of lines, half of it.
 inline constexpr std::int32_t kMaxColumns = 32767;
+inline constexpr std::int32_t kMaxLines = kMaxColumns / 2;
 
 struct UsageError {
     std::string message; // one line, without the program's name

@@ -22,29 +22,34 @@ namespace vexmoro {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi] [--frame K]\n"
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
+    "                              [--format text|html|ansi] [--frame K]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
     "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
     "       vexmoro-convert [COMMAND] --help\n";
 
 // On standard output for --help; the manual page is rendered from these.
 constexpr const char* kProgramHelp =
-    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi]\n"
-    "                              [--frame K]\n"
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
+    "                              [--format text|html|ansi] [--frame K]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
     "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
     "       vexmoro-convert [COMMAND] --help\n"
     "Character art of a picture without a window. vexmoro-convert COMMAND --help tells more.\n";
 
 constexpr const char* kExportHelp =
-    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi]\n"
-    "                              [--frame K]\n"
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
+    "                              [--format text|html|ansi] [--frame K]\n"
     "Writes the character art of a picture: a character for every pixel column and a line for\n"
-    "every second pixel row. Without options it is the text that Save writes (CR LF line ends).\n"
+    "every second pixel row. Without options it is the text that Save writes (CR LF line ends);\n"
+    "on a terminal, text and ansi art too wide or too tall for it is shrunk to fit both ways,\n"
+    "keeping proportions (a cell is about twice as tall as wide).\n"
     "  IMAGE            a picture file (JPEG, PNG, BMP, GIF, ...); - reads it from standard input\n"
     "  -o FILE          write FILE (replaced whole) instead of standard output\n"
     "  --columns N      resize the picture to N pixels wide (1..32767) and proportionally high,\n"
     "                   averaging areas in linear light: lines of exactly N characters\n"
+    "  --height N       N lines (1..16383), the picture 2N pixels high and proportionally wide\n"
+    "  --size WxH       W columns and H lines, the picture stretched to them\n"
     "  --invert         light characters for dark places, for light text on a dark background\n"
     "  --format text    plain text, CR LF line ends (the default)\n"
     "  --format html    a standalone HTML page, every character in its cell's colour\n"
@@ -67,8 +72,8 @@ constexpr const char* kPlayHelp =
     "draws it and at its timing (the GIF's delays, at least 50 ms a frame, and its loop count).\n"
     "Keys: q quits (so does Ctrl+C). Standard output must be a terminal.\n"
     "  GIF              a GIF file; - reads it from standard input\n"
-    "  --columns N      N characters wide (1..32767); default: the GIF's width, or the\n"
-    "                   terminal's when the GIF is wider (followed when the terminal is resized)\n"
+    "  --columns N      N characters wide (1..32767); default: the GIF's width, shrunk to fit the\n"
+    "                   terminal's width and height (followed when the terminal is resized)\n"
     "  --invert         light characters for dark places, for a dark terminal\n"
     "  --color          colour every character with 24-bit terminal colours\n"
     "  --loops N        stop after N passes (0: endless); default: the GIF's own count\n"

@@ -3,6 +3,7 @@
 #include "charart/resample.h"
 #include "platform/pictures/picture_limits.h"
 #include "tools/convert/art_export.h"
+#include "tools/convert/art_fit.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
@@ -24,6 +25,14 @@ ExitCode unwritable(std::FILE* err, const std::string& output, const std::string
 {
     std::fprintf(err, "vexmoro-convert: cannot write %s: %s\n", printable(output).c_str(), printable(reason).c_str());
     return ExitCode::WriteFailed;
+}
+
+// The options that asked for the grid, as the user would write them.
+std::string gridWords(const ExportArtOptions& o)
+{
+    if (o.columns && o.lines)
+        return "--size " + std::to_string(*o.columns) + "x" + std::to_string(*o.lines);
+    return o.columns ? "--columns " + std::to_string(*o.columns) : "--height " + std::to_string(o.lines.value_or(0));
 }
 
 } // namespace
@@ -70,13 +79,19 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
     settings.shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
     settings.title = inputName(o.image);
     settings.page = o.invert ? charart::PageBackground::Black : charart::PageBackground::White;
-    if (o.columns) {
-        const std::int64_t newHeight = charart::proportionalHeight(picture.width, picture.height, *o.columns).value_or(0);
-        if (!platform::withinPictureLimits(*o.columns, newHeight))
-            return usageError(err, "--columns " + std::to_string(*o.columns) + ": the picture would be "
-                                       + std::to_string(*o.columns) + " x " + std::to_string(newHeight)
+    // Art for a terminal fits it, a line left for the prompt; an HTML page does not wrap.
+    std::optional<GridRoom> room;
+    if (o.output.empty() && o.format != ArtFormat::Html) {
+        room = terminalRoom(out);
+        if (room)
+            room->lines = std::max(room->lines - 1, 1);
+    }
+    if (const auto size = requestedSize(picture, {o.columns, o.lines}, room)) {
+        if (!platform::withinPictureLimits(size->first, size->second))
+            return usageError(err, gridWords(o) + ": the picture would be " + std::to_string(size->first) + " x "
+                                       + std::to_string(size->second)
                                        + " pixels, past the limits of a picture (32767 a side, 64 Mi pixels)");
-        settings.resized = ArtSize{*o.columns, static_cast<std::int32_t>(newHeight)};
+        settings.resized = ArtSize{static_cast<std::int32_t>(size->first), static_cast<std::int32_t>(size->second)};
     }
 
     TextOutput output(out, o.output);

@@ -2,6 +2,7 @@
 
 #include "charart/resample.h"
 #include "platform/pictures/picture_limits.h"
+#include "tools/convert/art_fit.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
@@ -70,13 +71,13 @@ struct Ending {
 class Player {
 public:
     Player(TerminalSession& terminal, SignalPipe& caught, FramePreparer& frames, const Pipe& wake,
-           const PlayOptions& options, std::int32_t gifWidth)
+           const PlayOptions& options, ArtSize gif)
         : m_terminal(terminal)
         , m_signals(caught)
         , m_frames(frames)
         , m_wake(wake)
         , m_options(options)
-        , m_gifWidth(gifWidth)
+        , m_gif(gif)
         , m_style{options.invert ? charart::Shade::Inverted : charart::Shade::Normal,
                   options.colour ? charart::CellColours::Mean : charart::CellColours::None}
         , m_size(terminal.size())
@@ -113,7 +114,7 @@ public:
 private:
     std::int32_t columnsFor(TerminalSize size) const
     {
-        return m_options.columns.value_or(std::min(m_gifWidth, size.columns));
+        return m_options.columns.value_or(fittedSize(m_gif, {size.columns, size.rows}).width);
     }
 
     Clock::time_point due(const PreparedFrame& frame) const
@@ -221,7 +222,7 @@ private:
     FramePreparer& m_frames;
     const Pipe& m_wake;
     const PlayOptions& m_options;
-    std::int32_t m_gifWidth;
+    ArtSize m_gif;
     ArtStyle m_style;
     TerminalSize m_size;
     std::int32_t m_columns;
@@ -272,16 +273,17 @@ ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE*
         SignalPipe caught;
         TerminalSession terminal(outFd);
         const Pipe wake;
-        const std::int32_t gifWidth = gif->width();
+        const ArtSize gifSize{gif->width(), gif->height()};
         const PlayOptions& options = o;
         // The player reads the terminal's size first: the preparer starts at its width.
         std::optional<Player> player;
         std::optional<FramePreparer> frames;
         const ArtStyle style{o.invert ? charart::Shade::Inverted : charart::Shade::Normal,
                              o.colour ? charart::CellColours::Mean : charart::CellColours::None};
-        const std::int32_t columns = o.columns.value_or(std::min(gifWidth, terminal.size().columns));
+        const TerminalSize size = terminal.size();
+        const std::int32_t columns = o.columns.value_or(fittedSize(gifSize, {size.columns, size.rows}).width);
         frames.emplace(std::move(gif), o.loops, style, columns, wake.writeFd());
-        player.emplace(terminal, caught, *frames, wake, options, gifWidth);
+        player.emplace(terminal, caught, *frames, wake, options, gifSize);
         frames->start();
         ending = terminal.enter() ? player->run() : Ending{ExitCode::WriteFailed, 0};
         // The thread stops before the terminal is given back.
