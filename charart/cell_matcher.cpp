@@ -7,7 +7,16 @@
 namespace charart {
 namespace {
 
-constexpr float kSamples = kSamplesPerCell;
+// Cells are compared at half the sample resolution each way: an eye (or a
+// measure) a step back from the text sees a glyph's strokes spread over its
+// cell, so an even grey is matched by a dense glyph, not by a blank one whose
+// error at full resolution is smaller.
+constexpr int kPool = 2;
+constexpr int kMatchColumns = kSampleColumns / kPool;
+constexpr int kMatchRows = kSampleRows / kPool;
+constexpr int kMatchCells = kMatchColumns * kMatchRows;
+constexpr float kSamples = kMatchCells;
+using Grid = std::array<float, kMatchCells>;
 
 // The 4 x 4 Bayer matrix: thresholds spread so that any level lights an even
 // share of every block of cells.
@@ -38,30 +47,37 @@ std::int32_t colourOf(const std::array<float, 3>& rgb) noexcept
 // Braille dots by their place in the cell (column, row) as the bit each sets
 // in U+2800 + bits: 1-2-3 down the left, 4-5-6 down the right, then 7 and 8.
 constexpr std::array<std::array<int, 2>, 4> kDotBit = {{{0, 3}, {1, 4}, {2, 5}, {6, 7}}};
-constexpr int kDotColumns = kSampleColumns / 2;
-constexpr int kDotRows = kSampleRows / 4;
+constexpr int kDotColumns = kMatchColumns / 2;
+constexpr int kDotRows = kMatchRows / 4;
 
 // One cell's samples: luma (turned over when inverted) and red, green, blue.
 struct CellSamples {
-    std::array<float, kSamplesPerCell> luma;
-    std::array<std::array<float, kSamplesPerCell>, 3> rgb;
+    Grid luma;
+    std::array<Grid, 3> rgb;
     float lumaSum = 0;
 };
 
 void readCell(const SampleLine& line, std::int32_t column, Shade shade, CellSamples& cell)
 {
-    cell.lumaSum = 0;
+    cell.rgb = {};
     for (int y = 0; y < kSampleRows; ++y) {
         const float* p = line.at(column * kSampleColumns, y);
         for (int x = 0; x < kSampleColumns; ++x, p += 3) {
-            const auto i = static_cast<std::size_t>(y * kSampleColumns + x);
+            const auto i = static_cast<std::size_t>((y / kPool) * kMatchColumns + x / kPool);
             for (std::size_t c = 0; c < 3; ++c)
-                cell.rgb[c][i] = shade == Shade::Inverted ? 1.0f - p[c] : p[c];
-            cell.luma[i] = luma(p);
-            if (shade == Shade::Inverted)
-                cell.luma[i] = 1.0f - cell.luma[i];
-            cell.lumaSum += cell.luma[i];
+                cell.rgb[c][i] += p[c];
         }
+    }
+    cell.lumaSum = 0;
+    for (std::size_t i = 0; i < cell.luma.size(); ++i) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            cell.rgb[c][i] /= kPool * kPool;
+            if (shade == Shade::Inverted)
+                cell.rgb[c][i] = 1.0f - cell.rgb[c][i];
+        }
+        const float rgb[3] = {cell.rgb[0][i], cell.rgb[1][i], cell.rgb[2][i]};
+        cell.luma[i] = luma(rgb);
+        cell.lumaSum += cell.luma[i];
     }
 }
 
@@ -109,7 +125,8 @@ void splitDots(const std::vector<float>& dotLuma, std::size_t across, std::int32
 // Every candidate glyph with what matching needs of it, computed once.
 struct CellMatcher::Table {
     struct Candidate {
-        GlyphShape shape;
+        char32_t codePoint = U' ';
+        Grid ink{};             // coverage pooled to the matching grid
         float inkSum = 0;       // sum of coverage
         float inkSquares = 0;   // sum of coverage squared
         // The inverse of the normal equations of the best colour pair
@@ -119,6 +136,9 @@ struct CellMatcher::Table {
     };
     std::vector<Candidate> candidates;
     float reach = 1; // the largest mean ink of any candidate: the darkest the art can be
+    // How far apart the levels of even ink the set shows lie: the blocks'
+    // shades a quarter; ascii's many glyphs far closer, an eighth of its reach.
+    float ditherStep = 0.25f;
 };
 
 namespace {
@@ -127,9 +147,13 @@ void prepare(CellMatcher::Table& table, std::span<const GlyphShape> shapes)
 {
     for (const GlyphShape& shape : shapes) {
         CellMatcher::Table::Candidate c;
-        c.shape = shape;
+        c.codePoint = shape.codePoint;
+        for (int y = 0; y < kSampleRows; ++y)
+            for (int x = 0; x < kSampleColumns; ++x)
+                c.ink[static_cast<std::size_t>((y / kPool) * kMatchColumns + x / kPool)] +=
+                    shape.coverage[static_cast<std::size_t>(y * kSampleColumns + x)] / (kPool * kPool);
         float lo = 1, hi = 0;
-        for (float v : shape.coverage) {
+        for (float v : c.ink) {
             c.inkSum += v;
             c.inkSquares += v * v;
             lo = std::min(lo, v);
@@ -154,7 +178,7 @@ void prepare(CellMatcher::Table& table, std::span<const GlyphShape> shapes)
         table.reach = 1;
 }
 
-float dot(const std::array<float, kSamplesPerCell>& a, const std::array<float, kSamplesPerCell>& b) noexcept
+float dot(const Grid& a, const Grid& b) noexcept
 {
     float sum = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -169,8 +193,10 @@ CellMatcher::CellMatcher(const MatchStyle& style, std::span<const GlyphShape> as
     , m_columns(columns)
     , m_table(std::make_unique<Table>())
 {
-    if (style.symbols == SymbolSet::Ascii)
+    if (style.symbols == SymbolSet::Ascii) {
         prepare(*m_table, asciiShapes);
+        m_table->ditherStep = m_table->reach / 8;
+    }
     else if (style.symbols == SymbolSet::Blocks)
         prepare(*m_table, blockShapes());
     const std::int32_t carried = style.symbols == SymbolSet::Braille ? 2 * columns : columns;
@@ -198,7 +224,7 @@ void CellMatcher::matchShapes(const SampleLine& samples, std::span<MatchedCell> 
     std::vector<float> below(m_carry.size(), 0.0f);
     float right = 0;
     CellSamples cell;
-    std::array<float, kSamplesPerCell> ink;
+    Grid ink;
     for (std::int32_t column = 0; column < m_columns; ++column) {
         readCell(samples, column, m_style.shade, cell);
         const Table::Candidate* best = nullptr;
@@ -212,7 +238,7 @@ void CellMatcher::matchShapes(const SampleLine& samples, std::span<MatchedCell> 
                 if (c.evenInk) {
                     score = cell.lumaSum * cell.lumaSum / kSamples;
                 } else {
-                    const float p = dot(c.shape.coverage, cell.luma);
+                    const float p = dot(c.ink, cell.luma);
                     const float q = cell.lumaSum - p;
                     score = c.inverse[0] * p * p + 2 * c.inverse[1] * p * q + c.inverse[2] * q * q;
                 }
@@ -231,11 +257,11 @@ void CellMatcher::matchShapes(const SampleLine& samples, std::span<MatchedCell> 
                 inkSum += ink[i];
             }
             if (m_style.dither == Dither::Ordered)
-                offset = bayerOffset(column, m_line) * reach / 4;
+                offset = bayerOffset(column, m_line) * m_table->ditherStep;
             else if (m_style.dither == Dither::Diffusion)
                 offset = m_carry[static_cast<std::size_t>(column) + 1] + right;
             for (const Table::Candidate& c : m_table->candidates) {
-                const float score = 2 * dot(c.shape.coverage, ink) + 2 * offset * c.inkSum - c.inkSquares;
+                const float score = 2 * dot(c.ink, ink) + 2 * offset * c.inkSum - c.inkSquares;
                 if (score > bestScore + 1e-6f) {
                     bestScore = score;
                     best = &c;
@@ -253,7 +279,7 @@ void CellMatcher::matchShapes(const SampleLine& samples, std::span<MatchedCell> 
             }
         }
         MatchedCell& result = out[static_cast<std::size_t>(column)];
-        result.glyph = best->shape.codePoint;
+        result.glyph = best->codePoint;
         if (pair) {
             std::array<float, 3> fore{}, back{};
             for (std::size_t channel = 0; channel < 3; ++channel) {
@@ -263,7 +289,7 @@ void CellMatcher::matchShapes(const SampleLine& samples, std::span<MatchedCell> 
                 if (best->evenInk) {
                     fore[channel] = back[channel] = sum / kSamples;
                 } else {
-                    const float p = dot(best->shape.coverage, cell.rgb[channel]);
+                    const float p = dot(best->ink, cell.rgb[channel]);
                     const float q = sum - p;
                     fore[channel] = best->inverse[0] * p + best->inverse[1] * q;
                     back[channel] = best->inverse[1] * p + best->inverse[2] * q;
@@ -296,7 +322,7 @@ void CellMatcher::matchBraille(const SampleLine& samples, std::span<MatchedCell>
                 const std::size_t d = static_cast<std::size_t>(row) * across + static_cast<std::size_t>(2 * column + side);
                 for (int y = row * kDotRows; y < (row + 1) * kDotRows; ++y)
                     for (int x = side * kDotColumns; x < (side + 1) * kDotColumns; ++x) {
-                        const auto i = static_cast<std::size_t>(y * kSampleColumns + x);
+                        const auto i = static_cast<std::size_t>(y * kMatchColumns + x);
                         dotLuma[d] += cell.luma[i] / (kDotRows * kDotColumns);
                         for (std::size_t c = 0; c < 3; ++c)
                             dotRgb[d][c] += cell.rgb[c][i] / (kDotRows * kDotColumns);

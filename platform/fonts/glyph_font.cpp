@@ -26,26 +26,29 @@ struct GlyphFont::Face {
 
 std::optional<std::string> GlyphFont::defaultPath()
 {
-    if (!FcInit())
+    // A configuration of our own, freed here: the process-wide one of FcInit
+    // would live on for the process (and is Qt's to own in the window).
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config)
         return std::nullopt;
     std::optional<std::string> path;
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono:style=Book"));
-    if (!pattern)
-        return std::nullopt;
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
-        FcChar8* family = nullptr;
-        FcChar8* file = nullptr;
-        // fontconfig answers with its nearest font; only the family asked for will do.
-        if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch
-            && std::string_view(reinterpret_cast<const char*>(family)) == "DejaVu Sans Mono"
-            && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
-            path = reinterpret_cast<const char*>(file);
-        FcPatternDestroy(match);
+    if (FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>("DejaVu Sans Mono:style=Book"))) {
+        FcConfigSubstitute(config, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        if (FcPattern* match = FcFontMatch(config, pattern, &result)) {
+            FcChar8* family = nullptr;
+            FcChar8* file = nullptr;
+            // fontconfig answers with its nearest font; only the family asked for will do.
+            if (FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch
+                && std::string_view(reinterpret_cast<const char*>(family)) == "DejaVu Sans Mono"
+                && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+                path = reinterpret_cast<const char*>(file);
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
     }
-    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 
