@@ -36,14 +36,18 @@ std::string escaped(std::string_view text)
 
 } // namespace
 
+void appendTextLine(std::string& out, const ArtCells& art, std::int32_t y, std::string_view lineEnd)
+{
+    out += art.line(y);
+    out += lineEnd;
+}
+
 std::string artText(const ArtCells& art, std::string_view lineEnd)
 {
     std::string text;
     text.reserve(art.chars.size() + static_cast<std::size_t>(art.lines) * lineEnd.size());
-    for (std::int32_t y = 0; y < art.lines; ++y) {
-        text += art.line(y);
-        text += lineEnd;
-    }
+    for (std::int32_t y = 0; y < art.lines; ++y)
+        appendTextLine(text, art, y, lineEnd);
     return text;
 }
 
@@ -67,68 +71,92 @@ std::string ansiForeground(std::int32_t colour)
     return sequence;
 }
 
+void appendAnsiLine(std::string& out, const ArtCells& art, std::int32_t y)
+{
+    const std::string_view line = art.line(y);
+    for (std::int32_t x = 0; x < art.columns; ++x) {
+        if (x == 0 || art.colour(x, y) != art.colour(x - 1, y))
+            appendAnsiForeground(out, art.colour(x, y));
+        out += line[static_cast<std::size_t>(x)];
+    }
+    out += "\x1b[0m\n";
+}
+
 std::string artAnsi(const ArtCells& art)
 {
     std::string text;
     text.reserve(art.chars.size() * 8);
-    for (std::int32_t y = 0; y < art.lines; ++y) {
-        const std::string_view line = art.line(y);
-        for (std::int32_t x = 0; x < art.columns; ++x) {
-            if (x == 0 || art.colour(x, y) != art.colour(x - 1, y))
-                appendAnsiForeground(text, art.colour(x, y));
-            text += line[static_cast<std::size_t>(x)];
-        }
-        text += "\x1b[0m\n";
-    }
+    for (std::int32_t y = 0; y < art.lines; ++y)
+        appendAnsiLine(text, art, y);
     return text;
+}
+
+void appendHtmlStart(std::string& out, std::string_view title, PageBackground background)
+{
+    const bool black = background == PageBackground::Black;
+    out += "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
+    out += escaped(title);
+    out += "</title>\n<style>\n";
+    out += black ? "body { margin: 0; background: #000; color: #fff; }\n"
+                 : "body { margin: 0; background: #fff; color: #000; }\n";
+    // Characters twice as high as wide, so a line (two pixel rows) keeps the
+    // picture's proportions.
+    out += "pre { margin: 8px; font-family: \"DejaVu Sans Mono\", monospace; font-size: 10px; "
+           "line-height: 12px; }\n</style>\n</head>\n<body>\n<pre>";
+}
+
+void HtmlRuns::appendLine(std::string& out, const ArtCells& art, std::int32_t y)
+{
+    const std::string_view line = art.line(y);
+    for (std::int32_t x = 0; x < art.columns; ++x) {
+        const std::int32_t colour = art.colour(x, y);
+        if (!m_open || colour != m_colour) {
+            if (m_open)
+                out += "</span>";
+            const Rgb8 c = channels(colour);
+            char style[] = "<span style=\"color:#000000\">";
+            constexpr char kHex[] = "0123456789abcdef";
+            char* digits = style + 20;
+            for (const unsigned v : {c.r, c.g, c.b}) {
+                *digits++ = kHex[v >> 4];
+                *digits++ = kHex[v & 15];
+            }
+            out.append(style, sizeof style - 1);
+            m_open = true;
+            m_colour = colour;
+        }
+        appendEscaped(out, line[static_cast<std::size_t>(x)]);
+    }
+    // The line end joins the run it follows: a run may go on into the next line.
+    out += '\n';
+}
+
+void HtmlRuns::finish(std::string& out)
+{
+    if (m_open)
+        out += "</span>";
+    m_open = false;
+}
+
+void appendHtmlEnd(std::string& out)
+{
+    out += "</pre>\n</body>\n</html>\n";
 }
 
 std::string artHtml(const ArtCells& art, std::string_view title, PageBackground background)
 {
-    const bool black = background == PageBackground::Black;
-    std::string page = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>";
-    page += escaped(title);
-    page += "</title>\n<style>\n";
-    page += black ? "body { margin: 0; background: #000; color: #fff; }\n"
-                  : "body { margin: 0; background: #fff; color: #000; }\n";
-    // Characters twice as high as wide, so a line (two pixel rows) keeps the
-    // picture's proportions.
-    page += "pre { margin: 8px; font-family: \"DejaVu Sans Mono\", monospace; font-size: 10px; "
-            "line-height: 12px; }\n</style>\n</head>\n<body>\n<pre>";
+    std::string page;
+    appendHtmlStart(page, title, background);
     // A parser drops one line end right after <pre>: an empty first line needs a second.
     if (art.lines > 0 && art.columns == 0)
         page += '\n';
     // Photographs change colour at nearly every character.
     page.reserve(page.size() + art.chars.size() * 12);
-    bool open = false;
-    std::int32_t current = 0;
-    for (std::int32_t y = 0; y < art.lines; ++y) {
-        const std::string_view line = art.line(y);
-        for (std::int32_t x = 0; x < art.columns; ++x) {
-            const std::int32_t colour = art.colour(x, y);
-            if (!open || colour != current) {
-                if (open)
-                    page += "</span>";
-                const Rgb8 c = channels(colour);
-                char style[] = "<span style=\"color:#000000\">";
-                constexpr char kHex[] = "0123456789abcdef";
-                char* digits = style + 20;
-                for (const unsigned v : {c.r, c.g, c.b}) {
-                    *digits++ = kHex[v >> 4];
-                    *digits++ = kHex[v & 15];
-                }
-                page.append(style, sizeof style - 1);
-                open = true;
-                current = colour;
-            }
-            appendEscaped(page, line[static_cast<std::size_t>(x)]);
-        }
-        // The line end joins the run it follows: a run may go on into the next line.
-        page += '\n';
-    }
-    if (open)
-        page += "</span>";
-    page += "</pre>\n</body>\n</html>\n";
+    HtmlRuns runs;
+    for (std::int32_t y = 0; y < art.lines; ++y)
+        runs.appendLine(page, art, y);
+    runs.finish(page);
+    appendHtmlEnd(page);
     return page;
 }
 

@@ -100,4 +100,24 @@ enum class PageBackground { White, Black };
 // title is UTF-8.
 std::string artHtml(const ArtCells& art, std::string_view title, PageBackground background);
 
+// The same writers a line at a time, for art made line by line: a picture's
+// art then never has to be held whole.
+void appendTextLine(std::string& out, const ArtCells& art, std::int32_t y, std::string_view lineEnd);
+void appendAnsiLine(std::string& out, const ArtCells& art, std::int32_t y);
+
+// The page of artHtml in pieces: start, every line through HtmlRuns, end.
+void appendHtmlStart(std::string& out, std::string_view title, PageBackground background);
+void appendHtmlEnd(std::string& out);
+// The spans of one colour each; a run goes on across line ends.
+class HtmlRuns {
+public:
+    void appendLine(std::string& out, const ArtCells& art, std::int32_t y);
+    // Closes the last run.
+    void finish(std::string& out);
+
+private:
+    bool m_open = false;
+    std::int32_t m_colour = 0;
+};
+
 } // namespace charart

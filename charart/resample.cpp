@@ -119,4 +119,53 @@ AreaTaps::AreaTaps(std::int32_t oldSize, std::int32_t newSize)
     }
 }
 
+AreaRowResampler::AreaRowResampler(std::int32_t width, std::int32_t height, std::int32_t newWidth,
+                                   std::int32_t newHeight)
+    : m_across(width, newWidth)
+    , m_down(height, newHeight)
+    , m_newWidth(newWidth)
+    , m_newHeight(newHeight)
+    , m_line(3 * static_cast<std::size_t>(newWidth))
+    , m_sum(m_line.size())
+    , m_done(static_cast<std::size_t>(newWidth))
+{
+}
+
+void AreaRowResampler::resizeAcross(std::span<const std::int32_t> row)
+{
+    const std::array<float, 256>& level = linearLevels();
+    for (std::int32_t x = 0; x < m_newWidth; ++x) {
+        const std::span<const float> weights = m_across.weights(x);
+        const auto first = static_cast<std::size_t>(m_across.first(x));
+        float r = 0, g = 0, b = 0;
+        for (std::size_t k = 0; k < weights.size(); ++k) {
+            const auto c = static_cast<std::uint32_t>(row[first + k]);
+            r += weights[k] * level[c & 0xFF];
+            g += weights[k] * level[(c >> 8) & 0xFF];
+            b += weights[k] * level[(c >> 16) & 0xFF];
+        }
+        const auto at = 3 * static_cast<std::size_t>(x);
+        m_line[at] = r;
+        m_line[at + 1] = g;
+        m_line[at + 2] = b;
+    }
+}
+
+void AreaRowResampler::addWeighted(float weight)
+{
+    for (std::size_t i = 0; i < m_sum.size(); ++i)
+        m_sum[i] += weight * m_line[i];
+}
+
+std::span<const std::int32_t> AreaRowResampler::finishRow()
+{
+    for (std::size_t x = 0; x < m_done.size(); ++x) {
+        const std::size_t at = 3 * x;
+        m_done[x] = static_cast<std::int32_t>(srgbLevel(m_sum[at]) | (srgbLevel(m_sum[at + 1]) << 8)
+                                              | (srgbLevel(m_sum[at + 2]) << 16));
+    }
+    std::fill(m_sum.begin(), m_sum.end(), 0.0f);
+    return m_done;
+}
+
 } // namespace charart

@@ -8,6 +8,7 @@
 #include "charart/pixel_source.h"
 #include "charart/rgb_picture.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -48,65 +49,64 @@ private:
     std::vector<float> m_weights;
 };
 
-namespace detail {
+// Resizes a picture by area as its rows arrive from the top, holding one
+// row of sums: each new row is done as soon as the last old row it covers
+// is in, so a converter reading a picture row by row never holds it whole.
+class AreaRowResampler {
+public:
+    // Both sizes at least 1.
+    AreaRowResampler(std::int32_t width, std::int32_t height, std::int32_t newWidth, std::int32_t newHeight);
 
-// One row of the source, resized across, in linear light: red, green, blue
-// for each new column.
-template <PixelSource S>
-void resampleRow(const S& source, std::int32_t y, const AreaTaps& across, std::int32_t newWidth,
-                 std::span<float> linear)
-{
-    const std::array<float, 256>& level = linearLevels();
-    for (std::int32_t x = 0; x < newWidth; ++x) {
-        const std::span<const float> weights = across.weights(x);
-        const std::int32_t first = across.first(x);
-        float r = 0, g = 0, b = 0;
-        for (std::size_t k = 0; k < weights.size(); ++k) {
-            const auto c = static_cast<std::uint32_t>(source.pixel(first + static_cast<std::int32_t>(k), y));
-            r += weights[k] * level[c & 0xFF];
-            g += weights[k] * level[(c >> 8) & 0xFF];
-            b += weights[k] * level[(c >> 16) & 0xFF];
+    // row: the next old row, width colours 0x00BBGGRR (-1 counts as white).
+    // Calls done(y, newRow) for each new row y it completes, in order; the
+    // span lasts until the next call.
+    template <class Done>
+    void addRow(std::span<const std::int32_t> row, Done&& done)
+    {
+        resizeAcross(row);
+        const std::int32_t oldRow = m_rowsIn++;
+        while (m_next < m_newHeight && m_down.first(m_next) <= oldRow) {
+            const std::span<const float> weights = m_down.weights(m_next);
+            const auto k = static_cast<std::size_t>(oldRow - m_down.first(m_next));
+            addWeighted(weights[k]);
+            // Neighbouring new rows share at most the old row between them.
+            if (k + 1 < weights.size())
+                return;
+            done(m_next++, finishRow());
         }
-        const auto at = 3 * static_cast<std::size_t>(x);
-        linear[at] = r;
-        linear[at + 1] = g;
-        linear[at + 2] = b;
     }
-}
 
-} // namespace detail
+private:
+    void resizeAcross(std::span<const std::int32_t> row);
+    void addWeighted(float weight);
+    std::span<const std::int32_t> finishRow();
+
+    AreaTaps m_across;
+    AreaTaps m_down;
+    std::int32_t m_newWidth;
+    std::int32_t m_newHeight;
+    std::int32_t m_rowsIn = 0;
+    std::int32_t m_next = 0;
+    std::vector<float> m_line; // the last old row resized across, linear red, green, blue
+    std::vector<float> m_sum; // the new row being summed
+    std::vector<std::int32_t> m_done;
+};
 
 // The width x height picture of source resized to newWidth x newHeight (both
-// at least 1). Each source row is read once, or twice where two new rows share it.
+// at least 1), each source row read once.
 template <PixelSource S>
 RgbPicture resampleArea(const S& source, std::int32_t width, std::int32_t height, std::int32_t newWidth,
                         std::int32_t newHeight)
 {
-    const AreaTaps across(width, newWidth);
-    const AreaTaps down(height, newHeight);
+    AreaRowResampler resampler(width, height, newWidth, newHeight);
     RgbPicture out = RgbPicture::sized(newWidth, newHeight);
-    const std::size_t values = 3 * static_cast<std::size_t>(newWidth);
-    std::vector<float> line(values);
-    std::vector<float> sum(values);
-    std::int32_t lineRow = -1;
-    for (std::int32_t y = 0; y < newHeight; ++y) {
-        std::fill(sum.begin(), sum.end(), 0.0f);
-        const std::span<const float> weights = down.weights(y);
-        for (std::size_t k = 0; k < weights.size(); ++k) {
-            const std::int32_t row = down.first(y) + static_cast<std::int32_t>(k);
-            if (row != lineRow) {
-                detail::resampleRow(source, row, across, newWidth, line);
-                lineRow = row;
-            }
-            for (std::size_t i = 0; i < values; ++i)
-                sum[i] += weights[k] * line[i];
-        }
-        std::int32_t* target = out.row(y);
-        for (std::int32_t x = 0; x < newWidth; ++x) {
-            const auto at = 3 * static_cast<std::size_t>(x);
-            target[x] = static_cast<std::int32_t>(srgbLevel(sum[at]) | (srgbLevel(sum[at + 1]) << 8)
-                                                  | (srgbLevel(sum[at + 2]) << 16));
-        }
+    std::vector<std::int32_t> row(static_cast<std::size_t>(width));
+    for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < width; ++x)
+            row[static_cast<std::size_t>(x)] = source.pixel(x, y);
+        resampler.addRow(row, [&](std::int32_t newY, std::span<const std::int32_t> resized) {
+            std::copy(resized.begin(), resized.end(), out.row(newY));
+        });
     }
     return out;
 }

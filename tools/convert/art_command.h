@@ -1,8 +1,6 @@
 #pragma once
-// The commands of the character-art options, export with --columns,
-// --invert, --format, --frame or standard input, and play: Qt's side of
-// vexmoro-convert, linked into the tests and built as the module the
-// program loads for such a command line (art_module.cpp).
+// The commands of the character art, export (with every option, the picture
+// on standard input too) and play. No Qt.
 
 #include "tools/exit_code.h"
 

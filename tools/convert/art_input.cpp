@@ -1,11 +1,10 @@
 #include "tools/convert/art_input.h"
 
-#include "platform/files/atomic_file.h"
-#include "platform/files/regular_file.h"
-#include "platform/pictures/picture_file.h"
+#include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/picture_limits.h"
+#include "platform/pictures/qt_module_reader.h"
 #include "tools/convert/art_options.h"
 #include "tools/printable_text.h"
-#include "tools/standard_output.h"
 
 #include <algorithm>
 #include <variant>
@@ -13,113 +12,83 @@
 namespace vexmoro {
 namespace {
 
-QString tooLarge()
+std::string tooLarge()
 {
-    return QStringLiteral("file larger than %1 MiB is too large").arg(platform::kMaxPictureFileBytes / (1024 * 1024));
-}
-
-void printReadFailure(std::FILE* err, const QByteArray& name, const QString& reason, platform::PictureError error)
-{
-    printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2 (error %3)\n")
-                       .arg(inputName(name), reason)
-                       .arg(static_cast<int>(error)));
-}
-
-// The same numbers and words as the picture loader gives for a named file.
-void printFileFailure(std::FILE* err, const QByteArray& name, const platform::FileReadFailure& f)
-{
-    using Kind = platform::FileReadFailure::Kind;
-    switch (f.kind) {
-    case Kind::Missing:
-        return printReadFailure(err, name, f.reason, platform::PictureError::MissingFile);
-    case Kind::Unreadable:
-        return printReadFailure(err, name, f.reason, platform::PictureError::Unreadable);
-    case Kind::Folder:
-        return printReadFailure(err, name, QStringLiteral("is a folder"), platform::PictureError::Unreadable);
-    case Kind::NotAFile:
-        return printReadFailure(err, name, QStringLiteral("not a picture file"), platform::PictureError::NotAPicture);
-    case Kind::TooLarge:
-        break;
-    }
-    printReadFailure(err, name, tooLarge(), platform::PictureError::TooLarge);
+    return "file larger than " + std::to_string(platform::kMaxPictureFileBytes / (1024 * 1024)) + " MiB is too large";
 }
 
 } // namespace
 
-QString inputName(const QByteArray& name)
+std::string inputName(const std::string& name)
 {
-    // Bytes that are not UTF-8 show as replacement characters, control characters escaped.
-    return namesStandardInput(name) ? QStringLiteral("standard input") : QString::fromStdString(printable(name.toStdString()));
+    return namesStandardInput(name) ? std::string("standard input") : printable(name);
 }
 
-void printText(std::FILE* stream, const QString& text)
+platform::PictureFailure fileFailure(const platform::FileFailure& f)
 {
-    const QByteArray bytes = text.toLocal8Bit();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    using Kind = platform::FileFailure::Kind;
+    switch (f.kind) {
+    case Kind::Missing:
+        return {platform::PictureError::MissingFile, f.reason};
+    case Kind::Unreadable:
+        return {platform::PictureError::Unreadable, f.reason};
+    case Kind::Folder:
+        return {platform::PictureError::Unreadable, "is a folder"};
+    case Kind::NotAFile:
+        // A device, a FIFO or a socket holds no picture.
+        return {platform::PictureError::NotAPicture, "not a picture file"};
+    case Kind::TooLarge:
+        break;
+    }
+    return {platform::PictureError::TooLarge, tooLarge()};
 }
 
-std::optional<QByteArray> readInputBytes(const QByteArray& name, std::FILE* in, std::FILE* err)
+std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name, std::FILE* in, std::FILE* err)
 {
     if (!namesStandardInput(name)) {
-        std::variant<QByteArray, platform::FileReadFailure> read =
-            platform::readRegularFile(name, platform::kMaxPictureFileBytes);
-        if (const auto* failed = std::get_if<platform::FileReadFailure>(&read)) {
-            printFileFailure(err, name, *failed);
+        std::variant<std::vector<std::uint8_t>, platform::FileFailure> read =
+            platform::readWholeRegularFile(name, platform::kMaxPictureFileBytes);
+        if (const auto* failed = std::get_if<platform::FileFailure>(&read)) {
+            printPictureFailure(err, name, fileFailure(*failed));
             return std::nullopt;
         }
-        return std::move(std::get<QByteArray>(read));
+        return std::move(std::get<std::vector<std::uint8_t>>(read));
     }
-    QByteArray bytes;
-    char chunk[64 * 1024];
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t chunk[64 * 1024];
+    constexpr auto kLimit = static_cast<std::size_t>(platform::kMaxPictureFileBytes);
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
-        const qint64 needed = bytes.size() + static_cast<qint64>(n);
-        if (needed > platform::kMaxPictureFileBytes) {
-            printReadFailure(err, name, tooLarge(), platform::PictureError::TooLarge);
+        if (bytes.size() + n > kLimit) {
+            printPictureFailure(err, name, {platform::PictureError::TooLarge, tooLarge()});
             return std::nullopt;
         }
-        // Grown by doubling up to the limit, never past it: the array's own
-        // growth would take twice the limit for a stream just under it.
-        if (needed > bytes.capacity())
-            bytes.reserve(std::min<qint64>(std::max<qint64>(2 * bytes.capacity(), needed), platform::kMaxPictureFileBytes));
-        bytes.append(chunk, static_cast<qsizetype>(n));
+        // Grown by doubling up to the limit, never past it.
+        if (bytes.size() + n > bytes.capacity())
+            bytes.reserve(std::min(std::max(2 * bytes.capacity(), bytes.size() + n), kLimit));
+        bytes.insert(bytes.end(), chunk, chunk + n);
     }
     if (std::ferror(in)) {
-        printReadFailure(err, name, QStringLiteral("read error"), platform::PictureError::Unreadable);
+        printPictureFailure(err, name, {platform::PictureError::Unreadable, "read error"});
         return std::nullopt;
     }
     return bytes;
 }
 
-std::optional<QImage> loadInputPicture(const QByteArray& name, std::FILE* in, std::FILE* err)
+std::unique_ptr<platform::PictureRows> openInputPicture(const std::string& name, std::span<const std::uint8_t> bytes,
+                                                        std::FILE* err)
 {
-    platform::PictureLoad load;
-    if (namesStandardInput(name)) {
-        const std::optional<QByteArray> bytes = readInputBytes(name, in, err);
-        if (!bytes)
-            return std::nullopt;
-        load = platform::decodePicture(*bytes);
-    } else {
-        load = platform::loadPictureFile(name);
+    platform::PictureOpen opened = platform::openPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
+    if (const auto* failed = std::get_if<platform::PictureFailure>(&opened)) {
+        printPictureFailure(err, name, *failed);
+        return nullptr;
     }
-    if (!load.ok()) {
-        printReadFailure(err, name, load.reason, load.error);
-        return std::nullopt;
-    }
-    return load.picture;
+    return std::move(std::get<std::unique_ptr<platform::PictureRows>>(opened));
 }
 
-bool writeOutput(const QByteArray& outputName, const std::string& content, std::FILE* out, std::FILE* err)
+void printPictureFailure(std::FILE* err, const std::string& name, const platform::PictureFailure& failure)
 {
-    if (outputName.isEmpty()) // the final flush is checked where every command ends
-        return writeStandardOutput(content, out, err, "vexmoro-convert") == ExitCode::Ok;
-    // The text as it stands, not a second copy of it.
-    const QByteArray bytes = QByteArray::fromRawData(content.data(), static_cast<qsizetype>(content.size()));
-    if (const auto failure = platform::writeFileAtomically(outputName, bytes)) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot write %1: %2\n")
-                           .arg(QString::fromStdString(printable(outputName.toStdString())), *failure));
-        return false;
-    }
-    return true;
+    std::fprintf(err, "vexmoro-convert: cannot read %s: %s (error %d)\n", inputName(name).c_str(),
+                 printable(failure.reason).c_str(), static_cast<int>(failure.error));
 }
 
 } // namespace vexmoro

@@ -1,31 +1,35 @@
 #pragma once
 // Where the character-art commands get their picture: a named file, or
 // standard input for "-", with the limits of the picture loader. Failures
-// are printed on err with the picture's name and the reason.
+// are printed on err with the picture's name and the reason. No Qt.
 
-#include <QByteArray>
-#include <QImage>
-#include <QString>
+#include "platform/files/posix_file.h"
+#include "platform/pictures/picture_rows.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
 namespace vexmoro {
 
-// How messages name the picture: the file's name, or "standard input".
-QString inputName(const QByteArray& name);
+// How messages name the picture: the file's name (printable), or "standard input".
+std::string inputName(const std::string& name);
 
-// Writes text in the locale's encoding.
-void printText(std::FILE* stream, const QString& text);
+// A file that could not be read, as the picture loader numbers and words it.
+platform::PictureFailure fileFailure(const platform::FileFailure& failure);
 
 // The bytes of the picture, at most the loader's largest file.
-std::optional<QByteArray> readInputBytes(const QByteArray& name, std::FILE* in, std::FILE* err);
+std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name, std::FILE* in, std::FILE* err);
 
-// The picture decoded, as the plain export loads it.
-std::optional<QImage> loadInputPicture(const QByteArray& name, std::FILE* in, std::FILE* err);
-
-// Writes the output to standard output, or replaces the named file whole;
-// false after a message on err.
-bool writeOutput(const QByteArray& outputName, const std::string& content, std::FILE* out, std::FILE* err);
+// The decoder of the picture in bytes (which must outlive it), as the plain
+// export opens it; empty after a message on err.
+std::unique_ptr<platform::PictureRows> openInputPicture(const std::string& name, std::span<const std::uint8_t> bytes,
+                                                        std::FILE* err);
+// Says on err why the picture did not load: "cannot read NAME: REASON (error N)".
+void printPictureFailure(std::FILE* err, const std::string& name, const platform::PictureFailure& failure);
 
 } // namespace vexmoro

@@ -8,21 +8,21 @@
 namespace vexmoro {
 namespace {
 
-std::string quoted(const QByteArray& word)
+std::string quoted(const std::string& word)
 {
     // Appended piece by piece: "'" + std::string trips GCC 12's -Wrestrict.
     std::string q(1, '\'');
-    q += printable(word.toStdString());
+    q += printable(word);
     q += '\'';
     return q;
 }
 
-std::optional<std::int32_t> wholeNumber(const QByteArray& word, std::int32_t least, std::int32_t most)
+std::optional<std::int32_t> wholeNumber(const std::string& word, std::int32_t least, std::int32_t most)
 {
     std::int64_t value = 0;
-    const char* end = word.constData() + word.size();
-    const auto [stop, error] = std::from_chars(word.constData(), end, value);
-    if (word.isEmpty() || error != std::errc{} || stop != end || value < least || value > most)
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || error != std::errc{} || stop != end || value < least || value > most)
         return std::nullopt;
     return static_cast<std::int32_t>(value);
 }
@@ -30,25 +30,25 @@ std::optional<std::int32_t> wholeNumber(const QByteArray& word, std::int32_t lea
 // Walks the words: options with their values, and the one picture.
 class Words {
 public:
-    explicit Words(const QByteArrayList& args) : m_args(args) {}
+    explicit Words(const std::vector<std::string>& args) : m_args(args) {}
 
     bool done() const { return m_at >= m_args.size(); }
     // The next word; an option written --name=value is split in two.
-    QByteArray next()
+    std::string next()
     {
-        QByteArray word = m_args[m_at++];
-        const qsizetype equals = word.indexOf('=');
-        if (word.startsWith("--") && equals > 2) {
-            m_pending = word.mid(equals + 1);
-            word.truncate(equals);
+        std::string word = m_args[m_at++];
+        const std::size_t equals = word.find('=');
+        if (word.starts_with("--") && equals != std::string::npos && equals > 2) {
+            m_pending = word.substr(equals + 1);
+            word.resize(equals);
         }
         return word;
     }
     // The value of the option just read.
-    std::optional<QByteArray> value()
+    std::optional<std::string> value()
     {
         if (m_pending) {
-            QByteArray v = *m_pending;
+            std::string v = *m_pending;
             m_pending.reset();
             return v;
         }
@@ -60,69 +60,88 @@ public:
     bool strayValue() const { return m_pending.has_value(); }
 
 private:
-    const QByteArrayList& m_args;
-    qsizetype m_at = 0;
-    std::optional<QByteArray> m_pending;
+    const std::vector<std::string>& m_args;
+    std::size_t m_at = 0;
+    std::optional<std::string> m_pending;
 };
 
 // An option that takes no value but was given one (--invert=yes).
-UsageError noValue(const QByteArray& option)
+UsageError noValue(const std::string& option)
 {
-    return UsageError{option.toStdString() + " takes no value"};
+    return UsageError{option + " takes no value"};
 }
 
-bool isOption(const QByteArray& word)
+bool isOption(const std::string& word)
 {
-    return word.startsWith('-') && word != "-";
+    return word.starts_with('-') && word != "-";
 }
 
-std::optional<UsageError> takeNumber(Words& words, const QByteArray& option, std::int32_t least, std::int32_t most,
+std::optional<UsageError> takeNumber(Words& words, const std::string& option, std::int32_t least, std::int32_t most,
                                      std::optional<std::int32_t>& into)
 {
-    const std::optional<QByteArray> word = words.value();
+    const std::optional<std::string> word = words.value();
     const std::string range = std::to_string(least) + " to " + std::to_string(most);
     if (!word)
-        return UsageError{option.toStdString() + " needs a whole number from " + range};
+        return UsageError{option + " needs a whole number from " + range};
     into = wholeNumber(*word, least, most);
     if (!into)
-        return UsageError{option.toStdString() + ": " + quoted(*word) + " is not a whole number from " + range};
+        return UsageError{option + ": " + quoted(*word) + " is not a whole number from " + range};
     return std::nullopt;
 }
 
-std::optional<UsageError> takePicture(const QByteArray& word, QByteArray& into)
+std::optional<UsageError> takePicture(const std::string& word, std::string& into)
 {
-    if (!into.isEmpty())
+    if (!into.empty())
         return UsageError{"unexpected word " + quoted(word) + " after the picture " + quoted(into)};
     into = word;
     return std::nullopt;
 }
 
-UsageError unknown(const QByteArray& word)
+// --size WxH: columns and lines.
+std::optional<UsageError> takeSize(Words& words, ExportArtOptions& o)
+{
+    const std::optional<std::string> word = words.value();
+    const std::size_t x = word ? word->find('x') : std::string::npos;
+    if (x != std::string::npos) {
+        o.columns = wholeNumber(word->substr(0, x), 1, kMaxColumns);
+        o.lines = wholeNumber(word->substr(x + 1), 1, kMaxLines);
+        if (o.columns && o.lines)
+            return std::nullopt;
+    }
+    return UsageError{"--size takes COLUMNSxLINES, from 1x1 to " + std::to_string(kMaxColumns) + "x"
+                      + std::to_string(kMaxLines) + (word ? ", not " + quoted(*word) : "")};
+}
+
+UsageError unknown(const std::string& word)
 {
     return UsageError{"unknown option " + quoted(word)};
 }
 
 } // namespace
 
-std::variant<ExportArtOptions, UsageError> parseExportArt(const QByteArrayList& args)
+std::variant<ExportArtOptions, UsageError> parseExportArt(const std::vector<std::string>& args)
 {
     ExportArtOptions o;
     Words words(args);
     bool outputGiven = false;
     while (!words.done()) {
-        const QByteArray word = words.next();
+        const std::string word = words.next();
         std::optional<UsageError> error;
         if (word == "-o") {
-            const std::optional<QByteArray> file = words.value();
+            const std::optional<std::string> file = words.value();
             if (outputGiven)
                 error = UsageError{"-o given twice"};
-            else if (!file || file->isEmpty())
+            else if (!file || file->empty())
                 error = UsageError{"-o needs a file name"};
             else
                 o.output = *file;
             outputGiven = true;
         } else if (word == "--columns") {
             error = takeNumber(words, word, 1, kMaxColumns, o.columns);
+        } else if (word == "--height") {
+            error = takeNumber(words, word, 1, kMaxLines, o.lines);
+        } else if (word == "--size") {
+            error = takeSize(words, o);
         } else if (word == "--frame") {
             error = takeNumber(words, word, 1, std::numeric_limits<std::int32_t>::max(), o.frame);
         } else if (word == "--invert") {
@@ -130,7 +149,7 @@ std::variant<ExportArtOptions, UsageError> parseExportArt(const QByteArrayList& 
             if (words.strayValue())
                 error = noValue(word);
         } else if (word == "--format") {
-            const std::optional<QByteArray> name = words.value();
+            const std::optional<std::string> name = words.value();
             if (name && (*name == "text" || *name == "html" || *name == "ansi"))
                 o.format = *name == "text" ? ArtFormat::Text : *name == "html" ? ArtFormat::Html : ArtFormat::Ansi;
             else
@@ -143,17 +162,17 @@ std::variant<ExportArtOptions, UsageError> parseExportArt(const QByteArrayList& 
         if (error)
             return *error;
     }
-    if (o.image.isEmpty())
+    if (o.image.empty())
         return UsageError{"export needs a picture: IMAGE, or - for standard input"};
     return o;
 }
 
-std::variant<PlayOptions, UsageError> parsePlay(const QByteArrayList& args)
+std::variant<PlayOptions, UsageError> parsePlay(const std::vector<std::string>& args)
 {
     PlayOptions o;
     Words words(args);
     while (!words.done()) {
-        const QByteArray word = words.next();
+        const std::string word = words.next();
         std::optional<UsageError> error;
         if (word == "--columns") {
             error = takeNumber(words, word, 1, kMaxColumns, o.columns);
@@ -171,19 +190,9 @@ std::variant<PlayOptions, UsageError> parsePlay(const QByteArrayList& args)
         if (error)
             return *error;
     }
-    if (o.gif.isEmpty())
+    if (o.gif.empty())
         return UsageError{"play needs a GIF: a file, or - for standard input"};
     return o;
 }
-
-bool needsArtExport(const QByteArrayList& args)
-{
-    if (args.isEmpty())
-        return true;
-    const bool plainShape = args.size() == 1 || (args.size() == 3 && args[1] == "-o");
-    return !plainShape || isOption(args[0]) || namesStandardInput(args[0]);
-}
-
-
 
 } // namespace vexmoro

@@ -1,56 +1,52 @@
 #pragma once
-// The command lines of the character-art options: export with --columns,
+// The command lines of the character-art options (no Qt): export with --columns,
 // --invert, --format and --frame, and play. A word that is not an option, or
 // a value out of range, gives a message that names the option.
 
-#include <QByteArray>
-#include <QByteArrayList>
+#include "tools/convert/art_format.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace vexmoro {
 
-enum class ArtFormat { Text, Html, Ansi };
-
 // The picture named "-": standard input.
-inline bool namesStandardInput(const QByteArray& name)
+inline bool namesStandardInput(const std::string& name)
 {
     return name == "-";
 }
 
 struct ExportArtOptions {
-    QByteArray image; // native bytes, or "-"
-    QByteArray output; // empty: standard output
+    std::string image; // native bytes, or "-"
+    std::string output; // empty: standard output
     std::optional<std::int32_t> columns;
+    std::optional<std::int32_t> lines; // --height, or the H of --size
     bool invert = false;
     ArtFormat format = ArtFormat::Text;
     std::optional<std::int32_t> frame;
 };
 
 struct PlayOptions {
-    QByteArray gif;
+    std::string gif;
     std::optional<std::int32_t> columns;
     bool invert = false;
     bool colour = false;
     std::optional<std::int32_t> loops; // empty: the GIF's own count
 };
 
-// Largest number of columns: a picture's largest side.
+// Largest number of columns: a picture's largest side; of lines, half of it.
 inline constexpr std::int32_t kMaxColumns = 32767;
+inline constexpr std::int32_t kMaxLines = kMaxColumns / 2;
 
 struct UsageError {
     std::string message; // one line, without the program's name
 };
 
 // args: the words after "export" / "play".
-std::variant<ExportArtOptions, UsageError> parseExportArt(const QByteArrayList& args);
-std::variant<PlayOptions, UsageError> parsePlay(const QByteArrayList& args);
-
-// Whether an export command line needs more than the plain export: a word
-// other than IMAGE and -o FILE, or the picture on standard input.
-bool needsArtExport(const QByteArrayList& args);
+std::variant<ExportArtOptions, UsageError> parseExportArt(const std::vector<std::string>& args);
+std::variant<PlayOptions, UsageError> parsePlay(const std::vector<std::string>& args);
 
 } // namespace vexmoro

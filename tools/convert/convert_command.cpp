@@ -2,18 +2,18 @@
 
 #include "charart/box_cursor.h"
 #include "charart/box_text.h"
-#include "charart/export_text.h"
 #include "platform/files/posix_file.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/picture_pixels.h"
 #include "platform/pictures/qt_module_reader.h"
+#include "tools/convert/art_command.h"
+#include "tools/convert/art_input.h"
 #include "tools/printable_text.h"
 #include "tools/standard_output.h"
 
 #include <algorithm>
 #include <charconv>
 
-#include <dlfcn.h>
 #include <optional>
 #include <string>
 #include <variant>
@@ -22,29 +22,34 @@ namespace vexmoro {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi] [--frame K]\n"
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
+    "                              [--format text|html|ansi] [--frame K]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
     "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
     "       vexmoro-convert [COMMAND] --help\n";
 
 // On standard output for --help; the manual page is rendered from these.
 constexpr const char* kProgramHelp =
-    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi]\n"
-    "                              [--frame K]\n"
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
+    "                              [--format text|html|ansi] [--frame K]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
     "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
     "       vexmoro-convert [COMMAND] --help\n"
     "Character art of a picture without a window. vexmoro-convert COMMAND --help tells more.\n";
 
 constexpr const char* kExportHelp =
-    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--invert] [--format text|html|ansi]\n"
-    "                              [--frame K]\n"
+    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
+    "                              [--format text|html|ansi] [--frame K]\n"
     "Writes the character art of a picture: a character for every pixel column and a line for\n"
-    "every second pixel row. Without options it is the text that Save writes (CR LF line ends).\n"
+    "every second pixel row. Without options it is the text that Save writes (CR LF line ends);\n"
+    "on a terminal, text and ansi art too wide or too tall for it is shrunk to fit both ways,\n"
+    "keeping proportions (a cell is about twice as tall as wide).\n"
     "  IMAGE            a picture file (JPEG, PNG, BMP, GIF, ...); - reads it from standard input\n"
     "  -o FILE          write FILE (replaced whole) instead of standard output\n"
     "  --columns N      resize the picture to N pixels wide (1..32767) and proportionally high,\n"
     "                   averaging areas in linear light: lines of exactly N characters\n"
+    "  --height N       N lines (1..16383), the picture 2N pixels high and proportionally wide\n"
+    "  --size WxH       W columns and H lines, the picture stretched to them\n"
     "  --invert         light characters for dark places, for light text on a dark background\n"
     "  --format text    plain text, CR LF line ends (the default)\n"
     "  --format html    a standalone HTML page, every character in its cell's colour\n"
@@ -67,26 +72,12 @@ constexpr const char* kPlayHelp =
     "draws it and at its timing (the GIF's delays, at least 50 ms a frame, and its loop count).\n"
     "Keys: q quits (so does Ctrl+C). Standard output must be a terminal.\n"
     "  GIF              a GIF file; - reads it from standard input\n"
-    "  --columns N      N characters wide (1..32767); default: the GIF's width, or the\n"
-    "                   terminal's when the GIF is wider (followed when the terminal is resized)\n"
+    "  --columns N      N characters wide (1..32767); default: the GIF's width, shrunk to fit the\n"
+    "                   terminal's width and height (followed when the terminal is resized)\n"
     "  --invert         light characters for dark places, for a dark terminal\n"
     "  --color          colour every character with 24-bit terminal colours\n"
     "  --loops N        stop after N passes (0: endless); default: the GIF's own count\n"
     "Exit codes: 0 done, 2 usage error (or no terminal), 3 GIF not readable.\n";
-
-// The module of the commands with the character-art options, which link Qt.
-constexpr const char* kArtModule = "vexmoro-convert-art.so";
-
-// Whether an export command line needs more than the plain export: a word
-// other than IMAGE and -o FILE, or the picture on standard input.
-bool needsArtExport(const std::vector<std::string>& arguments)
-{
-    if (arguments.size() < 2)
-        return true;
-    const std::string& image = arguments[1];
-    const bool plainShape = arguments.size() == 2 || (arguments.size() == 4 && arguments[2] == "-o");
-    return !plainShape || image.starts_with('-');
-}
 
 bool isHelpRequest(const std::vector<std::string>& words)
 {
@@ -106,15 +97,11 @@ const char* helpOf(const std::string& command)
 
 // Largest text the tool builds: a box past this is a typing slip, not art.
 constexpr std::int64_t kMaxTextBytes = 256 * 1024 * 1024;
-// The export's text goes out in pieces of about this size.
-constexpr std::size_t kWriteChunk = 64 * 1024;
 
 // Names stay the command line's bytes all the way to the system, which need
 // not be UTF-8; only messages show them as text.
 struct Options {
-    std::string command;
     std::string image;
-    std::string output;
     std::optional<std::pair<std::int32_t, std::int32_t>> box;
     std::pair<std::int32_t, std::int32_t> at{0, 0};
 };
@@ -147,23 +134,19 @@ bool takePair(const std::vector<std::string>& args, std::size_t& i, std::pair<st
     return true;
 }
 
+// The words of preview.
 std::optional<Options> parse(const std::vector<std::string>& args)
 {
-    if (args.size() < 2 || (args[0] != "export" && args[0] != "preview"))
+    if (args.size() < 2 || args[0] != "preview")
         return std::nullopt;
-    Options o{args[0], args[1], {}, {}, {}};
-    const bool isExport = o.command == "export";
+    Options o{args[1], {}, {}};
     for (std::size_t i = 2; i < args.size(); ++i) {
-        if (isExport && args[i] == "-o" && i + 1 < args.size() && o.output.empty()) {
-            o.output = args[++i];
-            if (o.output.empty())
-                return std::nullopt; // an empty name names no file, not standard output
-        } else if (!isExport && args[i] == "--box") {
+        if (args[i] == "--box") {
             std::pair<std::int32_t, std::int32_t> box;
             if (!takePair(args, i, box))
                 return std::nullopt;
             o.box = box;
-        } else if (!isExport && args[i] == "--at") {
+        } else if (args[i] == "--at") {
             if (!takePair(args, i, o.at) || o.at.first < 0 || o.at.second < 0)
                 return std::nullopt;
         } else {
@@ -176,58 +159,6 @@ std::optional<Options> parse(const std::vector<std::string>& args)
 void print(std::FILE* stream, const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stream);
-}
-
-// Where the text goes: standard output, or the file of -o, replaced only
-// once the whole text is in it.
-class TextOutput {
-public:
-    TextOutput(std::FILE* out, const std::string& path)
-        : m_out(out)
-    {
-        if (!path.empty())
-            m_file.emplace(path);
-    }
-    std::optional<std::string> open() { return m_file ? m_file->open() : std::nullopt; }
-    // False once standard output has failed (said on err); a file's
-    // failure is told by finish().
-    bool write(const std::string& text, std::FILE* err)
-    {
-        if (m_file) {
-            m_file->write(text.data(), text.size());
-            return true;
-        }
-        return writeStandardOutput(text, m_out, err, "vexmoro-convert") == ExitCode::Ok;
-    }
-    // A file's failure; standard output is flushed and checked at the end.
-    std::optional<std::string> finish() { return m_file ? m_file->commit() : std::nullopt; }
-
-private:
-    std::FILE* m_out;
-    std::optional<platform::OutputFile> m_file;
-};
-
-// The export as the picture decodes: each line needs rows y and y + 1 only,
-// so two rows are all that is held, whatever the picture's height.
-ExitCode exportRows(platform::PictureRows& rows, TextOutput& output, std::FILE* err)
-{
-    const std::int32_t width = rows.width(), height = rows.height();
-    std::vector<std::uint32_t> upper(static_cast<std::size_t>(width)), lower(upper.size());
-    std::string pending;
-    for (std::int32_t y = 0; y <= height; y += 2) {
-        const bool hasUpper = y < height, hasLower = y + 1 < height;
-        if ((hasUpper && !rows.readRow(upper)) || (hasLower && !rows.readRow(lower)))
-            return ExitCode::InputUnreadable;
-        const platform::RowPairPixels pixels(y, hasUpper ? std::span<const std::uint32_t>(upper) : std::span<const std::uint32_t>(),
-                                             hasLower ? std::span<const std::uint32_t>(lower) : std::span<const std::uint32_t>());
-        pending += charart::gridText(pixels, charart::CellGrid{0, width, 1, y, y, 2}, 1);
-        if (pending.size() >= kWriteChunk) {
-            if (!output.write(pending, err))
-                return ExitCode::WriteFailed;
-            pending.clear();
-        }
-    }
-    return output.write(pending, err) ? ExitCode::Ok : ExitCode::WriteFailed;
 }
 
 // The preview text of the box at the cursor (COL, ROW), or empty with a message.
@@ -243,53 +174,13 @@ std::optional<std::string> previewText(const Options& o, const platform::Picture
     return charart::convertBoxText(pixels, *box, 1);
 }
 
-std::string fileReason(const platform::FileFailure& f)
-{
-    switch (f.kind) {
-    case platform::FileFailure::Kind::Missing:
-    case platform::FileFailure::Kind::Unreadable:
-        return f.reason;
-    case platform::FileFailure::Kind::Folder:
-        return "is a folder";
-    case platform::FileFailure::Kind::NotAFile:
-        return "not a picture file";
-    case platform::FileFailure::Kind::TooLarge:
-        break;
-    }
-    return "file larger than " + std::to_string(platform::kMaxPictureFileBytes / (1024 * 1024)) + " MiB is too large";
-}
-
-platform::PictureError fileError(platform::FileFailure::Kind kind)
-{
-    switch (kind) {
-    case platform::FileFailure::Kind::Missing:
-        return platform::PictureError::MissingFile;
-    case platform::FileFailure::Kind::Unreadable:
-    case platform::FileFailure::Kind::Folder:
-        return platform::PictureError::Unreadable;
-    case platform::FileFailure::Kind::NotAFile:
-        return platform::PictureError::NotAPicture;
-    case platform::FileFailure::Kind::TooLarge:
-        break;
-    }
-    return platform::PictureError::TooLarge;
-}
-
 ExitCode unreadable(const Options& o, const platform::PictureFailure& failure, std::FILE* err)
 {
-    print(err, "vexmoro-convert: cannot read " + printable(o.image) + ": " + printable(failure.reason) + " (error "
-                   + std::to_string(static_cast<int>(failure.error)) + ")\n");
+    printPictureFailure(err, o.image, failure);
     return ExitCode::InputUnreadable;
 }
 
-ExitCode unwritable(const Options& o, const std::string& reason, std::FILE* err)
-{
-    print(err, "vexmoro-convert: cannot write " + printable(o.output) + ": " + printable(reason) + "\n");
-    return ExitCode::WriteFailed;
-}
-
-ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
-                 ArtCommand art);
+ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err);
 
 } // namespace
 
@@ -298,41 +189,23 @@ ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* out, s
     return runConvert(arguments, stdin, out, err);
 }
 
-ExitCode runArtFromModule(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
-{
-    using RunArt = int (*)(const std::vector<std::string>*, std::FILE*, std::FILE*, std::FILE*);
-    static const auto [run, failure] = [] {
-        std::string reason;
-        void* handle = platform::openProgramModule(kArtModule, reason);
-        auto found = handle != nullptr ? reinterpret_cast<RunArt>(::dlsym(handle, "vexmoroRunArt")) : nullptr;
-        return std::pair{found, found != nullptr || handle == nullptr ? reason : std::string(::dlerror())};
-    }();
-    if (run == nullptr) {
-        print(err, "vexmoro-convert: the character-art commands cannot be loaded: " + failure + "\n");
-        return ExitCode::Usage;
-    }
-    return static_cast<ExitCode>(run(&arguments, in, out, err));
-}
-
-ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
-                    ArtCommand art)
+ExitCode runConvert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     // Whatever the command, text lost on standard output is a failure.
-    return finishStandardOutput(convert(arguments, in, out, err, art), out, err, "vexmoro-convert");
+    return finishStandardOutput(convert(arguments, in, out, err), out, err, "vexmoro-convert");
 }
 
 namespace {
 
-ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err,
-                 ArtCommand art)
+ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     if (isHelpRequest(arguments)) {
         std::fputs(helpOf(arguments.empty() ? std::string() : arguments[0]), out);
         return ExitCode::Ok;
     }
     const std::string command = arguments.empty() ? std::string() : arguments[0];
-    if (command == "play" || (command == "export" && needsArtExport(arguments)))
-        return art(arguments, in, out, err);
+    if (command == "play" || command == "export")
+        return runArtCommand(arguments, in, out, err);
     const std::optional<Options> options = parse(arguments);
     if (!options) {
         std::fputs(kUsage, err);
@@ -342,33 +215,9 @@ ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::
     const std::variant<std::vector<std::uint8_t>, platform::FileFailure> file =
         platform::readWholeRegularFile(options->image, platform::kMaxPictureFileBytes);
     if (const auto* failed = std::get_if<platform::FileFailure>(&file))
-        return unreadable(*options, {fileError(failed->kind), fileReason(*failed)}, err);
-    const std::vector<std::uint8_t>& bytes = std::get<std::vector<std::uint8_t>>(file);
-
-    std::string text;
-    if (options->command == "export") {
-        platform::PictureOpen opened =
-            platform::openPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
-        if (const auto* failed = std::get_if<platform::PictureFailure>(&opened))
-            return unreadable(*options, *failed, err);
-        platform::PictureRows& rows = *std::get<std::unique_ptr<platform::PictureRows>>(opened);
-        TextOutput output(out, options->output);
-        if (const std::optional<std::string> failure = output.open())
-            return unwritable(*options, *failure, err);
-        // A picture that stops decoding part way leaves the text it made on
-        // standard output; a file of -o is not replaced.
-        const ExitCode exported = exportRows(rows, output, err);
-        if (exported == ExitCode::InputUnreadable)
-            return unreadable(*options, rows.failure(), err);
-        if (exported != ExitCode::Ok)
-            return exported;
-        if (const std::optional<std::string> failure = output.finish())
-            return unwritable(*options, *failure, err);
-        return ExitCode::Ok;
-    }
-
-    std::variant<platform::Picture, platform::PictureFailure> read =
-        platform::readPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
+        return unreadable(*options, fileFailure(*failed), err);
+    std::variant<platform::Picture, platform::PictureFailure> read = platform::readPicture(
+        std::get<std::vector<std::uint8_t>>(file), platform::kWhiteBackground, platform::readWithQtModule);
     if (const auto* failed = std::get_if<platform::PictureFailure>(&read))
         return unreadable(*options, *failed, err);
     const platform::PicturePixels pixels(std::get<platform::Picture>(read));

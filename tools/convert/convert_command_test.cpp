@@ -1,7 +1,6 @@
 #include "tools/convert/convert_command.h"
 
 #include "tools/captured_run.h"
-#include "tools/convert/art_command.h"
 
 #include "charart/export_text.h"
 #include "platform/pictures/image_pixels.h"
@@ -26,7 +25,7 @@ CapturedRun run(const QByteArrayList& args)
     std::vector<std::string> words;
     for (const QByteArray& a : args)
         words.push_back(a.toStdString());
-    return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(words, stdin, out, err, runArtCommand); });
+    return captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(words, stdin, out, err); });
 }
 
 // The words as the system's names for files: what a shell hands the program.

@@ -5,13 +5,13 @@
 
 #include "tools/exit_code.h"
 
-#include <QByteArrayList>
-
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace vexmoro {
 
 // args: the words after "export".
-ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out, std::FILE* err);
+ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err);
 
 } // namespace vexmoro

@@ -1,10 +1,12 @@
-#include "tools/convert/art_command.h"
 #include "tools/convert/convert_command.h"
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/test_support/test_gif_writer.h"
+#include "charart/cell_art.h"
 #include "charart/export_text.h"
+#include "charart/resample.h"
+#include "platform/pictures/image_pixels.h"
 #include "tools/captured_run.h"
 
 #include <QFile>
@@ -13,6 +15,10 @@
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <functional>
 #include <regex>
@@ -33,7 +39,7 @@ CapturedRun run(const QStringList& args, const QString& standardInput = {})
     std::vector<std::string> line;
     for (const QByteArray& w : words)
         line.push_back(w.toStdString());
-    CapturedRun r = captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(line, in, out, err, runArtCommand); });
+    CapturedRun r = captureRun([&](std::FILE* out, std::FILE* err) { return runConvert(line, in, out, err); });
     if (in != stdin)
         std::fclose(in);
     return r;
@@ -211,6 +217,133 @@ TEST_F(ExportOptions, EachOptionAgainstWhatItPromises)
     }
 }
 
+// The export streams: a line is made as soon as its rows are decoded (and,
+// resized, as soon as the rows it averages are in), never from the whole
+// picture. Made so, every format must still equal the art of the whole
+// picture, byte for byte, at odd and even sizes, shrunk and enlarged.
+TEST_F(ExportOptions, StreamedArtEqualsTheArtOfTheWholePicture)
+{
+    QImage noisy(37, 23, QImage::Format_RGB32);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < noisy.height(); ++y)
+        for (int x = 0; x < noisy.width(); ++x) {
+            state = state * 1103515245u + 12345u;
+            noisy.setPixel(x, y, (state >> 8) & 0xFFFFFF);
+        }
+    const QString file = save(noisy, "noisy.png");
+    const platform::ImagePixels pixels(noisy);
+
+    struct Case { const char* format; std::optional<std::int32_t> columns; bool invert; };
+    const Case cases[] = {
+        {"text", {}, false}, {"ansi", {}, false}, {"html", {}, true},  {"text", 11, true},
+        {"ansi", 9, false},  {"html", 10, false}, {"ansi", 80, true},  {"html", 37, false},
+    };
+    for (const Case& c : cases) {
+        QStringList args{"export", file, "--format", c.format};
+        if (c.columns)
+            args << "--columns" << QString::number(*c.columns);
+        if (c.invert)
+            args << "--invert";
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const charart::Shade shade = c.invert ? charart::Shade::Inverted : charart::Shade::Normal;
+        const charart::CellColours colours =
+            std::string(c.format) == "text" ? charart::CellColours::None : charart::CellColours::Mean;
+        charart::ArtCells whole;
+        if (c.columns) {
+            const auto height = static_cast<std::int32_t>(*charart::proportionalHeight(37, 23, *c.columns));
+            const charart::RgbPicture resized = charart::resampleArea(pixels, 37, 23, *c.columns, height);
+            whole = charart::artCells(resized, charart::fittedGrid(*c.columns, height), shade, colours);
+        } else {
+            whole = charart::artCells(pixels, charart::exportGrid(37, 23, 1), shade, colours);
+        }
+        const std::string expected =
+            std::string(c.format) == "text" ? charart::artText(whole, "\r\n")
+            : std::string(c.format) == "ansi"
+                ? charart::artAnsi(whole)
+                : charart::artHtml(whole, file.toStdString(),
+                                   c.invert ? charart::PageBackground::Black : charart::PageBackground::White);
+        const CapturedRun r = run(args);
+        EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
+        EXPECT_EQ(r.out, expected);
+    }
+}
+
+// Art on standard output as a terminal of columns x rows shows it (raw, so
+// line ends arrive as written).
+std::string onTerminal(QStringList args, std::uint16_t columns, std::uint16_t rows)
+{
+    winsize size{rows, columns, 0, 0};
+    int master = -1, slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0)
+        return "no pseudo-terminal";
+    termios raw{};
+    ::tcgetattr(slave, &raw);
+    ::cfmakeraw(&raw);
+    ::tcsetattr(slave, TCSANOW, &raw);
+    std::FILE* out = ::fdopen(slave, "w");
+    std::FILE* err = std::tmpfile();
+    std::vector<std::string> line;
+    for (const QString& a : args)
+        line.push_back(QFile::encodeName(a).toStdString());
+    const ExitCode code = runConvert(line, stdin, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    std::string shown;
+    char bytes[4096];
+    for (ssize_t n; (n = ::read(master, bytes, sizeof bytes)) > 0;)
+        shown.append(bytes, static_cast<std::size_t>(n));
+    ::close(master);
+    return code == ExitCode::Ok ? shown : "failed";
+}
+
+// Lines of art too wide for the terminal wrapped into a mess, and a picture
+// taller than the window scrolled out of sight: on a terminal the art fits
+// both ways, proportions kept; asked-for sizes and other outputs are left alone.
+TEST_F(ExportOptions, ArtOnATerminalFitsItsWidthAndHeight)
+{
+    const std::string plain = run({"export", m_picture}).out; // 40 x 20 pixels: 11 lines of 41
+    struct Case { const char* name; QStringList options; std::uint16_t columns, rows; std::size_t lines, width; };
+    const Case cases[] = {
+        {"room enough: the export's own grid", {}, 80, 24, 11, 41},
+        {"narrow: 20 x 10 pixels", {}, 20, 24, 5, 20},
+        {"low: 3 lines and the prompt's, 12 x 6 pixels", {}, 80, 4, 3, 12},
+        {"narrow and low: the lower bound wins", {}, 20, 4, 3, 12},
+        {"--columns is what was asked for", {"--columns", "30"}, 20, 4, 8, 30},
+        {"--height alone keeps proportions", {"--height", "2"}, 80, 24, 2, 8},
+        {"ansi fits too", {"--format", "ansi"}, 20, 24, 5, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown = withoutSequences(onTerminal(QStringList{"export", m_picture} + c.options, c.columns, c.rows));
+        const bool ansi = c.options.contains("ansi");
+        const std::vector<std::string> lines = linesOf(shown, ansi ? "\n" : "\r\n");
+        ASSERT_EQ(lines.size(), c.lines) << shown;
+        for (const std::string& l : lines)
+            EXPECT_EQ(l.size(), c.width);
+        if (c.columns == 80 && c.rows == 24 && c.options.isEmpty()) {
+            EXPECT_EQ(shown, plain) << "byte for byte the export a pipe gets";
+        }
+    }
+    EXPECT_EQ(withLf(preText(onTerminal({"export", m_picture, "--format", "html"}, 20, 4))), withLf(plain))
+        << "a page is not fitted: the browser scrolls it";
+
+    struct Piped { const char* name; QStringList options; std::size_t lines, width; };
+    const Piped piped[] = {
+        {"--height keeps proportions: 20 x 10 pixels", {"--height", "5"}, 5, 20},
+        {"--size stretches: 7 x 6 pixels", {"--size", "7x3"}, 3, 7},
+        {"--columns with --height stretches", {"--columns", "4", "--height", "6"}, 6, 4},
+    };
+    for (const Piped& c : piped) {
+        SCOPED_TRACE(c.name);
+        const CapturedRun r = run(QStringList{"export", m_picture} + c.options);
+        EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
+        const std::vector<std::string> lines = linesOf(r.out, "\r\n");
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const std::string& l : lines)
+            EXPECT_EQ(l.size(), c.width);
+    }
+}
+
 TEST_F(ExportOptions, InvertTurnsWhiteDenseAndBlackBlankAndLeavesTheOutsideBlank)
 {
     // 6 x 4: 3 lines of 7, the last column and the last line outside the picture.
@@ -250,6 +383,11 @@ TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
         {"columns making too tall a picture", {"export", m_picture, "--columns", "32767"}, ExitCode::Usage,
          "--columns 32767: the picture would be 32767 x 16384"},
         {"unknown format", {"export", m_picture, "--format", "pdf"}, ExitCode::Usage, "--format takes text, html or ansi, not 'pdf'"},
+        {"size with a zero", {"export", m_picture, "--size", "0x5"}, ExitCode::Usage, "--size takes COLUMNSxLINES"},
+        {"size without lines", {"export", m_picture, "--size", "80"}, ExitCode::Usage, "not '80'"},
+        {"height zero", {"export", m_picture, "--height", "0"}, ExitCode::Usage, "--height: '0'"},
+        {"height making too wide a picture", {"export", m_picture, "--height", "16383"}, ExitCode::Usage,
+         "--height 16383: the picture would be 65532 x 32766"},
         {"frame zero", {"export", m_gif, "--frame", "0"}, ExitCode::Usage, "--frame: '0'"},
         {"frame past the count", {"export", m_gif, "--frame", "4"}, ExitCode::Usage, "--frame 4: " + m_gif.toStdString() + " has 3 frames"},
         {"frame of a picture that is no GIF", {"export", m_picture, "--frame", "1"}, ExitCode::Usage, "is not a GIF"},

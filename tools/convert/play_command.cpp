@@ -1,7 +1,8 @@
 #include "tools/convert/play_command.h"
 
 #include "charart/resample.h"
-#include "platform/pictures/picture_file.h"
+#include "platform/pictures/picture_limits.h"
+#include "tools/convert/art_fit.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
@@ -71,13 +72,13 @@ struct Ending {
 class Player {
 public:
     Player(TerminalSession& terminal, SignalPipe& caught, FramePreparer& frames, const Pipe& wake,
-           const PlayOptions& options, std::int32_t gifWidth)
+           const PlayOptions& options, ArtSize gif)
         : m_terminal(terminal)
         , m_signals(caught)
         , m_frames(frames)
         , m_wake(wake)
         , m_options(options)
-        , m_gifWidth(gifWidth)
+        , m_gif(gif)
         , m_style{options.invert ? charart::Shade::Inverted : charart::Shade::Normal,
                   options.colour ? charart::CellColours::Mean : charart::CellColours::None}
         , m_size(terminal.size())
@@ -114,7 +115,7 @@ public:
 private:
     std::int32_t columnsFor(TerminalSize size) const
     {
-        return m_options.columns.value_or(std::min(m_gifWidth, size.columns));
+        return m_options.columns.value_or(fittedSize(m_gif, {size.columns, size.rows}).width);
     }
 
     Clock::time_point due(const PreparedFrame& frame) const
@@ -222,7 +223,7 @@ private:
     FramePreparer& m_frames;
     const Pipe& m_wake;
     const PlayOptions& m_options;
-    std::int32_t m_gifWidth;
+    ArtSize m_gif;
     ArtStyle m_style;
     TerminalSize m_size;
     std::int32_t m_columns;
@@ -234,7 +235,7 @@ private:
 
 } // namespace
 
-ExitCode runPlay(const QByteArrayList& args, std::FILE* in, std::FILE* out, std::FILE* err)
+ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     const std::variant<PlayOptions, UsageError> parsed = parsePlay(args);
     if (const auto* usage = std::get_if<UsageError>(&parsed))
@@ -245,38 +246,35 @@ ExitCode runPlay(const QByteArrayList& args, std::FILE* in, std::FILE* out, std:
         return usageError(err, "play draws on a terminal, and standard output is not one; "
                                "export --frame K converts one frame for a script");
 
-    const std::optional<QByteArray> bytes = readInputBytes(o.gif, in, err);
+    const std::optional<std::vector<std::uint8_t>> bytes = readInputBytes(o.gif, in, err);
     if (!bytes)
         return ExitCode::InputUnreadable;
     auto gif = std::make_unique<ComposedGif>();
-    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                                             static_cast<std::size_t>(bytes->size()));
-    if (!ComposedGif::looksLikeGif(span)) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: not a GIF\n").arg(inputName(o.gif)));
+    if (!ComposedGif::looksLikeGif(*bytes)) {
+        std::fprintf(err, "vexmoro-convert: cannot read %s: not a GIF\n", inputName(o.gif).c_str());
         return ExitCode::InputUnreadable;
     }
-    // Drawn at the width the terminal shows (or --columns): a GIF far wider
+    // Drawn at the width the terminal shows (or --columns): a GIF far larger
     // than the terminal is never drawn whole for every frame.
     const FrameShowing showing{[&](PictureSize extent) {
-                                   const std::int32_t columns =
-                                       o.columns.value_or(std::min(extent.width, terminalSize(outFd).columns));
+                                   const TerminalSize room = terminalSize(outFd);
+                                   const std::int32_t columns = o.columns.value_or(
+                                       fittedSize({extent.width, extent.height}, {room.columns, room.rows}).width);
                                    const std::int64_t rows =
                                        charart::proportionalHeight(extent.width, extent.height, columns).value_or(1);
                                    return PictureSize{columns, static_cast<std::int32_t>(std::min<std::int64_t>(rows, kMaxColumns))};
                                },
                                4 * FramePreparer::kPictureCopies};
-    const anigif::LoadResult loaded = gif->load(span, showing);
+    const anigif::LoadResult loaded = gif->load(*bytes, showing);
     if (!loaded) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2\n")
-                           .arg(inputName(o.gif), QString::fromStdString(gifLoadReason(loaded))));
+        std::fprintf(err, "vexmoro-convert: cannot read %s: %s\n", inputName(o.gif).c_str(),
+                     gifLoadReason(loaded).c_str());
         return ExitCode::InputUnreadable;
     }
     const PictureSize extent = gif->extent();
     if (!platform::withinPictureLimits(extent.width, extent.height)) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: a GIF of %2 x %3 pixels is too large\n")
-                           .arg(inputName(o.gif))
-                           .arg(extent.width)
-                           .arg(extent.height));
+        std::fprintf(err, "vexmoro-convert: cannot read %s: a GIF of %d x %d pixels is too large\n",
+                     inputName(o.gif).c_str(), extent.width, extent.height);
         return ExitCode::InputUnreadable;
     }
     if (o.columns) {
@@ -293,16 +291,17 @@ ExitCode runPlay(const QByteArrayList& args, std::FILE* in, std::FILE* out, std:
         SignalPipe caught;
         TerminalSession terminal(outFd);
         const Pipe wake;
-        const std::int32_t gifWidth = extent.width;
+        const ArtSize gifSize{extent.width, extent.height};
         const PlayOptions& options = o;
         // The player reads the terminal's size first: the preparer starts at its width.
         std::optional<Player> player;
         std::optional<FramePreparer> frames;
         const ArtStyle style{o.invert ? charart::Shade::Inverted : charart::Shade::Normal,
                              o.colour ? charart::CellColours::Mean : charart::CellColours::None};
-        const std::int32_t columns = o.columns.value_or(std::min(gifWidth, terminal.size().columns));
+        const TerminalSize size = terminal.size();
+        const std::int32_t columns = o.columns.value_or(fittedSize(gifSize, {size.columns, size.rows}).width);
         frames.emplace(std::move(gif), o.loops, style, columns, wake.writeFd());
-        player.emplace(terminal, caught, *frames, wake, options, gifWidth);
+        player.emplace(terminal, caught, *frames, wake, options, gifSize);
         frames->start();
         ending = terminal.enter() ? player->run() : Ending{ExitCode::WriteFailed, 0};
         // The thread stops before the terminal is given back.

@@ -9,7 +9,8 @@
 
 #include "tools/exit_code.h"
 
-#include <QByteArrayList>
+#include <string>
+#include <vector>
 
 #include <cstdio>
 
@@ -17,6 +18,6 @@ namespace vexmoro {
 
 // args: the words after "play"; in: where "-" reads the GIF from; out must
 // be a terminal.
-ExitCode runPlay(const QByteArrayList& args, std::FILE* in, std::FILE* out, std::FILE* err);
+ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err);
 
 } // namespace vexmoro

@@ -1,0 +1,73 @@
+// Symbol art of a JPEG or PNG on the engine alone, for bench/fidelity and the
+// whole-program timings while the converter's options are being built:
+//   bench_symbol_art FILE COLUMNS LINES ascii|blocks|braille [light|dark] [none|ordered|diffusion]
+// writes the text, monochrome, to standard output. The picture streams
+// through: one decoded row and one line of samples at a time.
+#include "charart/cell_matcher.h"
+#include "platform/fonts/glyph_font.h"
+#include "platform/pictures/picture_decoder.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv)
+{
+    if (argc < 5) {
+        std::fprintf(stderr, "usage: bench_symbol_art FILE COLUMNS LINES ascii|blocks|braille [light|dark] [dither]\n");
+        return 2;
+    }
+    charart::MatchStyle style;
+    const std::optional<charart::SymbolSet> symbols = charart::symbolSetNamed(argv[4]);
+    const std::optional<charart::Background> background = charart::backgroundNamed(argc > 5 ? argv[5] : "light");
+    const std::optional<charart::Dither> dither = charart::ditherNamed(argc > 6 ? argv[6] : "none");
+    const int columns = std::atoi(argv[2]);
+    const int lines = std::atoi(argv[3]);
+    if (!symbols || *symbols == charart::SymbolSet::Design || !background || !dither || columns < 1 || lines < 1) {
+        std::fprintf(stderr, "bench_symbol_art: bad arguments\n");
+        return 2;
+    }
+    style.symbols = *symbols;
+    style.background = *background;
+    style.dither = *dither;
+
+    std::vector<charart::GlyphShape> ascii;
+    if (style.symbols == charart::SymbolSet::Ascii) {
+        auto made = platform::asciiShapes(platform::GlyphFont::defaultPath().value_or(""));
+        if (!std::holds_alternative<std::vector<charart::GlyphShape>>(made)) {
+            std::fprintf(stderr, "bench_symbol_art: no DejaVu Sans Mono\n");
+            return 1;
+        }
+        ascii = std::get<std::vector<charart::GlyphShape>>(std::move(made));
+    }
+
+    std::ifstream file(argv[1], std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    platform::PictureOpen opened = platform::openPicture(bytes, platform::kWhiteBackground, nullptr);
+    if (!std::holds_alternative<std::unique_ptr<platform::PictureRows>>(opened)) {
+        std::fprintf(stderr, "bench_symbol_art: %s\n", std::get<platform::PictureFailure>(opened).reason.c_str());
+        return 1;
+    }
+    platform::PictureRows& rows = *std::get<std::unique_ptr<platform::PictureRows>>(opened);
+    charart::CellSampler sampler(rows.width(), rows.height(), columns, lines, charart::PixelOrder::Argb);
+    charart::CellMatcher matcher(style, ascii, columns);
+    const charart::RowReader read = [&rows](std::span<std::uint32_t> row) { return rows.readRow(row); };
+    charart::SampleLine samples;
+    std::vector<charart::MatchedCell> cells(static_cast<std::size_t>(columns));
+    std::string text;
+    for (int line = 0; line < lines; ++line) {
+        if (!sampler.nextLine(read, samples)) {
+            std::fprintf(stderr, "bench_symbol_art: %s\n", rows.failure().reason.c_str());
+            return 1;
+        }
+        matcher.matchLine(samples, cells);
+        text.clear();
+        for (const charart::MatchedCell& cell : cells)
+            charart::appendUtf8(text, cell.glyph);
+        text += '\n';
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    }
+    return 0;
+}
