@@ -1,7 +1,8 @@
 // Symbol art of a JPEG or PNG on the engine alone, for bench/fidelity and the
 // whole-program timings while the converter's options are being built:
-//   bench_symbol_art FILE COLUMNS LINES ascii|blocks|braille [light|dark] [none|ordered|diffusion]
-// writes the text, monochrome, to standard output. The picture streams
+//   bench_symbol_art FILE COLUMNS LINES ascii|blocks|braille [light|dark] [none|ordered|diffusion] [pair]
+// writes the text to standard output: monochrome, or with pair each cell in
+// its colour pair as 24-bit terminal sequences. The picture streams
 // through: one decoded row and one line of samples at a time.
 #include "charart/cell_matcher.h"
 #include "platform/fonts/glyph_font.h"
@@ -11,12 +12,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: bench_symbol_art FILE COLUMNS LINES ascii|blocks|braille [light|dark] [dither]\n");
+        std::fprintf(stderr, "usage: bench_symbol_art FILE COLUMNS LINES ascii|blocks|braille [light|dark] [dither] [pair]\n");
         return 2;
     }
     charart::MatchStyle style;
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     style.symbols = *symbols;
     style.background = *background;
     style.dither = *dither;
+    if (argc > 7 && std::string_view(argv[7]) == "pair")
+        style.colouring = charart::Colouring::Pair;
 
     std::vector<charart::GlyphShape> ascii;
     if (style.symbols == charart::SymbolSet::Ascii) {
@@ -64,9 +68,17 @@ int main(int argc, char** argv)
         }
         matcher.matchLine(samples, cells);
         text.clear();
-        for (const charart::MatchedCell& cell : cells)
+        for (const charart::MatchedCell& cell : cells) {
+            if (style.colouring == charart::Colouring::Pair) {
+                const auto f = static_cast<std::uint32_t>(cell.foreground);
+                const auto b = static_cast<std::uint32_t>(cell.background);
+                text += "\x1b[38;2;" + std::to_string(f & 0xFF) + ';' + std::to_string((f >> 8) & 0xFF) + ';'
+                      + std::to_string(f >> 16) + "m\x1b[48;2;" + std::to_string(b & 0xFF) + ';'
+                      + std::to_string((b >> 8) & 0xFF) + ';' + std::to_string(b >> 16) + 'm';
+            }
             charart::appendUtf8(text, cell.glyph);
-        text += '\n';
+        }
+        text += style.colouring == charart::Colouring::Pair ? "\x1b[0m\n" : "\n";
         std::fwrite(text.data(), 1, text.size(), stdout);
     }
     return 0;

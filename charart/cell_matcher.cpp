@@ -136,6 +136,8 @@ struct CellMatcher::Table {
     };
     std::vector<Candidate> candidates;
     float reach = 1; // the largest mean ink of any candidate: the darkest the art can be
+    // toneOfDarkness up to the reach, in 256 steps of darkness.
+    std::array<float, 257> tone{};
     // How far apart the levels of even ink the set shows lie: the blocks'
     // shades a quarter; ascii's many glyphs far closer, an eighth of its reach.
     float ditherStep = 0.25f;
@@ -178,6 +180,13 @@ void prepare(CellMatcher::Table& table, std::span<const GlyphShape> shapes)
         table.reach = 1;
 }
 
+float toneOf(const std::array<float, 257>& tone, float darkness) noexcept
+{
+    const float at = std::clamp(darkness, 0.0f, 1.0f) * 256;
+    const auto k = std::min(static_cast<std::size_t>(at), std::size_t{255});
+    return tone[k] + (at - static_cast<float>(k)) * (tone[k + 1] - tone[k]);
+}
+
 float dot(const Grid& a, const Grid& b) noexcept
 {
     float sum = 0;
@@ -187,6 +196,11 @@ float dot(const Grid& a, const Grid& b) noexcept
 }
 
 } // namespace
+
+float toneOfDarkness(float darkness) noexcept
+{
+    return std::pow(std::clamp(darkness, 0.0f, 1.0f), 1.5f);
+}
 
 CellMatcher::CellMatcher(const MatchStyle& style, std::span<const GlyphShape> asciiShapes, std::int32_t columns)
     : m_style(style)
@@ -199,6 +213,8 @@ CellMatcher::CellMatcher(const MatchStyle& style, std::span<const GlyphShape> as
     }
     else if (style.symbols == SymbolSet::Blocks)
         prepare(*m_table, blockShapes());
+    for (std::size_t k = 0; k < m_table->tone.size(); ++k)
+        m_table->tone[k] = m_table->reach * toneOfDarkness(static_cast<float>(k) / 256);
     const std::int32_t carried = style.symbols == SymbolSet::Braille ? 2 * columns : columns;
     m_carry.assign(static_cast<std::size_t>(carried) + 2, 0.0f);
 }
@@ -220,7 +236,6 @@ void CellMatcher::matchShapes(const SampleLine& samples, std::span<MatchedCell> 
 {
     const bool pair = m_style.colouring == Colouring::Pair;
     const bool lightPage = m_style.background == Background::Light;
-    const float reach = m_table->reach;
     std::vector<float> below(m_carry.size(), 0.0f);
     float right = 0;
     CellSamples cell;
@@ -248,12 +263,12 @@ void CellMatcher::matchShapes(const SampleLine& samples, std::span<MatchedCell> 
                 }
             }
         } else {
-            // The ink the cell asks for, scaled so the darkest cell takes the
-            // densest glyph; least squared error is then the largest
+            // The ink the cell asks for, by the table's tone so the darkest
+            // cell takes the densest glyph; least squared error is then the largest
             // 2 T.C - C.C, with the dither's offset o adding 2 o sum(C).
             float inkSum = 0;
             for (std::size_t i = 0; i < ink.size(); ++i) {
-                ink[i] = reach * (lightPage ? 1.0f - cell.luma[i] : cell.luma[i]);
+                ink[i] = toneOf(m_table->tone, lightPage ? 1.0f - cell.luma[i] : cell.luma[i]);
                 inkSum += ink[i];
             }
             if (m_style.dither == Dither::Ordered)
@@ -339,7 +354,7 @@ void CellMatcher::matchBraille(const SampleLine& samples, std::span<MatchedCell>
             float right = 0;
             for (std::size_t x = 0; x < across; ++x) {
                 const std::size_t d = row * across + x;
-                float want = lightPage ? 1.0f - dotLuma[d] : dotLuma[d];
+                float want = toneOf(m_table->tone, lightPage ? 1.0f - dotLuma[d] : dotLuma[d]);
                 if (m_style.dither == Dither::Ordered)
                     want += bayerOffset(static_cast<std::int32_t>(x), 4 * m_line + static_cast<std::int32_t>(row));
                 else if (m_style.dither == Dither::Diffusion)

@@ -24,6 +24,12 @@ struct MatchedCell {
     friend bool operator==(const MatchedCell&, const MatchedCell&) = default;
 };
 
+// The ink monochrome art asks of a place by its darkness 0..1 (its distance
+// from the page's tone), as a share of the densest glyph's: mid-tones lighter
+// than in proportion, since sparse glyphs there read smoother than denser
+// textured ones and the text comes out closer to the picture (bench/fidelity).
+float toneOfDarkness(float darkness) noexcept;
+
 class CellMatcher {
 public:
     // style.symbols is Ascii, Blocks or Braille. asciiShapes: for Ascii, the

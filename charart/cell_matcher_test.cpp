@@ -33,8 +33,16 @@ const TestPixels kLowerQuarterDark = oneCell([](int, int y) { return y >= 3 * kC
 const TestPixels kDotCheckerboard = oneCell([](int x, int y) { return (x / 8 + y / 8) % 2 == 0; });
 const TestPixels kWhiteCell = TestPixels::filled(kCellWidth, kCellHeight, kWhite);
 const TestPixels kBlackCell = TestPixels::filled(kCellWidth, kCellHeight, kBlack);
-// Ink a half: luma 0.5 of sRGB-encoded grey.
-const TestPixels kGreyCell = TestPixels::filled(kCellWidth, kCellHeight, TestPixels::grey(128));
+// The grey that asks for ink of one half on a light page.
+int halfInkGrey()
+{
+    int best = 0;
+    for (int level = 0; level < 256; ++level)
+        if (std::abs(toneOfDarkness(1.0f - level / 255.0f) - 0.5f) < std::abs(toneOfDarkness(1.0f - best / 255.0f) - 0.5f))
+            best = level;
+    return best;
+}
+const TestPixels kGreyCell = TestPixels::filled(kCellWidth, kCellHeight, TestPixels::grey(halfInkGrey()));
 
 std::string utf8(char32_t c)
 {
@@ -137,10 +145,12 @@ TEST(CellMatcher, EvenCellsTakeInkByTheirDarkness)
 TEST(CellMatcher, DitherSpreadsWhatOneGlyphCannotShow)
 {
     constexpr std::int32_t columns = 16, lines = 8;
-    // Luma 0.7: ink 0.3, between the light shade's 0.25 and the medium's 0.5.
+    // Grey 141 asks for ink about 0.3, between the light shade's 0.25 and the medium's 0.5.
     const TestPixels picture =
-        TestPixels::filled(columns * kCellWidth, lines * kCellHeight, TestPixels::grey(179));
-    const float wanted = 1.0f - 179.0f / 255.0f;
+        TestPixels::filled(columns * kCellWidth, lines * kCellHeight, TestPixels::grey(141));
+    const float wanted = toneOfDarkness(1.0f - 141.0f / 255.0f);
+    ASSERT_GT(wanted, 0.26f);
+    ASSERT_LT(wanted, 0.34f);
     const std::vector<GlyphShape> blocks = blockShapes();
     auto brailleInk = [](char32_t glyph) { return static_cast<float>(std::popcount(glyph - 0x2800u)) / 8; };
     struct Case { const char* name; SymbolSet symbols; Dither dither; float lo, hi; };
