@@ -37,7 +37,8 @@ std::vector<std::uint64_t> scheduleOf(const std::string& file)
     std::ifstream in(file, std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
     vexmoro::ComposedGif gif;
-    if (!gif.load(bytes))
+    // Only the schedule is read: the frames may be drawn at any size.
+    if (!gif.load(bytes, {[](vexmoro::PictureSize extent) { return extent; }}))
         return {};
     gif.play(1);
     std::vector<std::uint64_t> times{0};
