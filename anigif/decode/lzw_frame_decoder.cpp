@@ -76,10 +76,11 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
     }
 
     std::uint8_t* const base = out.data();
-    const std::size_t count = out.size();
-    std::size_t at = 0;
+    std::uint8_t* const end = base + out.size();
+    std::uint8_t* dst = base;
     LzwBitReader input(subBlocks);
     unsigned width = literalWidth + 1;
+    unsigned mask = (1u << width) - 1;
     // The next entry's code, and 0 until the first code after a clear, which
     // makes no entry: every code is then a rare one.
     unsigned nextCode = 0;
@@ -89,15 +90,16 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
     std::uint64_t prevWord = 0;
     unsigned prevLength = 0;
     LzwStatus status = LzwStatus::Running;
-    while (at < count) {
+    while (dst < end) {
         unsigned code;
-        if (!input.next(width, code)) {
+        if (!input.next(width, mask, code)) {
             status = LzwStatus::DataEnded;
             break;
         }
         if (code - clearCode < 2 || code >= nextCode) {
             if (code == clearCode) {
                 width = literalWidth + 1;
+                mask = (1u << width) - 1;
                 nextCode = 0;
                 continue;
             }
@@ -107,14 +109,16 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
             }
             if (nextCode == 0 && code < clearCode) {
                 nextCode = clearCode + 2;
-                base[at] = static_cast<std::uint8_t>(code);
                 word[nextCode] = prevWord = code & 0xFF;
-                offset[nextCode] = static_cast<std::uint32_t>(at++);
+                offset[nextCode] = static_cast<std::uint32_t>(dst - base);
+                *dst++ = static_cast<std::uint8_t>(code);
                 length[nextCode] = 2;
                 prevLength = 1;
                 // With 1-bit literals the first free code, 4, is already past width 2.
-                if (nextCode >= (1u << width))
+                if (nextCode > mask) {
                     ++width;
+                    mask = mask << 1 | 1;
+                }
                 continue;
             }
             // A code may name at most the entry about to be made ("KwKwK"),
@@ -132,19 +136,21 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
         if (prevLength < 8)
             word[made] = prevWord | firstByte << (8 * prevLength);
         nextCode += made < kLzwMaxCodes;
-        if (nextCode >= (1u << width) && width < kLzwMaxWidth)
+        if (nextCode > mask && width < kLzwMaxWidth) {
             ++width;
+            mask = mask << 1 | 1;
+        }
 
         const std::uint64_t w = word[code];
         const std::size_t n = length[code];
         const std::uint8_t* const from = base + offset[code];
-        std::uint8_t* const dst = base + at;
         word[nextCode] = prevWord = w;
-        offset[nextCode] = static_cast<std::uint32_t>(at);
+        offset[nextCode] = static_cast<std::uint32_t>(dst - base);
         length[nextCode] = static_cast<std::uint16_t>(n + 1);
         prevLength = static_cast<unsigned>(n);
         // Short of the end, with room for the slack its store takes.
-        if (count - at >= n + kBlockBytes) {
+        const auto room = static_cast<std::size_t>(end - dst);
+        if (room >= n + kBlockBytes) {
             if (n <= 8) {
                 store8(dst, w);
             } else if (n <= kBlockBytes) {
@@ -154,12 +160,12 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
                 std::memcpy(dst, from, n - 1);
                 dst[n - 1] = from[n - 1];
             }
-            at += n;
+            dst += n;
         } else {
-            at += writeTail(dst, count - at, n, w, from);
+            dst += writeTail(dst, room, n, w, from);
         }
     }
-    std::memset(base + at, 0, count - at);
+    std::memset(dst, 0, static_cast<std::size_t>(end - dst));
     return status;
 }
 
