@@ -12,6 +12,11 @@ namespace {
 // The longest string written as one block; anything longer is copied with memcpy.
 constexpr std::size_t kBlockBytes = 32;
 
+inline std::uint64_t placeOf(std::ptrdiff_t offset, std::size_t length) noexcept
+{
+    return static_cast<std::uint64_t>(offset) | std::uint64_t{length} << 32;
+}
+
 inline void store8(std::uint8_t* dst, std::uint64_t v) noexcept
 {
     std::memcpy(dst, &v, 8);
@@ -56,23 +61,21 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
     if (out.empty())
         return LzwStatus::Running;
 
-    // Every string is its length, its first 8 bytes in a word (the whole
-    // string up to 8 bytes, literals included) and the offset in out where
-    // it was written. A new entry's string starts where the previous code's
+    // Every string is its first 8 bytes in a word (the whole string up to 8
+    // bytes, literals included) and its place: the offset in out where it was
+    // written, with its length in the high half (one load for both). A new entry's string starts where the previous code's
     // did and runs one byte into the current one, so it is there in out
     // already: a copy from its offset never overlaps the destination but for
     // the last byte of the entry being made ("KwKwK"), which is set after it.
     // The slot past the table takes what a full table would add, so making
     // an entry needs no test.
     std::array<std::uint64_t, kLzwMaxCodes + 1> word;
-    std::array<std::uint32_t, kLzwMaxCodes + 1> offset;
-    std::array<std::uint16_t, kLzwMaxCodes + 1> length;
+    std::array<std::uint64_t, kLzwMaxCodes + 1> place;
     const auto literalWidth = static_cast<unsigned>(minCodeSize);
     const unsigned clearCode = 1u << literalWidth;
     for (unsigned c = 0; c < clearCode; ++c) {
         word[c] = c & 0xFF;
-        offset[c] = 0;
-        length[c] = 1;
+        place[c] = placeOf(0, 1);
     }
 
     std::uint8_t* const base = out.data();
@@ -110,9 +113,8 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
             if (nextCode == 0 && code < clearCode) {
                 nextCode = clearCode + 2;
                 word[nextCode] = prevWord = code & 0xFF;
-                offset[nextCode] = static_cast<std::uint32_t>(dst - base);
+                place[nextCode] = placeOf(dst - base, 2);
                 *dst++ = static_cast<std::uint8_t>(code);
-                length[nextCode] = 2;
                 prevLength = 1;
                 // With 1-bit literals the first free code, 4, is already past width 2.
                 if (nextCode > mask) {
@@ -142,11 +144,11 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
         }
 
         const std::uint64_t w = word[code];
-        const std::size_t n = length[code];
-        const std::uint8_t* const from = base + offset[code];
+        const std::uint64_t at = place[code];
+        const std::size_t n = at >> 32;
+        const std::uint8_t* const from = base + static_cast<std::uint32_t>(at);
         word[nextCode] = prevWord = w;
-        offset[nextCode] = static_cast<std::uint32_t>(dst - base);
-        length[nextCode] = static_cast<std::uint16_t>(n + 1);
+        place[nextCode] = placeOf(dst - base, n + 1);
         prevLength = static_cast<unsigned>(n);
         // Short of the end, with room for the slack its store takes.
         const auto room = static_cast<std::size_t>(end - dst);
