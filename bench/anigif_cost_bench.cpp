@@ -39,6 +39,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -98,6 +99,20 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// The mean time a frame of the GIF asks for, each delay raised to the 10 ms
+// minimum delay the players here keep.
+double askedIntervalMs(const std::string& file)
+{
+    anigif::StreamBuffer stream;
+    anigif::ParsedGif gif;
+    if (anigif::TakeFileBytes(file, stream) != anigif::SourceResult::Taken || anigif::ParseGif(stream, gif) == 0)
+        return 0;
+    double sum = 0;
+    for (const anigif::FrameEntry& f : gif.frames)
+        sum += anigif::FrameInterval(0, 10, f.delayMs);
+    return sum / static_cast<double>(gif.frames.size());
+}
+
 // The player shown and started; frames counts every frame advance.
 std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& scheduler, platform::MessageBoxes& messages,
                                      int& frames)
@@ -138,7 +153,8 @@ std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& schedul
             ++frames;
             w->repaint();
         });
-        timer->start(probe.nextFrameDelay());
+        // At the rate the GIF's frames ask for, as the players repaint.
+        timer->start(static_cast<int>(std::lround(askedIntervalMs(c.file))));
         return widget;
     }
     case Player::MovieUncached:
@@ -156,20 +172,6 @@ std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& schedul
     label->show();
     movie->start();
     return label;
-}
-
-// The mean time a frame of the GIF asks for, each delay raised to the 10 ms
-// minimum delay the players here keep.
-double askedIntervalMs(const std::string& file)
-{
-    anigif::StreamBuffer stream;
-    anigif::ParsedGif gif;
-    if (anigif::TakeFileBytes(file, stream) != anigif::SourceResult::Taken || anigif::ParseGif(stream, gif) == 0)
-        return 0;
-    double sum = 0;
-    for (const anigif::FrameEntry& f : gif.frames)
-        sum += anigif::FrameInterval(0, 10, f.delayMs);
-    return sum / static_cast<double>(gif.frames.size());
 }
 
 void playback(benchmark::State& state, const Case& c)
