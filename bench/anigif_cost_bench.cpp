@@ -12,11 +12,17 @@
 // layer of properties and signals over it.
 // A third player gives the floor: an empty widget repainted at the GIF's
 // frame rate by a Qt timer, what any Qt widget pays for its repaints.
+//   popup    the popup's own GIF (assets/popup.gif), unscaled
 // Each case plays 2 s unmeasured (decoding, QMovie's cache), then 10 s
 // measured. Counters: cpu_pct (percent of one core), fps (frames advanced per
-// second) and paints_per_s (paint events that reached the widget).
+// second), frames_pct (frames advanced against those the GIF's delays ask for
+// in that time, raised to the 10 ms minimum delay) and paints_per_s (paint
+// events that reached the widget).
 
 #include "anigif/control/uc_ani_gif.h"
+#include "anigif/decode/byte_sources.h"
+#include "anigif/decode/parse_gif.h"
+#include "anigif/render/frame_interval.h"
 #include <anigif/ani_gif_widget.h>
 #include "platform/widgets/ani_gif_widget.h"
 #include "platform/widgets/message_boxes.h"
@@ -33,6 +39,7 @@
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -92,6 +99,20 @@ protected:
     void paintEvent(QPaintEvent*) override {}
 };
 
+// The mean time a frame of the GIF asks for, each delay raised to the 10 ms
+// minimum delay the players here keep.
+double askedIntervalMs(const std::string& file)
+{
+    anigif::StreamBuffer stream;
+    anigif::ParsedGif gif;
+    if (anigif::TakeFileBytes(file, stream) != anigif::SourceResult::Taken || anigif::ParseGif(stream, gif) == 0)
+        return 0;
+    double sum = 0;
+    for (const anigif::FrameEntry& f : gif.frames)
+        sum += anigif::FrameInterval(0, 10, f.delayMs);
+    return sum / static_cast<double>(gif.frames.size());
+}
+
 // The player shown and started; frames counts every frame advance.
 std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& scheduler, platform::MessageBoxes& messages,
                                      int& frames)
@@ -132,7 +153,8 @@ std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& schedul
             ++frames;
             w->repaint();
         });
-        timer->start(probe.nextFrameDelay());
+        // At the rate the GIF's frames ask for, as the players repaint.
+        timer->start(static_cast<int>(std::lround(askedIntervalMs(c.file))));
         return widget;
     }
     case Player::MovieUncached:
@@ -154,6 +176,7 @@ std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& schedul
 
 void playback(benchmark::State& state, const Case& c)
 {
+    const double interval = askedIntervalMs(c.file);
     platform::QtScheduler scheduler;
     platform::QtMessageBoxes messages;
     for (auto _ : state) {
@@ -179,6 +202,7 @@ void playback(benchmark::State& state, const Case& c)
         state.SetIterationTime(wall);
         state.counters["cpu_pct"] = 100 * cpu / wall;
         state.counters["fps"] = frames / wall;
+        state.counters["frames_pct"] = interval > 0 ? 100 * frames * interval / (1000 * wall) : 0;
         state.counters["paints_per_s"] = counter.paints / wall;
     }
 }
@@ -191,8 +215,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const std::filesystem::path data = BENCH_DATA_DIR;
     std::vector<std::unique_ptr<Case>> cases;
-    for (const auto& [name, scale] : {std::pair{"sprites", 1.0}, std::pair{"photo", 1.5}}) {
-        const std::filesystem::path file = data / (std::string(name) + ".gif");
+    const std::filesystem::path popup = std::filesystem::path(BENCH_DATA_DIR) / ".." / ".." / "assets" / "popup.gif";
+    for (const auto& [name, scale] : {std::pair{"sprites", 1.0}, std::pair{"photo", 1.5}, std::pair{"popup", 1.0}}) {
+        const std::filesystem::path file = name == std::string("popup") ? popup : data / (std::string(name) + ".gif");
         if (!std::filesystem::exists(file)) {
             std::fprintf(stderr, "bench_anigif_cost: %s missing; run bench/make-gifs\n", file.c_str());
             continue;

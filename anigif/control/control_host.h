@@ -47,6 +47,15 @@ struct AsyncProperty {
 inline constexpr std::int32_t kAsyncReadFailed = 0;
 inline constexpr std::int32_t kAsyncReadComplete = 1;
 
+// What a host waits for a timer armed for intervalMs: from inside a timer's
+// call the time since that call's time (callTime, host milliseconds) is
+// already spent; the 32-bit tick counts may wrap.
+inline std::uint32_t timerWait(std::uint32_t intervalMs, std::optional<std::uint32_t> callTime, std::uint32_t now) noexcept
+{
+    const std::uint32_t spent = callTime ? now - *callTime : 0;
+    return intervalMs > spent ? intervalMs - spent : 0;
+}
+
 // The host's units: sizes (the control's width and height, as its container
 // sets them) and positions (mouse coordinates, in the container's scale).
 enum class HostUnits { Size, Position };
@@ -93,7 +102,9 @@ public:
     virtual std::optional<WindowHandle> containerWindow() const = 0;
     // Arms a one-shot timer that calls proc once after intervalMs, from the
     // host's message loop; an armed timer with the same (window, key) is
-    // replaced. False when the host cannot arm it.
+    // replaced. Armed from inside a timer's call, the interval counts from
+    // the time that call was given (timerWait), so that the time the call
+    // spent drawing does not delay the next. False when the host cannot arm it.
     virtual bool setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc) = 0;
     // Disarms the timer; nothing happens when none is armed.
     virtual void killTimer(WindowHandle window, TimerKey key) = 0;

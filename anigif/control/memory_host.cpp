@@ -5,6 +5,7 @@
 #include "platform/time/manual_scheduler.h"
 
 #include <chrono>
+#include <utility>
 
 namespace anigif {
 namespace {
@@ -97,11 +98,15 @@ bool MemoryHost::setTimer(WindowHandle window, TimerKey key, std::uint32_t inter
     // Re-arming replaces: the old timer goes, the new one is armed last.
     killTimer(window, key);
     const platform::TimerId id = m_clock->start(
-        platform::Milliseconds{intervalMs}, platform::TimerRepeat::Once, [this, window, key, proc] {
+        platform::Milliseconds{timerWait(intervalMs, m_callTime, now())}, platform::TimerRepeat::Once,
+        [this, window, key, proc] {
             // The scheduler forgets a one-shot before its call; so does the
             // host, so the call may arm the same timer again.
             m_timers.erase({window, key});
-            proc(window, kTimerMessage, key, now());
+            const std::uint32_t time = now();
+            const std::optional<std::uint32_t> outer = std::exchange(m_callTime, time);
+            proc(window, kTimerMessage, key, time);
+            m_callTime = outer;
         });
     m_timers.emplace(std::pair{window, key}, Timer{id, intervalMs});
     return true;
@@ -127,6 +132,11 @@ std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
 void MemoryHost::advance(std::uint32_t ms)
 {
     m_clock->advance(platform::Milliseconds{ms});
+}
+
+void MemoryHost::spend(std::uint32_t ms)
+{
+    m_clock->sleep(platform::Milliseconds{ms});
 }
 
 std::uint32_t MemoryHost::now() const noexcept

@@ -53,6 +53,9 @@ public:
     // Moves the clock on, calling every timer that falls due on the way,
     // earliest first (ties in the order they were armed).
     void advance(std::uint32_t ms);
+    // Moves the clock on without calling any timer, as a call that takes
+    // that long (drawing a frame, say) does.
+    void spend(std::uint32_t ms);
     // Milliseconds since the host was made, as a 32-bit tick count wraps.
     std::uint32_t now() const noexcept;
     std::size_t armedTimers() const noexcept { return m_timers.size(); }
@@ -122,6 +125,8 @@ private:
     // Fires due timers earliest first, ties in the order they were armed.
     std::unique_ptr<platform::ManualScheduler> m_clock;
     std::map<std::pair<WindowHandle, TimerKey>, Timer> m_timers;
+    // While a timer's call runs, the time it was given.
+    std::optional<std::uint32_t> m_callTime;
     std::optional<WindowHandle> m_window = 1;
     bool m_refuseTimers = false;
     std::vector<Message> m_messages;

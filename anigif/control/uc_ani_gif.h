@@ -214,6 +214,9 @@ private:
     // The stop command's steps; false when a FrameChanged handler destroyed the control.
     bool rewind();
     std::uint32_t frameInterval(std::int32_t frame) const noexcept;
+    // Schedules the frame after the current one, shown at time but due at
+    // due (host milliseconds); returns how long to wait for it from time.
+    std::uint32_t nextFrameWait(std::uint32_t due, std::uint32_t time) noexcept;
     // Repaints what moving on from frame previous to the current frame
     // changes, nothing when nothing does.
     void refreshChanged(std::int32_t previous);
@@ -255,6 +258,10 @@ private:
     const TimerKey m_timerKey;
     WindowHandle m_timerWindow = 0;
     TimerProc m_callbackEntry = nullptr;
+    // When the frame on screen was due, in the host's milliseconds: the next
+    // is due an interval later, however late this one came. Nothing until the
+    // first tick after playback starts.
+    std::optional<std::uint32_t> m_frameDue;
     // Counts releases, so a tick can tell that its handler loaded or released a GIF.
     std::uint64_t m_releases = 0;
     // Expires with the control, so code that raised an event can tell

@@ -82,6 +82,7 @@ bool ucAniGIF::SwitchAnimation(SwitchMode mode)
     }
     m_host.killTimer(m_timerWindow, m_timerKey);
 
+    m_frameDue.reset();
     const std::uint32_t interval = mode == SwitchMode::Play ? frameInterval(m_currentFrame) : kDeferredDecodeInterval;
     // Action must not read 1 while nothing is armed.
     if (!m_host.setTimer(m_timerWindow, m_timerKey, interval, m_callbackEntry))
@@ -90,9 +91,10 @@ bool ucAniGIF::SwitchAnimation(SwitchMode mode)
     return true;
 }
 
-std::int32_t ucAniGIF::AnimationTick(WindowHandle window, std::uint32_t, TimerKey key, std::uint32_t)
+std::int32_t ucAniGIF::AnimationTick(WindowHandle window, std::uint32_t, TimerKey key, std::uint32_t time)
 {
     m_host.killTimer(m_timerWindow, key);
+    const std::uint32_t due = m_frameDue.value_or(time);
     const std::int32_t previous = m_currentFrame;
     const bool wrapped = m_currentFrame >= FrameCount();
     m_currentFrame = wrapped ? 1 : m_currentFrame + 1;
@@ -122,9 +124,23 @@ std::int32_t ucAniGIF::AnimationTick(WindowHandle window, std::uint32_t, TimerKe
     // The handler may have paused, stopped, released or reloaded: only a
     // control still playing the same GIF goes on.
     if (m_releases == releases && m_action == PlayState::Playing
-        && !m_host.setTimer(window, key, frameInterval(m_currentFrame), m_callbackEntry))
+        && !m_host.setTimer(window, key, nextFrameWait(due, time), m_callbackEntry))
         m_action = PlayState::Stopped;
     return 0;
+}
+
+std::uint32_t ucAniGIF::nextFrameWait(std::uint32_t due, std::uint32_t time) noexcept
+{
+    // Counted from when this frame was due, not from when it came, so that
+    // late ticks do not add up. A frame that came a whole interval late or
+    // more has been shown all the same: the schedule moves on from now,
+    // rather than catching up with a burst of frames.
+    const std::uint32_t interval = frameInterval(m_currentFrame);
+    std::uint32_t next = due + interval;
+    if (static_cast<std::int32_t>(next - time) <= 0)
+        next = time + interval;
+    m_frameDue = next;
+    return next - time;
 }
 
 std::int32_t ucAniGIF::DeferredDecodeTick(WindowHandle, std::uint32_t, TimerKey, std::uint32_t)

@@ -59,6 +59,40 @@ TEST(Playback, FrameIntervalsFollowTheDelaysAndTheirBounds)
     }
 }
 
+// Frames of 100 ms whose FrameChanged handlers take time, as drawing does.
+// Each frame is due 100 ms after the previous one was due, not after it was
+// drawn, so drawing time never adds up; a frame that comes a whole interval
+// late or more is shown, and the schedule moves on from it without a burst
+// of frames to catch up.
+TEST(Playback, FramesStayOnTheirScheduleWhateverTheirHandlersTake)
+{
+    struct Case {
+        const char* name;
+        std::size_t slowTick; // 0: every tick
+        std::uint32_t takes;
+        std::vector<std::uint32_t> shownAt;
+    };
+    const Case cases[] = {
+        {"every frame takes 30 ms", 0, 30, {100, 200, 300, 400, 500, 600}},
+        {"tick 1 takes 150 ms: tick 2 comes late, tick 3 on time", 1, 150, {100, 250, 300, 400, 500, 600}},
+        {"tick 1 takes 250 ms: the schedule moves on from tick 2", 1, 250, {100, 350, 450, 550, 650, 750}},
+        {"tick 2 takes exactly one interval more", 2, 200, {100, 200, 400, 500, 600, 700}},
+    };
+    for (const Case& c : cases) {
+        Hosted h(HostMode::Run, {4, 2});
+        h.events.onFrameChanged = [&](std::int32_t, bool) {
+            if (c.slowTick == 0 || h.events.frameChanged.size() == c.slowTick)
+                h.host.spend(c.takes);
+        };
+        loadPlaying(h, animation(3, std::nullopt, {10, 10, 10}));
+        h.host.advance(c.shownAt.back() + 10);
+        ASSERT_GE(h.events.frameChangedAt.size(), c.shownAt.size()) << c.name;
+        h.events.frameChangedAt.resize(c.shownAt.size());
+        EXPECT_EQ(h.events.frameChangedAt, c.shownAt) << c.name;
+        EXPECT_EQ(h.host.armedTimers(), 1u) << c.name;
+    }
+}
+
 // Loops 2 over 3 frames: two passes, then frame 1 again, stopped; the last
 // tick reports frame 3 and then LoopsEnded, once.
 TEST(Playback, LoopsEndOnFrameOne)

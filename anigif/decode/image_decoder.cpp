@@ -12,6 +12,7 @@ namespace anigif {
 namespace {
 
 constexpr std::size_t kDescriptorBytes = 10; // separator, left, top, width, height, flags
+constexpr std::size_t kLargestScratch = std::size_t{64} << 20; // a frame of 8192 x 8192
 
 bool targetFits(const IndexTarget& t) noexcept
 {
@@ -93,8 +94,9 @@ ImageSize imageBlockSize(std::span<const std::uint8_t> block) noexcept
 
 // Today's frames are decoded whole: straight into a target whose rows follow
 // each other, otherwise into a frame of scratch whose rows are then put in
-// place (the strip's rows, interlaced rows). Row by row only when the
-// scratch cannot be had.
+// place (the strip's rows, interlaced rows). Row by row when the scratch
+// would be larger than kLargestScratch (it comes on top of the strip, which
+// may already take most of the load's budget) or cannot be had.
 DecodeStatus decodeImageData(std::span<const std::uint8_t> subBlocks, int minCodeSize, bool interlaced,
                              const IndexTarget& target) noexcept
 {
@@ -107,6 +109,8 @@ DecodeStatus decodeImageData(std::span<const std::uint8_t> subBlocks, int minCod
     if (!interlaced && target.stride == target.width)
         return statusOf(decodeLzwFrame(subBlocks, minCodeSize, std::span(rowAt(target, 0), count)));
 
+    if (count > kLargestScratch)
+        return decodeRows(subBlocks, minCodeSize, interlaced, target);
     std::unique_ptr<std::uint8_t[]> scratch;
     try {
         scratch = std::make_unique_for_overwrite<std::uint8_t[]>(count);

@@ -22,14 +22,17 @@ struct LzwBitReader {
     }
 
     // The next code of the given width; false when the data ran out first.
-    bool next(unsigned width, unsigned& code) noexcept
+    bool next(unsigned width, unsigned& code) noexcept { return next(width, (1u << width) - 1, code); }
+
+    // The same for a caller that keeps the width's mask at hand.
+    bool next(unsigned width, unsigned mask, unsigned& code) noexcept
     {
         if (count < width) {
             refill();
             if (count < width)
                 return false;
         }
-        code = static_cast<unsigned>(bits) & ((1u << width) - 1);
+        code = static_cast<unsigned>(bits) & mask;
         bits >>= width;
         count -= width;
         return true;

@@ -12,6 +12,11 @@ namespace {
 // The longest string written as one block; anything longer is copied with memcpy.
 constexpr std::size_t kBlockBytes = 32;
 
+inline std::uint64_t placeOf(std::ptrdiff_t offset, std::size_t length) noexcept
+{
+    return static_cast<std::uint64_t>(offset) | std::uint64_t{length} << 32;
+}
+
 inline void store8(std::uint8_t* dst, std::uint64_t v) noexcept
 {
     std::memcpy(dst, &v, 8);
@@ -56,30 +61,29 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
     if (out.empty())
         return LzwStatus::Running;
 
-    // Every string is its length, its first 8 bytes in a word (the whole
-    // string up to 8 bytes, literals included) and the offset in out where
-    // it was written. A new entry's string starts where the previous code's
+    // Every string is its first 8 bytes in a word (the whole string up to 8
+    // bytes, literals included) and its place: the offset in out where it was
+    // written, with its length in the high half (one load for both). A new entry's string starts where the previous code's
     // did and runs one byte into the current one, so it is there in out
     // already: a copy from its offset never overlaps the destination but for
     // the last byte of the entry being made ("KwKwK"), which is set after it.
     // The slot past the table takes what a full table would add, so making
     // an entry needs no test.
     std::array<std::uint64_t, kLzwMaxCodes + 1> word;
-    std::array<std::uint32_t, kLzwMaxCodes + 1> offset;
-    std::array<std::uint16_t, kLzwMaxCodes + 1> length;
+    std::array<std::uint64_t, kLzwMaxCodes + 1> place;
     const auto literalWidth = static_cast<unsigned>(minCodeSize);
     const unsigned clearCode = 1u << literalWidth;
     for (unsigned c = 0; c < clearCode; ++c) {
         word[c] = c & 0xFF;
-        offset[c] = 0;
-        length[c] = 1;
+        place[c] = placeOf(0, 1);
     }
 
     std::uint8_t* const base = out.data();
-    const std::size_t count = out.size();
-    std::size_t at = 0;
+    std::uint8_t* const end = base + out.size();
+    std::uint8_t* dst = base;
     LzwBitReader input(subBlocks);
     unsigned width = literalWidth + 1;
+    unsigned mask = (1u << width) - 1;
     // The next entry's code, and 0 until the first code after a clear, which
     // makes no entry: every code is then a rare one.
     unsigned nextCode = 0;
@@ -89,15 +93,16 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
     std::uint64_t prevWord = 0;
     unsigned prevLength = 0;
     LzwStatus status = LzwStatus::Running;
-    while (at < count) {
+    while (dst < end) {
         unsigned code;
-        if (!input.next(width, code)) {
+        if (!input.next(width, mask, code)) {
             status = LzwStatus::DataEnded;
             break;
         }
         if (code - clearCode < 2 || code >= nextCode) {
             if (code == clearCode) {
                 width = literalWidth + 1;
+                mask = (1u << width) - 1;
                 nextCode = 0;
                 continue;
             }
@@ -107,14 +112,15 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
             }
             if (nextCode == 0 && code < clearCode) {
                 nextCode = clearCode + 2;
-                base[at] = static_cast<std::uint8_t>(code);
                 word[nextCode] = prevWord = code & 0xFF;
-                offset[nextCode] = static_cast<std::uint32_t>(at++);
-                length[nextCode] = 2;
+                place[nextCode] = placeOf(dst - base, 2);
+                *dst++ = static_cast<std::uint8_t>(code);
                 prevLength = 1;
                 // With 1-bit literals the first free code, 4, is already past width 2.
-                if (nextCode >= (1u << width))
+                if (nextCode > mask) {
                     ++width;
+                    mask = mask << 1 | 1;
+                }
                 continue;
             }
             // A code may name at most the entry about to be made ("KwKwK"),
@@ -132,19 +138,21 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
         if (prevLength < 8)
             word[made] = prevWord | firstByte << (8 * prevLength);
         nextCode += made < kLzwMaxCodes;
-        if (nextCode >= (1u << width) && width < kLzwMaxWidth)
+        if (nextCode > mask && width < kLzwMaxWidth) {
             ++width;
+            mask = mask << 1 | 1;
+        }
 
         const std::uint64_t w = word[code];
-        const std::size_t n = length[code];
-        const std::uint8_t* const from = base + offset[code];
-        std::uint8_t* const dst = base + at;
+        const std::uint64_t at = place[code];
+        const std::size_t n = at >> 32;
+        const std::uint8_t* const from = base + static_cast<std::uint32_t>(at);
         word[nextCode] = prevWord = w;
-        offset[nextCode] = static_cast<std::uint32_t>(at);
-        length[nextCode] = static_cast<std::uint16_t>(n + 1);
+        place[nextCode] = placeOf(dst - base, n + 1);
         prevLength = static_cast<unsigned>(n);
         // Short of the end, with room for the slack its store takes.
-        if (count - at >= n + kBlockBytes) {
+        const auto room = static_cast<std::size_t>(end - dst);
+        if (room >= n + kBlockBytes) {
             if (n <= 8) {
                 store8(dst, w);
             } else if (n <= kBlockBytes) {
@@ -154,12 +162,12 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
                 std::memcpy(dst, from, n - 1);
                 dst[n - 1] = from[n - 1];
             }
-            at += n;
+            dst += n;
         } else {
-            at += writeTail(dst, count - at, n, w, from);
+            dst += writeTail(dst, room, n, w, from);
         }
     }
-    std::memset(base + at, 0, count - at);
+    std::memset(dst, 0, static_cast<std::size_t>(end - dst));
     return status;
 }
 

@@ -16,6 +16,7 @@
 #include <QtMath>
 
 #include <array>
+#include <utility>
 
 namespace platform {
 namespace {
@@ -257,16 +258,26 @@ bool AniGifWidget::setTimer(anigif::WindowHandle window, anigif::TimerKey key, s
     if (proc == nullptr)
         return false;
     killTimer(window, key);
-    const TimerId id = m_scheduler.start(Milliseconds{intervalMs}, TimerRepeat::Once, [this, window, key, proc] {
+    const std::uint32_t wait = anigif::timerWait(intervalMs, m_callTime, clockMs());
+    const TimerId id = m_scheduler.start(Milliseconds{wait}, TimerRepeat::Once, [this, window, key, proc] {
         // One-shot: forgotten before its call, so the call may arm it again.
         m_timers.erase({window, key});
         const QPointer<AniGifWidget> alive(this);
-        proc(window, anigif::kTimerMessage, key, static_cast<std::uint32_t>(m_scheduler.now().count()));
-        if (alive)
+        const std::uint32_t time = clockMs();
+        const std::optional<std::uint32_t> outer = std::exchange(m_callTime, time);
+        proc(window, anigif::kTimerMessage, key, time);
+        if (alive) {
+            m_callTime = outer;
             emit controlStateChanged();
+        }
     });
     m_timers.emplace(std::pair{window, key}, id);
     return true;
+}
+
+std::uint32_t AniGifWidget::clockMs() const
+{
+    return static_cast<std::uint32_t>(m_scheduler.now().count());
 }
 
 void AniGifWidget::killTimer(anigif::WindowHandle window, anigif::TimerKey key)

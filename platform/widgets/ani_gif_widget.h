@@ -109,11 +109,15 @@ private:
     // shows it; made anew only when the size changes.
     bool fitSurface();
     void applyCursor();
+    // The scheduler's clock as the control's 32-bit tick count.
+    std::uint32_t clockMs() const;
 
     Scheduler& m_scheduler;
     MessageBoxes& m_messages;
     anigif::HostMode m_mode;
     std::map<std::pair<anigif::WindowHandle, anigif::TimerKey>, TimerId> m_timers;
+    // While a timer's call runs, the time it was given.
+    std::optional<std::uint32_t> m_callTime;
     std::map<std::string, std::unique_ptr<RemoteReader>, std::less<>> m_reads;
     std::optional<anigif::Surface> m_surface;
     QImage m_shown;

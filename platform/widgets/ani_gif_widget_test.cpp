@@ -102,6 +102,16 @@ TEST_F(AniGifWidgetTest, PlayingWidgetAdvancesOnTheScheduler)
     EXPECT_EQ(picture.pixel(kWidth - 1, kHeight - 1), entryColour(2));
 }
 
+// A frame whose handlers take 30 ms (as drawing does) does not push the
+// next one back: a timer armed inside a timer's call counts from that call.
+TEST_F(AniGifWidgetTest, TimeSpentInATickDoesNotDelayTheNextFrame)
+{
+    QObject::connect(widget.get(), &AniGifWidget::FrameChanged, [this] { scheduler.sleep(30ms); });
+    ASSERT_TRUE(load(widget->control(), animation(3, 10)));
+    scheduler.advance(350ms);
+    EXPECT_EQ(frames, (std::vector<std::pair<int, Milliseconds>>{{1, 100ms}, {2, 200ms}, {3, 300ms}}));
+}
+
 // The program's own scheduler: frames come from Qt's timers within a
 // bounded wait.
 TEST_F(AniGifWidgetTest, PlayingWidgetAdvancesOnTheQtScheduler)

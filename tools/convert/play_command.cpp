@@ -91,8 +91,10 @@ public:
     Ending run()
     {
         for (;;) {
-            if (!m_next)
+            if (!m_next) {
                 m_next = m_frames.take();
+                moveOnFromALateFrame();
+            }
             pollfd fds[3] = {{m_signals.fd(), POLLIN, 0}, {m_wake.readFd(), POLLIN, 0}, {m_terminal.keyFd(), POLLIN, 0}};
             const nfds_t count = m_terminal.keyFd() >= 0 ? 3 : 2;
             ::poll(fds, count, timeoutMs());
@@ -107,6 +109,7 @@ public:
                     return {};
                 if (!show(std::move(*m_next)))
                     return {ExitCode::WriteFailed, 0};
+                m_shownAt = Clock::now();
                 m_next.reset();
             }
         }
@@ -121,6 +124,15 @@ private:
     Clock::time_point due(const PreparedFrame& frame) const
     {
         return m_start + std::chrono::milliseconds(frame.atMs);
+    }
+
+    // The frame on screen came a whole interval late or more (the next one
+    // was due already): it counts as on time, and the schedule moves on from
+    // it rather than racing through the frames it kept waiting.
+    void moveOnFromALateFrame()
+    {
+        if (m_next && m_shown && m_started && m_shownAt >= due(*m_next))
+            m_start = m_shownAt - std::chrono::milliseconds(m_shown->atMs);
     }
 
     int timeoutMs() const
@@ -231,6 +243,7 @@ private:
     std::optional<PreparedFrame> m_shown;
     bool m_started = false;
     Clock::time_point m_start;
+    Clock::time_point m_shownAt; // when the frame on screen was put there
 };
 
 } // namespace
