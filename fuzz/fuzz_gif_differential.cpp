@@ -66,8 +66,7 @@ GiflibWalk walkWithGiflib(std::span<const std::uint8_t> bytes)
                 ok = ok && DGifGetExtensionNext(file, &block) == GIF_OK;
             while (ok && block);
         } else
-            trailer = type == TERMINATE_RECORD_TYPE;
-        ok = ok && type != UNDEFINED_RECORD_TYPE;
+            trailer = type == TERMINATE_RECORD_TYPE; // giflib refuses any other record
     }
     DGifCloseFile(file, &error);
     walk.readsWithinBudget = ok;
