@@ -147,6 +147,35 @@ TEST(ParseGif, GraphicControlGivesDelayDisposalAndTransparency)
     EXPECT_EQ(f.transIndex, 200);
 }
 
+// An application extension with a block size of 0 has no identifier to read:
+// the stream ends there, as at a reader error, keeping the frames before it
+// (giflib reads on past it).
+TEST(ParseGif, EmptyApplicationBlockEndsTheStream)
+{
+    GifWriter w = smallGif();
+    w.image(0, 0, 2, 2).raw({0x21, 0xFF, 0x00, 0x00}).image(0, 0, 2, 2).trailer();
+    EXPECT_EQ(parse(w.bytes()).count, 1);
+}
+
+// The block size byte of a graphic control extension is not read: its fields
+// sit at their fixed places (giflib takes the byte as the size, so the two
+// read a malformed one apart).
+TEST(ParseGif, GraphicControlBlockSizeIsNotRead)
+{
+    GifWriter w = smallGif();
+    w.raw({0x21, 0xF9, 0x00, // introducer, label, a block size of 0
+           0x04,             // flags: disposal 1, no transparency
+           0x07, 0x00,       // delay 7
+           0x00,             // transparent index, unused
+           0x00})            // terminator
+        .image(0, 0, 2, 2)
+        .trailer();
+    const Parse p = parse(w.bytes());
+    ASSERT_EQ(p.count, 1);
+    EXPECT_EQ(p.gif.frame(1).delayMs, 70);
+    EXPECT_EQ(p.gif.frame(1).disposal, Disposal::DoNotDispose);
+}
+
 TEST(ParseGif, SecondGraphicControlBeforeAnImageReplacesTheFirst)
 {
     GifWriter w = smallGif();

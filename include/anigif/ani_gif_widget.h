@@ -162,7 +162,8 @@ public slots:
     bool loadData(const QByteArray& bytes);
     /// Reads an http(s) or file: address in the background; the outcome
     /// arrives as remoteLoadComplete() (then the GIF loads unless cancelled)
-    /// or remoteLoadFailure(). The GIF shown plays on meanwhile.
+    /// or remoteLoadFailure(). The GIF shown plays on meanwhile. A load of an
+    /// address still running ends first, with remoteLoadFailure().
     void loadUrl(const QUrl& url);
     /// Plays from the frame shown; nothing for a single frame.
     void play();
