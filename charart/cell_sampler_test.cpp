@@ -20,7 +20,7 @@ TestPixels noise(std::int32_t width, std::int32_t height)
 }
 
 // Streaming must not change the answer: every sample is the whole-picture
-// area resize's pixel, whether the picture shrinks, grows or keeps its size
+// area resize's pixel (before it is rounded to a level), whether the picture shrinks, grows or keeps its size
 // and whether a source row straddles two lines of cells.
 TEST(CellSampler, GivesTheWholePictureResizeLineByLine)
 {
@@ -45,8 +45,9 @@ TEST(CellSampler, GivesTheWholePictureResizeLineByLine)
                 for (std::int32_t x = 0; x < samples.width(); ++x) {
                     const auto expected = static_cast<std::uint32_t>(whole.pixel(x, line * kSampleRows + y));
                     const float* rgb = samples.at(x, y);
+                    // The samples are not rounded to levels: within half a level.
                     for (int channel = 0; channel < 3; ++channel)
-                        ASSERT_EQ(std::lround(rgb[channel] * 255), (expected >> (8 * channel)) & 0xFF)
+                        ASSERT_NEAR(rgb[channel] * 255, (expected >> (8 * channel)) & 0xFF, 0.5 + 1e-3)
                             << x << "," << y << " of line " << line;
                 }
         }
