@@ -44,9 +44,6 @@ std::int32_t colourOf(const std::array<float, 3>& rgb) noexcept
     return static_cast<std::int32_t>(colour);
 }
 
-// Braille dots by their place in the cell (column, row) as the bit each sets
-// in U+2800 + bits: 1-2-3 down the left, 4-5-6 down the right, then 7 and 8.
-constexpr std::array<std::array<int, 2>, 4> kDotBit = {{{0, 3}, {1, 4}, {2, 5}, {6, 7}}};
 constexpr int kDotColumns = kMatchColumns / 2;
 constexpr int kDotRows = kMatchRows / 4;
 
@@ -379,7 +376,7 @@ void CellMatcher::matchBraille(const SampleLine& samples, std::span<MatchedCell>
             for (std::size_t side = 0; side < 2; ++side) {
                 const std::size_t d = row * across + static_cast<std::size_t>(2 * column) + side;
                 if (on[d])
-                    bits |= 1u << kDotBit[row][side];
+                    bits |= 1u << kBrailleDotBit[row][side];
                 std::array<float, 3>& group = on[d] ? fore : back;
                 for (std::size_t c = 0; c < 3; ++c)
                     group[c] += dotRgb[d][c];
