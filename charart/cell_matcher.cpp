@@ -201,7 +201,7 @@ float toneOfDarkness(float darkness) noexcept
 
 CellMatcher::CellMatcher(const MatchStyle& style, std::span<const GlyphShape> asciiShapes, std::int32_t columns)
     : m_style(style)
-    , m_columns(columns)
+    , m_columns(std::max(columns, 0))
     , m_table(std::make_unique<Table>())
 {
     if (style.symbols == SymbolSet::Ascii) {
@@ -210,6 +210,10 @@ CellMatcher::CellMatcher(const MatchStyle& style, std::span<const GlyphShape> as
     }
     else if (style.symbols == SymbolSet::Blocks)
         prepare(*m_table, blockShapes());
+    // Shapes asked of no glyph (Design, or ascii without the font's) give
+    // blank art rather than nothing to choose from.
+    if (m_table->candidates.empty() && style.symbols != SymbolSet::Braille)
+        prepare(*m_table, std::array{GlyphShape{}});
     for (std::size_t k = 0; k < m_table->tone.size(); ++k)
         m_table->tone[k] = m_table->reach * toneOfDarkness(static_cast<float>(k) / 256);
     const std::int32_t carried = style.symbols == SymbolSet::Braille ? 2 * columns : columns;
@@ -222,6 +226,11 @@ CellMatcher& CellMatcher::operator=(CellMatcher&&) noexcept = default;
 
 void CellMatcher::matchLine(const SampleLine& samples, std::span<MatchedCell> out)
 {
+    // A line of another width is a caller's slip: out stays as it was rather
+    // than either being read or written past its end.
+    if (samples.columns != m_columns || samples.rgb.size() < 3 * static_cast<std::size_t>(samples.width()) * kSampleRows
+        || out.size() < static_cast<std::size_t>(m_columns))
+        return;
     if (m_style.symbols == SymbolSet::Braille)
         matchBraille(samples, out);
     else

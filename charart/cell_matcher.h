@@ -35,14 +35,16 @@ float toneOfDarkness(float darkness) noexcept;
 
 class CellMatcher {
 public:
-    // style.symbols is Ascii, Blocks or Braille. asciiShapes: for Ascii, the
-    // font's printable glyphs (platform/fonts' glyph shapes); unused otherwise.
+    // style.symbols is Ascii, Blocks or Braille (Design, or Ascii without
+    // shapes, makes blank art). asciiShapes: for Ascii, the font's printable
+    // glyphs (platform/fonts' glyph shapes); unused otherwise.
     CellMatcher(const MatchStyle& style, std::span<const GlyphShape> asciiShapes, std::int32_t columns);
     ~CellMatcher();
     CellMatcher(CellMatcher&&) noexcept;
     CellMatcher& operator=(CellMatcher&&) noexcept;
 
-    // The next line of cells, top line first; out has one entry per column.
+    // The next line of cells, top line first: samples of this matcher's
+    // columns, out one entry per column (else out is left as it was).
     void matchLine(const SampleLine& samples, std::span<MatchedCell> out);
 
     struct Table; // the candidates' precomputed values; opaque

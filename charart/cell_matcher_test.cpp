@@ -222,6 +222,30 @@ TEST(CellMatcher, PairOfAnEvenCellIsItsColour)
     }
 }
 
+// A matcher asked for shapes it has none of, or handed a line of another
+// width, must not read or write past anything (the sanitizer build checks).
+TEST(CellMatcher, SurvivesACallersSlip)
+{
+    const TestPixels picture = TestPixels::filled(2 * kCellWidth, kCellHeight, kBlack);
+    for (SymbolSet symbols : {SymbolSet::Design, SymbolSet::Ascii}) {
+        CellMatcher matcher(style(symbols), {}, 2);
+        CellSampler sampler(picture.width, picture.height, 2, 1, PixelOrder::Bgr);
+        std::int32_t rowsRead = 0;
+        SampleLine samples;
+        ASSERT_TRUE(sampler.nextLine(rowsOf(picture, rowsRead), samples));
+        std::vector<MatchedCell> cells(2, MatchedCell{U'x', 1, 2});
+        matcher.matchLine(samples, cells);
+        EXPECT_EQ(cells[0].glyph, U' ') << "no glyph to draw with: blank";
+        std::vector<MatchedCell> tooFew(1, MatchedCell{U'x', 1, 2});
+        matcher.matchLine(samples, tooFew);
+        EXPECT_EQ(tooFew[0].glyph, U'x');
+        CellMatcher wider(style(SymbolSet::Blocks), {}, 3);
+        std::vector<MatchedCell> three(3, MatchedCell{U'x', 1, 2});
+        wider.matchLine(samples, three);
+        EXPECT_EQ(three[0].glyph, U'x');
+    }
+}
+
 TEST(ArtStyle, NamesOnTheCommandLine)
 {
     EXPECT_EQ(symbolSetNamed("braille"), SymbolSet::Braille);
