@@ -1,6 +1,7 @@
 #include "charart/cell_sampler.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace charart {
@@ -32,19 +33,35 @@ float encode(const std::array<float, kEncodeSteps + 1>& steps, float linear) noe
 
 } // namespace
 
+// Sizes of at least 1 whose samples count in 32 bits; anything else serves no line.
+bool servable(std::int32_t width, std::int32_t height, std::int32_t columns, std::int32_t lines) noexcept
+{
+    return width >= 1 && height >= 1 && columns >= 1 && lines >= 1 && columns <= INT32_MAX / kSampleColumns
+        && lines <= INT32_MAX / kSampleRows;
+}
+
 CellSampler::CellSampler(std::int32_t width, std::int32_t height, std::int32_t columns, std::int32_t lines,
                          PixelOrder order)
-    : m_columns(columns)
+    : CellSampler(servable(width, height, columns, lines), width, height, columns, lines, order)
+{
+}
+
+CellSampler::CellSampler(bool servable, std::int32_t width, std::int32_t height, std::int32_t columns,
+                         std::int32_t lines, PixelOrder order)
+    : m_columns(servable ? columns : 0)
+    , m_lines(servable ? lines : 0)
     , m_order(order)
-    , m_across(width, columns * kSampleColumns)
-    , m_down(height, lines * kSampleRows)
-    , m_row(static_cast<std::size_t>(width))
-    , m_rowLinear(3 * static_cast<std::size_t>(columns) * kSampleColumns)
+    , m_across(servable ? width : 0, m_columns * kSampleColumns)
+    , m_down(servable ? height : 0, m_lines * kSampleRows)
+    , m_row(servable ? static_cast<std::size_t>(width) : 0)
+    , m_rowLinear(3 * static_cast<std::size_t>(m_columns) * kSampleColumns)
 {
 }
 
 bool CellSampler::nextLine(const RowReader& read, SampleLine& out)
 {
+    if (m_nextSampleRow >= m_lines * kSampleRows)
+        return false;
     const std::int32_t width = m_columns * kSampleColumns;
     const std::size_t values = 3 * static_cast<std::size_t>(width);
     out.columns = m_columns;

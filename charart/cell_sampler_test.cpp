@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 namespace charart {
@@ -80,6 +81,33 @@ TEST(CellSampler, StopsWhenTheRowsRunOut)
     std::int32_t rowsRead = 0;
     const RowReader read = rowsOf(picture, rowsRead);
     SampleLine samples;
+    EXPECT_TRUE(sampler.nextLine(read, samples));
+    EXPECT_FALSE(sampler.nextLine(read, samples));
+}
+
+// Shapes that make no grid, and a call after the last line, serve nothing
+// and read nothing, instead of dividing by zero or reading past the taps.
+TEST(CellSampler, ServesNoLineBeyondItsGrid)
+{
+    const TestPixels picture = noise(4, 4);
+    struct Case { const char* name; std::int32_t width, height, columns, lines; };
+    const Case cases[] = {
+        {"no width", 0, 4, 1, 1},
+        {"no columns", 4, 4, 0, 1},
+        {"negative lines", 4, 4, 1, -1},
+        {"columns past counting", 4, 4, INT32_MAX / 2, 1},
+    };
+    for (const Case& c : cases) {
+        CellSampler sampler(c.width, c.height, c.columns, c.lines, PixelOrder::Bgr);
+        std::int32_t rowsRead = 0;
+        SampleLine samples;
+        EXPECT_FALSE(sampler.nextLine(rowsOf(picture, rowsRead), samples)) << c.name;
+        EXPECT_EQ(rowsRead, 0) << c.name;
+    }
+    CellSampler sampler(4, 4, 1, 1, PixelOrder::Bgr);
+    std::int32_t rowsRead = 0;
+    SampleLine samples;
+    const RowReader read = rowsOf(picture, rowsRead);
     EXPECT_TRUE(sampler.nextLine(read, samples));
     EXPECT_FALSE(sampler.nextLine(read, samples));
 }
