@@ -44,9 +44,6 @@ std::int32_t colourOf(const std::array<float, 3>& rgb) noexcept
     return static_cast<std::int32_t>(colour);
 }
 
-// Braille dots by their place in the cell (column, row) as the bit each sets
-// in U+2800 + bits: 1-2-3 down the left, 4-5-6 down the right, then 7 and 8.
-constexpr std::array<std::array<int, 2>, 4> kDotBit = {{{0, 3}, {1, 4}, {2, 5}, {6, 7}}};
 constexpr int kDotColumns = kMatchColumns / 2;
 constexpr int kDotRows = kMatchRows / 4;
 
@@ -204,7 +201,7 @@ float toneOfDarkness(float darkness) noexcept
 
 CellMatcher::CellMatcher(const MatchStyle& style, std::span<const GlyphShape> asciiShapes, std::int32_t columns)
     : m_style(style)
-    , m_columns(columns)
+    , m_columns(std::max(columns, 0))
     , m_table(std::make_unique<Table>())
 {
     if (style.symbols == SymbolSet::Ascii) {
@@ -213,6 +210,10 @@ CellMatcher::CellMatcher(const MatchStyle& style, std::span<const GlyphShape> as
     }
     else if (style.symbols == SymbolSet::Blocks)
         prepare(*m_table, blockShapes());
+    // Shapes asked of no glyph (Design, or ascii without the font's) give
+    // blank art rather than nothing to choose from.
+    if (m_table->candidates.empty() && style.symbols != SymbolSet::Braille)
+        prepare(*m_table, std::array{GlyphShape{}});
     for (std::size_t k = 0; k < m_table->tone.size(); ++k)
         m_table->tone[k] = m_table->reach * toneOfDarkness(static_cast<float>(k) / 256);
     const std::int32_t carried = style.symbols == SymbolSet::Braille ? 2 * columns : columns;
@@ -225,6 +226,11 @@ CellMatcher& CellMatcher::operator=(CellMatcher&&) noexcept = default;
 
 void CellMatcher::matchLine(const SampleLine& samples, std::span<MatchedCell> out)
 {
+    // A line of another width is a caller's slip: out stays as it was rather
+    // than either being read or written past its end.
+    if (samples.columns != m_columns || samples.rgb.size() < 3 * static_cast<std::size_t>(samples.width()) * kSampleRows
+        || out.size() < static_cast<std::size_t>(m_columns))
+        return;
     if (m_style.symbols == SymbolSet::Braille)
         matchBraille(samples, out);
     else
@@ -379,7 +385,7 @@ void CellMatcher::matchBraille(const SampleLine& samples, std::span<MatchedCell>
             for (std::size_t side = 0; side < 2; ++side) {
                 const std::size_t d = row * across + static_cast<std::size_t>(2 * column) + side;
                 if (on[d])
-                    bits |= 1u << kDotBit[row][side];
+                    bits |= 1u << kBrailleDotBit[row][side];
                 std::array<float, 3>& group = on[d] ? fore : back;
                 for (std::size_t c = 0; c < 3; ++c)
                     group[c] += dotRgb[d][c];

@@ -3,8 +3,11 @@
 // blocks the candidate whose ink best fits the cell's shape (least squared
 // error), for braille a dot wherever its part of the cell is inked. With
 // colour pairs each cell also gets the foreground and background colours that
-// best reproduce it with that glyph. Carries the error diffusion of one line
-// of cells from call to call; owns its precomputed glyph table.
+// best reproduce it with that glyph (the pair keeps each cell's mean, so
+// there the dither has nothing to spread and is not used). Shapes are
+// compared at 4 x 8 per cell, the samples averaged in twos each way. Carries
+// the error diffusion of one line of cells from call to call; owns its
+// precomputed glyph table.
 
 #include "charart/art_style.h"
 #include "charart/cell_sampler.h"
@@ -32,17 +35,19 @@ float toneOfDarkness(float darkness) noexcept;
 
 class CellMatcher {
 public:
-    // style.symbols is Ascii, Blocks or Braille. asciiShapes: for Ascii, the
-    // font's printable glyphs (platform/fonts' glyph shapes); unused otherwise.
+    // style.symbols is Ascii, Blocks or Braille (Design, or Ascii without
+    // shapes, makes blank art). asciiShapes: for Ascii, the font's printable
+    // glyphs (platform/fonts' glyph shapes); unused otherwise.
     CellMatcher(const MatchStyle& style, std::span<const GlyphShape> asciiShapes, std::int32_t columns);
     ~CellMatcher();
     CellMatcher(CellMatcher&&) noexcept;
     CellMatcher& operator=(CellMatcher&&) noexcept;
 
-    // The next line of cells, top line first; out has one entry per column.
+    // The next line of cells, top line first: samples of this matcher's
+    // columns, out one entry per column (else out is left as it was).
     void matchLine(const SampleLine& samples, std::span<MatchedCell> out);
 
-    struct Table;
+    struct Table; // the candidates' precomputed values; opaque
 
 private:
     void matchShapes(const SampleLine& samples, std::span<MatchedCell> out);

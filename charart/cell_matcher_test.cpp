@@ -183,20 +183,29 @@ TEST(CellMatcher, PairReproducesATwoColourCell)
     for (std::int32_t y = 0; y < kCellHeight / 2; ++y)
         for (std::int32_t x = 0; x < kCellWidth; ++x)
             picture.set(x, y, red);
-    struct Case { const char* name; SymbolSet symbols; Background background; std::u32string glyphs; };
+    constexpr std::int32_t cyan = red ^ 0xFFFFFF, yellow = blue ^ 0xFFFFFF;
+    struct Case {
+        const char* name;
+        SymbolSet symbols;
+        Background background;
+        Shade shade;
+        std::u32string glyphs;
+        std::int32_t upper, lower;
+    };
     const Case cases[] = {
-        {"blocks, light page", SymbolSet::Blocks, Background::Light, U"\u2580\u2584"},
-        {"blocks, dark page", SymbolSet::Blocks, Background::Dark, U"\u2580\u2584"},
-        {"braille", SymbolSet::Braille, Background::Light, U"\u281B\u28E4"},
+        {"blocks, light page", SymbolSet::Blocks, Background::Light, Shade::Normal, U"\u2580\u2584", red, blue},
+        {"blocks, dark page", SymbolSet::Blocks, Background::Dark, Shade::Normal, U"\u2580\u2584", red, blue},
+        {"blocks, inverted", SymbolSet::Blocks, Background::Light, Shade::Inverted, U"\u2580\u2584", cyan, yellow},
+        {"braille", SymbolSet::Braille, Background::Light, Shade::Normal, U"\u281B\u28E4", red, blue},
     };
     for (const Case& c : cases) {
-        MatchStyle s = style(c.symbols, c.background);
+        MatchStyle s = style(c.symbols, c.background, c.shade);
         s.colouring = Colouring::Pair;
         const MatchedCell cell = symbolArt(picture, 1, 1, s)[0];
         ASSERT_NE(c.glyphs.find(cell.glyph), std::u32string::npos) << c.name << ": got " << utf8(cell.glyph);
         const bool upperInked = cell.glyph == U'\u2580' || cell.glyph == U'\u281B';
-        EXPECT_EQ(cell.foreground, upperInked ? red : blue) << c.name;
-        EXPECT_EQ(cell.background, upperInked ? blue : red) << c.name;
+        EXPECT_EQ(cell.foreground, upperInked ? c.upper : c.lower) << c.name;
+        EXPECT_EQ(cell.background, upperInked ? c.lower : c.upper) << c.name;
     }
 }
 
@@ -210,6 +219,30 @@ TEST(CellMatcher, PairOfAnEvenCellIsItsColour)
         const MatchedCell cell = symbolArt(picture, 1, 1, s)[0];
         EXPECT_EQ(cell.background, 0x336699) << static_cast<int>(symbols);
         EXPECT_EQ(cell.foreground, 0x336699) << static_cast<int>(symbols);
+    }
+}
+
+// A matcher asked for shapes it has none of, or handed a line of another
+// width, must not read or write past anything (the sanitizer build checks).
+TEST(CellMatcher, SurvivesACallersSlip)
+{
+    const TestPixels picture = TestPixels::filled(2 * kCellWidth, kCellHeight, kBlack);
+    for (SymbolSet symbols : {SymbolSet::Design, SymbolSet::Ascii}) {
+        CellMatcher matcher(style(symbols), {}, 2);
+        CellSampler sampler(picture.width, picture.height, 2, 1, PixelOrder::Bgr);
+        std::int32_t rowsRead = 0;
+        SampleLine samples;
+        ASSERT_TRUE(sampler.nextLine(rowsOf(picture, rowsRead), samples));
+        std::vector<MatchedCell> cells(2, MatchedCell{U'x', 1, 2});
+        matcher.matchLine(samples, cells);
+        EXPECT_EQ(cells[0].glyph, U' ') << "no glyph to draw with: blank";
+        std::vector<MatchedCell> tooFew(1, MatchedCell{U'x', 1, 2});
+        matcher.matchLine(samples, tooFew);
+        EXPECT_EQ(tooFew[0].glyph, U'x');
+        CellMatcher wider(style(SymbolSet::Blocks), {}, 3);
+        std::vector<MatchedCell> three(3, MatchedCell{U'x', 1, 2});
+        wider.matchLine(samples, three);
+        EXPECT_EQ(three[0].glyph, U'x');
     }
 }
 

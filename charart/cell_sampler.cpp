@@ -1,27 +1,73 @@
 #include "charart/cell_sampler.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace charart {
+namespace {
+
+// sRGB encoding of linear light in 4096 steps, read between steps: far faster
+// than finding the nearest 8-bit level, and the matcher wants no rounding.
+constexpr std::size_t kEncodeSteps = 4096;
+
+const std::array<float, kEncodeSteps + 1>& encodeSteps() noexcept
+{
+    static const std::array<float, kEncodeSteps + 1> steps = [] {
+        std::array<float, kEncodeSteps + 1> e{};
+        for (std::size_t k = 0; k <= kEncodeSteps; ++k) {
+            const double v = static_cast<double>(k) / kEncodeSteps;
+            e[k] = static_cast<float>(v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055);
+        }
+        return e;
+    }();
+    return steps;
+}
+
+float encode(const std::array<float, kEncodeSteps + 1>& steps, float linear) noexcept
+{
+    const float at = std::clamp(linear, 0.0f, 1.0f) * kEncodeSteps;
+    const auto k = std::min(static_cast<std::size_t>(at), kEncodeSteps - 1);
+    return steps[k] + (at - static_cast<float>(k)) * (steps[k + 1] - steps[k]);
+}
+
+} // namespace
+
+// Sizes of at least 1 whose samples count in 32 bits; anything else serves no line.
+bool servable(std::int32_t width, std::int32_t height, std::int32_t columns, std::int32_t lines) noexcept
+{
+    return width >= 1 && height >= 1 && columns >= 1 && lines >= 1 && columns <= INT32_MAX / kSampleColumns
+        && lines <= INT32_MAX / kSampleRows;
+}
 
 CellSampler::CellSampler(std::int32_t width, std::int32_t height, std::int32_t columns, std::int32_t lines,
                          PixelOrder order)
-    : m_columns(columns)
+    : CellSampler(servable(width, height, columns, lines), width, height, columns, lines, order)
+{
+}
+
+CellSampler::CellSampler(bool servable, std::int32_t width, std::int32_t height, std::int32_t columns,
+                         std::int32_t lines, PixelOrder order)
+    : m_columns(servable ? columns : 0)
+    , m_lines(servable ? lines : 0)
     , m_order(order)
-    , m_across(width, columns * kSampleColumns)
-    , m_down(height, lines * kSampleRows)
-    , m_row(static_cast<std::size_t>(width))
-    , m_rowLinear(3 * static_cast<std::size_t>(columns) * kSampleColumns)
+    , m_across(servable ? width : 0, m_columns * kSampleColumns)
+    , m_down(servable ? height : 0, m_lines * kSampleRows)
+    , m_row(servable ? static_cast<std::size_t>(width) : 0)
+    , m_rowLinear(3 * static_cast<std::size_t>(m_columns) * kSampleColumns)
 {
 }
 
 bool CellSampler::nextLine(const RowReader& read, SampleLine& out)
 {
+    if (m_nextSampleRow >= m_lines * kSampleRows)
+        return false;
     const std::int32_t width = m_columns * kSampleColumns;
     const std::size_t values = 3 * static_cast<std::size_t>(width);
     out.columns = m_columns;
     out.rgb.assign(values * kSampleRows, 0.0f);
     const std::array<float, 256>& level = linearLevels();
+    const std::array<float, kEncodeSteps + 1>& steps = encodeSteps();
     const int redShift = m_order == PixelOrder::Bgr ? 0 : 16;
     const int blueShift = 16 - redShift;
     for (int r = 0; r < kSampleRows; ++r, ++m_nextSampleRow) {
@@ -53,7 +99,7 @@ bool CellSampler::nextLine(const RowReader& read, SampleLine& out)
                 sum[i] += weights[k] * m_rowLinear[i];
         }
         for (std::size_t i = 0; i < values; ++i)
-            sum[i] = srgbLevel(sum[i]) / 255.0f;
+            sum[i] = encode(steps, sum[i]);
     }
     return true;
 }

@@ -38,15 +38,21 @@ struct SampleLine {
 
 class CellSampler {
 public:
-    // A width x height picture onto columns x lines cells (all at least 1).
+    // A width x height picture onto columns x lines cells (all at least 1,
+    // else it serves no line).
     CellSampler(std::int32_t width, std::int32_t height, std::int32_t columns, std::int32_t lines, PixelOrder order);
 
     // The samples of the next line of cells, top line first, reading each
-    // source row once; false when the reader ran dry before the line was whole.
+    // source row once; false when the reader ran dry before the line was
+    // whole, or every line has been given.
     bool nextLine(const RowReader& read, SampleLine& out);
 
 private:
+    CellSampler(bool servable, std::int32_t width, std::int32_t height, std::int32_t columns, std::int32_t lines,
+                PixelOrder order);
+
     std::int32_t m_columns;
+    std::int32_t m_lines;
     PixelOrder m_order;
     AreaTaps m_across;
     AreaTaps m_down;

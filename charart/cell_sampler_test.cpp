@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <random>
 
 namespace charart {
@@ -20,7 +21,7 @@ TestPixels noise(std::int32_t width, std::int32_t height)
 }
 
 // Streaming must not change the answer: every sample is the whole-picture
-// area resize's pixel, whether the picture shrinks, grows or keeps its size
+// area resize's pixel (before it is rounded to a level), whether the picture shrinks, grows or keeps its size
 // and whether a source row straddles two lines of cells.
 TEST(CellSampler, GivesTheWholePictureResizeLineByLine)
 {
@@ -45,8 +46,9 @@ TEST(CellSampler, GivesTheWholePictureResizeLineByLine)
                 for (std::int32_t x = 0; x < samples.width(); ++x) {
                     const auto expected = static_cast<std::uint32_t>(whole.pixel(x, line * kSampleRows + y));
                     const float* rgb = samples.at(x, y);
+                    // The samples are not rounded to levels: within half a level.
                     for (int channel = 0; channel < 3; ++channel)
-                        ASSERT_EQ(std::lround(rgb[channel] * 255), (expected >> (8 * channel)) & 0xFF)
+                        ASSERT_NEAR(rgb[channel] * 255, (expected >> (8 * channel)) & 0xFF, 0.5 + 1e-3)
                             << x << "," << y << " of line " << line;
                 }
         }
@@ -79,6 +81,33 @@ TEST(CellSampler, StopsWhenTheRowsRunOut)
     std::int32_t rowsRead = 0;
     const RowReader read = rowsOf(picture, rowsRead);
     SampleLine samples;
+    EXPECT_TRUE(sampler.nextLine(read, samples));
+    EXPECT_FALSE(sampler.nextLine(read, samples));
+}
+
+// Shapes that make no grid, and a call after the last line, serve nothing
+// and read nothing, instead of dividing by zero or reading past the taps.
+TEST(CellSampler, ServesNoLineBeyondItsGrid)
+{
+    const TestPixels picture = noise(4, 4);
+    struct Case { const char* name; std::int32_t width, height, columns, lines; };
+    const Case cases[] = {
+        {"no width", 0, 4, 1, 1},
+        {"no columns", 4, 4, 0, 1},
+        {"negative lines", 4, 4, 1, -1},
+        {"columns past counting", 4, 4, INT32_MAX / 2, 1},
+    };
+    for (const Case& c : cases) {
+        CellSampler sampler(c.width, c.height, c.columns, c.lines, PixelOrder::Bgr);
+        std::int32_t rowsRead = 0;
+        SampleLine samples;
+        EXPECT_FALSE(sampler.nextLine(rowsOf(picture, rowsRead), samples)) << c.name;
+        EXPECT_EQ(rowsRead, 0) << c.name;
+    }
+    CellSampler sampler(4, 4, 1, 1, PixelOrder::Bgr);
+    std::int32_t rowsRead = 0;
+    SampleLine samples;
+    const RowReader read = rowsOf(picture, rowsRead);
     EXPECT_TRUE(sampler.nextLine(read, samples));
     EXPECT_FALSE(sampler.nextLine(read, samples));
 }

@@ -17,6 +17,11 @@ inline constexpr int kSampleColumns = 8;
 inline constexpr int kSampleRows = 16;
 inline constexpr int kSamplesPerCell = kSampleColumns * kSampleRows;
 
+// The bit each braille dot sets in U+2800 + bits, by its place in the cell
+// (row 0..3 from the top, left or right): 1-2-3 and 7 down the left, 4-5-6
+// and 8 down the right.
+inline constexpr int kBrailleDotBit[4][2] = {{0, 3}, {1, 4}, {2, 5}, {6, 7}};
+
 struct GlyphShape {
     char32_t codePoint = U' ';
     std::array<float, kSamplesPerCell> coverage{}; // ink 0..1, row by row from the top

@@ -7,6 +7,41 @@
 #include <algorithm>
 
 namespace platform {
+namespace {
+
+bool isBraille(char32_t codePoint) noexcept
+{
+    return codePoint >= 0x2800 && codePoint <= 0x28FF;
+}
+
+// Braille by its dots, for a font without it (DejaVu Sans Mono has none):
+// round dots in their 2 x 4 places, each pixel inked by its share inside a
+// dot (4 x 4 points a pixel).
+void drawBraille(char32_t codePoint, CellBitmap& cell)
+{
+    const double w = cell.width, h = cell.height;
+    const unsigned bits = codePoint - 0x2800;
+    const double radius = 0.3 * std::min(w / 2, h / 4);
+    auto inked = [&](double px, double py) {
+        const int side = std::min(1, static_cast<int>(px / (w / 2)));
+        const int row = std::min(3, static_cast<int>(py / (h / 4)));
+        if (!(bits & (1u << charart::kBrailleDotBit[row][side])))
+            return false;
+        const double dx = px - (side + 0.5) * w / 2, dy = py - (row + 0.5) * h / 4;
+        return dx * dx + dy * dy <= radius * radius;
+    };
+    for (std::int32_t y = 0; y < cell.height; ++y)
+        for (std::int32_t x = 0; x < cell.width; ++x) {
+            int hits = 0;
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i)
+                    hits += inked(x + (i + 0.5) / 4, y + (j + 0.5) / 4) ? 1 : 0;
+            cell.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(cell.width) + static_cast<std::size_t>(x)] =
+                static_cast<std::uint8_t>((hits * 255 + 8) / 16);
+        }
+}
+
+} // namespace
 
 struct GlyphFont::Face {
     FT_Library library = nullptr;
@@ -100,6 +135,10 @@ CellBitmap GlyphFont::drawCell(char32_t codePoint) const
     cell.alpha.assign(static_cast<std::size_t>(cell.width) * static_cast<std::size_t>(cell.height), 0);
     FT_Face face = m_face->face;
     const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+    if (index == 0 && isBraille(codePoint)) {
+        drawBraille(codePoint, cell);
+        return cell;
+    }
     if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_DEFAULT) != 0
         || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) != 0)
         return cell;

@@ -40,8 +40,9 @@ public:
     std::int32_t cellHeight() const noexcept; // ascent plus descent
     std::int32_t baseline() const noexcept;   // pixels from the cell's top
     bool hasGlyph(char32_t codePoint) const noexcept;
-    // The glyph drawn in its cell, clipped to it; an empty cell for a code
-    // point the font has not.
+    // The glyph drawn in its cell, clipped to it. A braille pattern the font
+    // has not is drawn by its dots; any other code point it has not is an
+    // empty cell.
     CellBitmap drawCell(char32_t codePoint) const;
 
 private:

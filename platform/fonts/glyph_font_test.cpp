@@ -80,4 +80,35 @@ TEST(GlyphFont, AsciiShapesSitWhereTheGlyphsAreDrawn)
     EXPECT_LT(densest, 0.35f);
 }
 
+// Braille, which DejaVu Sans Mono has not, is drawn by its dots, so art of
+// braille drawn as a picture is not blank: each dot inked in its own place
+// and nowhere else.
+TEST(GlyphFont, DrawsBrailleTheFontLacksByItsDots)
+{
+    auto opened = platform::GlyphFont::open(dejaVu(), 24);
+    ASSERT_TRUE(std::holds_alternative<platform::GlyphFont>(opened));
+    const auto& font = std::get<platform::GlyphFont>(opened);
+    ASSERT_FALSE(font.hasGlyph(U'\u2800'));
+    struct Case { const char* name; char32_t codePoint; unsigned places; }; // places: bit (row * 2 + side)
+    const Case cases[] = {
+        {"blank", U'\u2800', 0x00},
+        {"left column", U'\u2847', 0x55},
+        {"right column", U'\u28B8', 0xAA},
+        {"checkerboard", U'\u2895', 0x99},
+        {"every dot", U'\u28FF', 0xFF},
+    };
+    for (const Case& c : cases) {
+        const platform::CellBitmap cell = font.drawCell(c.codePoint);
+        for (int row = 0; row < 4; ++row)
+            for (int side = 0; side < 2; ++side) {
+                int ink = 0;
+                for (int y = row * cell.height / 4; y < (row + 1) * cell.height / 4; ++y)
+                    for (int x = side * cell.width / 2; x < (side + 1) * cell.width / 2; ++x)
+                        ink += cell.alpha[static_cast<std::size_t>(y * cell.width + x)];
+                const bool expected = (c.places >> (row * 2 + side)) & 1u;
+                EXPECT_EQ(ink > 255, expected) << c.name << " at row " << row << ", side " << side;
+            }
+    }
+}
+
 } // namespace
