@@ -2,8 +2,10 @@
 
 #include "charart/resample.h"
 #include "platform/pictures/picture_limits.h"
+#include "platform/fonts/glyph_font.h"
 #include "tools/convert/art_export.h"
 #include "tools/convert/art_fit.h"
+#include "tools/convert/art_picture.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
@@ -11,6 +13,8 @@
 
 #include <algorithm>
 #include <variant>
+
+#include <unistd.h>
 
 namespace vexmoro {
 namespace {
@@ -25,6 +29,36 @@ ExitCode unwritable(std::FILE* err, const std::string& output, const std::string
 {
     std::fprintf(err, "vexmoro-convert: cannot write %s: %s\n", printable(output).c_str(), printable(reason).c_str());
     return ExitCode::WriteFailed;
+}
+
+std::string fontFailure(const std::string& path, platform::FontError error)
+{
+    return "--font: " + printable(path) + (error == platform::FontError::NotFound ? " is not found" : " is not a font");
+}
+
+// The printable ASCII glyphs of the font file (DejaVu Sans Mono when empty),
+// or why there are none.
+std::variant<std::vector<charart::GlyphShape>, std::string> fontShapes(const std::string& file)
+{
+    const std::optional<std::string> path = file.empty() ? platform::GlyphFont::defaultPath() : file;
+    if (!path)
+        return std::string("--symbols ascii: no DejaVu Sans Mono is installed; --font FILE names a font");
+    std::variant<std::vector<charart::GlyphShape>, platform::FontError> shapes = platform::asciiShapes(*path);
+    if (const auto* error = std::get_if<platform::FontError>(&shapes))
+        return fontFailure(*path, *error);
+    return std::move(std::get<std::vector<charart::GlyphShape>>(shapes));
+}
+
+// The font to draw the art with, or why there is none.
+std::variant<platform::GlyphFont, std::string> drawingFont(const std::string& file, std::int32_t size)
+{
+    const std::optional<std::string> path = file.empty() ? platform::GlyphFont::defaultPath() : file;
+    if (!path)
+        return std::string("no DejaVu Sans Mono is installed to draw with; --font FILE names a font");
+    std::variant<platform::GlyphFont, platform::FontError> font = platform::GlyphFont::open(*path, size);
+    if (const auto* error = std::get_if<platform::FontError>(&font))
+        return fontFailure(*path, *error);
+    return std::move(std::get<platform::GlyphFont>(font));
 }
 
 // The options that asked for the grid, as the user would write them.
@@ -74,11 +108,40 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
     }
     const ArtSize picture = frame ? ArtSize{frame->width, frame->height} : ArtSize{rows->width(), rows->height()};
 
+    const bool toTerminal = o.output.empty() && ::isatty(::fileno(out)) != 0;
     ArtSettings settings;
     settings.format = o.format;
-    settings.shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
     settings.title = inputName(o.image);
-    settings.page = o.invert ? charart::PageBackground::Black : charart::PageBackground::White;
+    std::vector<charart::GlyphShape> asciiShapes;
+    if (o.symbols == charart::SymbolSet::Design) {
+        // The design's art is for a light page; for a dark one its characters
+        // are chosen as --invert chooses them, and the page is black.
+        const bool dark = o.background == charart::Background::Dark;
+        const bool inverted = o.invert != dark;
+        settings.shade = inverted ? charart::Shade::Inverted : charart::Shade::Normal;
+        settings.page = inverted ? charart::PageBackground::Black : charart::PageBackground::White;
+    } else {
+        // On a terminal's dark screen light ink, so the picture is not its negative.
+        const bool darkTerminal = o.format == ArtFormat::Ansi && toTerminal;
+        settings.symbols.symbols = o.symbols;
+        settings.symbols.dither = o.dither;
+        settings.symbols.background =
+            o.background.value_or(darkTerminal ? charart::Background::Dark : charart::Background::Light);
+        settings.symbols.shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
+        settings.symbols.colouring =
+            o.format == ArtFormat::Text ? charart::Colouring::Monochrome : charart::Colouring::Pair;
+        settings.page = settings.symbols.background == charart::Background::Dark ? charart::PageBackground::Black
+                                                                                 : charart::PageBackground::White;
+    }
+    // A font given is checked whatever uses it, so a slip in its name is never silent.
+    if (o.symbols == charart::SymbolSet::Ascii || !o.font.empty()) {
+        std::variant<std::vector<charart::GlyphShape>, std::string> shapes = fontShapes(o.font);
+        if (const auto* failure = std::get_if<std::string>(&shapes))
+            return usageError(err, *failure);
+        asciiShapes = std::move(std::get<std::vector<charart::GlyphShape>>(shapes));
+        settings.asciiShapes = asciiShapes;
+    }
+
     // Art for a terminal fits it, a line left for the prompt; an HTML page does not wrap.
     std::optional<GridRoom> room;
     if (o.output.empty() && o.format != ArtFormat::Html) {
@@ -94,17 +157,33 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
         settings.resized = ArtSize{static_cast<std::int32_t>(size->first), static_cast<std::int32_t>(size->second)};
     }
 
+    std::optional<platform::GlyphFont> font;
+    if (o.format == ArtFormat::Png || o.format == ArtFormat::Svg) {
+        if (toTerminal && isBinary(o.format))
+            return usageError(err, "a PNG is no text for a terminal: -o FILE names where it goes");
+        std::variant<platform::GlyphFont, std::string> opened = drawingFont(o.font, o.fontSize);
+        if (const auto* failure = std::get_if<std::string>(&opened))
+            return usageError(err, *failure);
+        font.emplace(std::move(std::get<platform::GlyphFont>(opened)));
+        const ArtSize grid = artGrid(picture, settings);
+        if (!ArtPicture::fits(*font, grid.width, grid.height))
+            return usageError(err, std::to_string(grid.width) + " x " + std::to_string(grid.height)
+                                       + " cells drawn at --font-size " + std::to_string(o.fontSize)
+                                       + " are past the limits of a picture (32767 a side, 64 Mi pixels)");
+        settings.font = &*font;
+        settings.fontSize = o.fontSize;
+    }
+
     TextOutput output(out, o.output);
     if (const std::optional<std::string> failure = output.open())
         return unwritable(err, o.output, *failure);
     std::int32_t frameRow = 0;
-    const RowReader frameRows = [&](std::span<std::int32_t> row) {
-        const std::int32_t* from = frame->row(frameRow++);
-        std::copy(from, from + row.size(), row.begin());
-        return true;
-    };
-    const ExitCode exported = frame ? writeArt(picture, frameRows, settings, output, err)
-                                    : writeArt(*rows, settings, output, err);
+    const PictureInput frameRows{picture, [&](std::span<std::uint32_t> row) {
+                                     const std::int32_t* from = frame->row(frameRow++);
+                                     std::copy(from, from + row.size(), row.begin());
+                                     return true;
+                                 }};
+    const ExitCode exported = frame ? writeArt(frameRows, settings, output, err) : writeArt(*rows, settings, output, err);
     if (exported == ExitCode::InputUnreadable)
         printPictureFailure(err, o.image, rows->failure());
     if (exported != ExitCode::Ok)

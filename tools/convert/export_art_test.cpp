@@ -16,11 +16,14 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <regex>
 #include <string>
 
@@ -285,13 +288,27 @@ std::string onTerminal(QStringList args, std::uint16_t columns, std::uint16_t ro
     std::vector<std::string> line;
     for (const QString& a : args)
         line.push_back(QFile::encodeName(a).toStdString());
-    const ExitCode code = runConvert(line, stdin, out, err);
-    std::fclose(out);
-    std::fclose(err);
+    // The terminal holds only a few KiB: it is read while the art is written.
+    ExitCode code = ExitCode::Usage;
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        code = runConvert(line, stdin, out, err);
+        std::fclose(out);
+        done = true;
+    });
     std::string shown;
-    char bytes[4096];
-    for (ssize_t n; (n = ::read(master, bytes, sizeof bytes)) > 0;)
-        shown.append(bytes, static_cast<std::size_t>(n));
+    for (;;) {
+        pollfd ready{master, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, 50);
+        char bytes[4096];
+        const ssize_t n = polled > 0 ? ::read(master, bytes, sizeof bytes) : 0;
+        if (n > 0)
+            shown.append(bytes, static_cast<std::size_t>(n));
+        else if (polled > 0 || done)
+            break; // the writer's side closed and drained
+    }
+    writer.join();
+    std::fclose(err);
     ::close(master);
     return code == ExitCode::Ok ? shown : "failed";
 }
@@ -382,7 +399,7 @@ TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
         {"columns without a value", {"export", m_picture, "--columns"}, ExitCode::Usage, "--columns needs"},
         {"columns making too tall a picture", {"export", m_picture, "--columns", "32767"}, ExitCode::Usage,
          "--columns 32767: the picture would be 32767 x 16384"},
-        {"unknown format", {"export", m_picture, "--format", "pdf"}, ExitCode::Usage, "--format takes text, html or ansi, not 'pdf'"},
+        {"unknown format", {"export", m_picture, "--format", "pdf"}, ExitCode::Usage, "--format takes text, html, ansi, png or svg, not 'pdf'"},
         {"size with a zero", {"export", m_picture, "--size", "0x5"}, ExitCode::Usage, "--size takes COLUMNSxLINES"},
         {"size without lines", {"export", m_picture, "--size", "80"}, ExitCode::Usage, "not '80'"},
         {"height zero", {"export", m_picture, "--height", "0"}, ExitCode::Usage, "--height: '0'"},
