@@ -90,16 +90,22 @@ ArtSize artGrid(ArtSize picture, const ArtSettings& settings)
     return {pixels.width, (pixels.height + 1) / 2};
 }
 
+ExitCode drawArt(const PictureInput& picture, const ArtSettings& settings, ArtPicture& drawn)
+{
+    DesignOnPicture sink{drawn, settings.page == charart::PageBackground::Black, {}};
+    return writeLines(picture, settings, sink);
+}
+
 ExitCode writeArt(const PictureInput& picture, const ArtSettings& settings, TextOutput& output, std::FILE* err)
 {
-    if (settings.format == ArtFormat::Png || settings.format == ArtFormat::Svg) {
+    if (drawnFormat(settings.format)) {
         const ArtSize grid = artGrid(picture.size, settings);
         ArtPicture drawn(settings.format, *settings.font, settings.fontSize, grid.width, grid.height, output, err);
-        DesignOnPicture sink{drawn, settings.page == charart::PageBackground::Black, {}};
-        const ExitCode made = writeLines(picture, settings, sink);
+        const ExitCode made = drawArt(picture, settings, drawn);
         if (made != ExitCode::Ok)
             return made;
-        return drawn.finish() ? ExitCode::Ok : ExitCode::WriteFailed;
+        const bool framed = settings.format != ArtFormat::Gif || drawn.endFrame(0);
+        return framed && drawn.finish() ? ExitCode::Ok : ExitCode::WriteFailed;
     }
     ArtWriter writer(settings.format, settings.title, settings.page, output, err);
     const ExitCode made = writeLines(picture, settings, writer);

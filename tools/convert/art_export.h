@@ -10,6 +10,7 @@
 #include "platform/pictures/picture_rows.h"
 #include "tools/convert/art_format.h"
 #include "tools/convert/art_lines.h"
+#include "tools/convert/art_picture.h"
 #include "tools/convert/text_output.h"
 #include "tools/exit_code.h"
 
@@ -29,7 +30,7 @@ struct ArtSettings {
     charart::PageBackground page = charart::PageBackground::White;
     charart::MatchStyle symbols{charart::SymbolSet::Design}; // anything but Design: symbol art
     std::span<const charart::GlyphShape> asciiShapes; // for SymbolSet::Ascii
-    const platform::GlyphFont* font = nullptr; // for PNG and SVG
+    const platform::GlyphFont* font = nullptr; // for the drawn formats
     std::int32_t fontSize = 12;
 };
 
@@ -47,6 +48,8 @@ struct PictureInput {
 // before stays out), or WriteFailed (said on err for standard output; a
 // file's failure is told by output.finish()).
 ExitCode writeArt(const PictureInput& picture, const ArtSettings& settings, TextOutput& output, std::FILE* err);
+// The art of one picture drawn onto drawn (a frame of an art GIF), a line of cells at a time.
+ExitCode drawArt(const PictureInput& picture, const ArtSettings& settings, ArtPicture& drawn);
 ExitCode writeArt(platform::PictureRows& rows, const ArtSettings& settings, TextOutput& output, std::FILE* err);
 
 } // namespace vexmoro

@@ -130,7 +130,7 @@ std::optional<ArtFormat> formatNamed(std::string_view name) noexcept
 {
     static constexpr std::pair<std::string_view, ArtFormat> kNames[] = {
         {"text", ArtFormat::Text}, {"html", ArtFormat::Html}, {"ansi", ArtFormat::Ansi},
-        {"png", ArtFormat::Png},   {"svg", ArtFormat::Svg}};
+        {"png", ArtFormat::Png},   {"svg", ArtFormat::Svg},   {"gif", ArtFormat::Gif}};
     for (const auto& [n, format] : kNames)
         if (n == name)
             return format;
@@ -174,7 +174,7 @@ std::variant<ExportArtOptions, UsageError> parseExportArt(const std::vector<std:
             if (words.strayValue())
                 error = noValue(word);
         } else if (word == "--format") {
-            error = takeName(words, word, "text, html, ansi, png or svg", formatNamed, o.format);
+            error = takeName(words, word, "text, html, ansi, png, svg or gif", formatNamed, o.format);
         } else if (word == "--symbols") {
             error = takeName(words, word, "design, ascii, blocks or braille", charart::symbolSetNamed, o.symbols);
         } else if (word == "--dither") {

@@ -1,10 +1,12 @@
 #include "tools/convert/art_picture.h"
 
 #include "charart/glyph_shape.h"
+#include "anigif/encode/gif_block_writer.h"
 #include "platform/pictures/picture_limits.h"
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <vector>
 
@@ -31,6 +33,37 @@ void appendHex(std::string& out, std::int32_t colour)
         out += kHex[v >> 4];
         out += kHex[v & 15];
     }
+}
+
+// The global palette of art GIFs: a 6 x 6 x 6 colour cube (levels 0, 51,
+// ..., 255), then 40 greys between black and white, since art is mostly ink
+// on a page and the cube has only six greys.
+constexpr int kCube = 6, kGreySteps = 41;
+
+std::vector<std::int32_t> gifPalette()
+{
+    std::vector<std::int32_t> colours; // 0x00RRGGBB, as a colour table has them
+    for (int r = 0; r < kCube; ++r)
+        for (int g = 0; g < kCube; ++g)
+            for (int b = 0; b < kCube; ++b)
+                colours.push_back(r * 51 << 16 | g * 51 << 8 | b * 51);
+    for (int i = 1; i < kGreySteps; ++i) {
+        const int grey = (i * 255 + kGreySteps / 2) / kGreySteps;
+        colours.push_back(grey << 16 | grey << 8 | grey);
+    }
+    return colours;
+}
+
+// A colour near grey takes the nearest grey, any other the cube's nearest levels.
+std::uint8_t paletteIndex(std::uint8_t r, std::uint8_t g, std::uint8_t b)
+{
+    if (std::max({r, g, b}) - std::min({r, g, b}) < 16) {
+        const int step = ((r + g + b) * kGreySteps + 3 * 127) / (3 * 255);
+        return static_cast<std::uint8_t>(step == 0 ? 0 : step == kGreySteps ? kCube * kCube * kCube - 1
+                                                                             : kCube * kCube * kCube + step - 1);
+    }
+    const auto level = [](unsigned v) { return static_cast<int>((v + 25) / 51); };
+    return static_cast<std::uint8_t>((level(r) * kCube + level(g)) * kCube + level(b));
 }
 
 } // namespace
@@ -92,7 +125,8 @@ private:
 };
 
 ArtPicture::ArtPicture(ArtFormat format, const platform::GlyphFont& font, std::int32_t fontSize,
-                       std::int32_t columns, std::int32_t lines, TextOutput& output, std::FILE* err)
+                       std::int32_t columns, std::int32_t lines, TextOutput& output, std::FILE* err,
+                       std::uint16_t loops)
     : m_format(format)
     , m_font(font)
     , m_columns(columns)
@@ -102,6 +136,15 @@ ArtPicture::ArtPicture(ArtFormat format, const platform::GlyphFont& font, std::i
     const std::int32_t width = columns * font.cellWidth(), height = lines * font.cellHeight();
     if (format == ArtFormat::Png) {
         m_png = std::make_unique<Png>(*this, width, height);
+        return;
+    }
+    if (format == ArtFormat::Gif) {
+        std::vector<std::uint8_t> bytes;
+        anigif::GifBlockWriter gif(bytes);
+        gif.header(static_cast<unsigned>(width), static_cast<unsigned>(height), anigif::gif::kColorTableFlag | 7);
+        gif.colorTable(gifPalette(), 256);
+        gif.loops(loops);
+        m_pending.append(bytes.begin(), bytes.end());
         return;
     }
     const std::string w = std::to_string(width), h = std::to_string(height);
@@ -119,7 +162,7 @@ bool ArtPicture::fits(const platform::GlyphFont& font, std::int32_t columns, std
                                          std::int64_t{lines} * font.cellHeight());
 }
 
-const platform::CellBitmap& ArtPicture::glyph(char32_t codePoint)
+const platform::CellBitmap& ArtPicture::glyph(char32_t codePoint) const
 {
     auto found = m_glyphs.find(codePoint);
     if (found == m_glyphs.end())
@@ -127,13 +170,11 @@ const platform::CellBitmap& ArtPicture::glyph(char32_t codePoint)
     return found->second;
 }
 
-bool ArtPicture::write(std::span<const charart::MatchedCell> line)
+void ArtPicture::draw(std::span<const charart::MatchedCell> line, std::vector<std::uint8_t>& rows) const
 {
-    if (m_format == ArtFormat::Svg)
-        return writeSvg(line);
     const std::int32_t cellWidth = m_font.cellWidth(), cellHeight = m_font.cellHeight();
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(cellWidth);
-    std::vector<std::uint8_t> rows(rowBytes * static_cast<std::size_t>(cellHeight));
+    rows.assign(rowBytes * static_cast<std::size_t>(cellHeight), 0);
     for (std::size_t x = 0; x < line.size(); ++x) {
         const platform::CellBitmap& ink = glyph(line[x].glyph);
         const Rgb fg = channels(line[x].foreground), bg = channels(line[x].background);
@@ -148,8 +189,37 @@ bool ArtPicture::write(std::span<const charart::MatchedCell> line)
             }
         }
     }
+}
+
+bool ArtPicture::write(std::span<const charart::MatchedCell> line)
+{
+    if (m_format == ArtFormat::Svg)
+        return writeSvg(line);
+    draw(line, m_rows);
     ++m_line;
-    return m_png->writeRows(rows, rowBytes);
+    if (m_format == ArtFormat::Png)
+        return m_png->writeRows(m_rows, 3 * static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_font.cellWidth()));
+    for (std::size_t at = 0; at + 3 <= m_rows.size(); at += 3)
+        m_frame.push_back(paletteIndex(m_rows[at], m_rows[at + 1], m_rows[at + 2]));
+    return true;
+}
+
+bool ArtPicture::endFrame(std::uint16_t delay)
+{
+    const std::int32_t width = m_columns * m_font.cellWidth();
+    const std::int32_t height = m_line * m_font.cellHeight();
+    std::vector<std::uint8_t> bytes;
+    anigif::GifBlockWriter gif(bytes);
+    gif.graphicControl(1, delay, std::nullopt); // each frame covers the screen whole
+    gif.imageDescriptor(0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0);
+    gif.imageData(anigif::LzwEncoderOptions{}, height, [&](std::int32_t y) {
+        return std::span<const std::uint8_t>(m_frame).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
+                                                               static_cast<std::size_t>(width));
+    });
+    m_frame.clear();
+    m_line = 0;
+    m_pending.append(bytes.begin(), bytes.end());
+    return m_output.send();
 }
 
 bool ArtPicture::writeSvg(std::span<const charart::MatchedCell> line)
@@ -203,6 +273,10 @@ bool ArtPicture::finish()
 {
     if (m_format == ArtFormat::Png)
         return m_png->end() && m_output.send();
+    if (m_format == ArtFormat::Gif) {
+        m_pending += static_cast<char>(anigif::gif::kTrailer);
+        return m_output.send();
+    }
     m_pending += "</g>\n</svg>\n";
     return m_output.send();
 }

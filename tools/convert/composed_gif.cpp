@@ -5,6 +5,7 @@
 #include "anigif/render/draw_scale.h"
 #include "anigif/render/frame_interval.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace vexmoro {
@@ -66,6 +67,24 @@ charart::RgbPicture ComposedGif::frame(std::int32_t k)
     for (std::int32_t i = 1; i < k; ++i)
         m_control->setAction(anigif::ActionCommand::Step);
     return shown();
+}
+
+charart::RgbPicture ComposedGif::next()
+{
+    m_control->setAction(anigif::ActionCommand::Step);
+    return shown();
+}
+
+std::uint16_t ComposedGif::delay(std::int32_t k) const noexcept
+{
+    const anigif::ParsedGif& gif = m_control->loadedGif().gif;
+    const std::int32_t delayMs = k >= 1 && k <= gif.frameCount() ? gif.frame(k).delayMs : 0;
+    return static_cast<std::uint16_t>(std::clamp(delayMs / 10, 0, 0xFFFF));
+}
+
+std::uint16_t ComposedGif::loopCount() const noexcept
+{
+    return static_cast<std::uint16_t>(std::clamp(m_control->Loops(), 0, 0xFFFF));
 }
 
 void ComposedGif::play(std::optional<std::int32_t> loops)

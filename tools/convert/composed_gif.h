@@ -38,6 +38,12 @@ public:
     // Frame k (1..frameCount), reached by stepping from frame 1 as the
     // control's Step command does, so every disposal on the way applies.
     charart::RgbPicture frame(std::int32_t k);
+    // The frame after the one shown, as the Step command shows it.
+    charart::RgbPicture next();
+    // Frame k's delay as the GIF gives it, in hundredths of a second, and the
+    // GIF's loop count (0: for ever), for writing the GIF again.
+    std::uint16_t delay(std::int32_t k) const noexcept;
+    std::uint16_t loopCount() const noexcept;
 
     // Playback from frame 1 at virtual time 0; loops replaces the GIF's own
     // count (0: endless).

@@ -83,8 +83,10 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
         return ExitCode::InputUnreadable;
     std::optional<charart::RgbPicture> frame;
     std::unique_ptr<platform::PictureRows> rows;
-    if (o.frame) {
-        ComposedGif gif;
+    // An art GIF of a GIF has every frame of it.
+    const bool everyFrame = o.format == ArtFormat::Gif && !o.frame && ComposedGif::looksLikeGif(*bytes);
+    ComposedGif gif;
+    if (o.frame || everyFrame) {
         if (!gif.load(*bytes)) {
             if (!ComposedGif::looksLikeGif(*bytes))
                 return usageError(err, "--frame: " + inputName(o.image) + " is not a GIF");
@@ -96,11 +98,11 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
                          inputName(o.image).c_str(), gif.width(), gif.height());
             return ExitCode::InputUnreadable;
         }
-        if (*o.frame > gif.frameCount())
+        if (o.frame && *o.frame > gif.frameCount())
             return usageError(err, "--frame " + std::to_string(*o.frame) + ": " + inputName(o.image)
                                        + " has " + std::to_string(gif.frameCount())
                                        + (gif.frameCount() == 1 ? " frame" : " frames"));
-        frame = gif.frame(*o.frame);
+        frame = gif.frame(o.frame.value_or(1));
     } else {
         rows = openInputPicture(o.image, *bytes, err);
         if (!rows)
@@ -158,9 +160,9 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
     }
 
     std::optional<platform::GlyphFont> font;
-    if (o.format == ArtFormat::Png || o.format == ArtFormat::Svg) {
+    if (drawnFormat(o.format)) {
         if (toTerminal && isBinary(o.format))
-            return usageError(err, "a PNG is no text for a terminal: -o FILE names where it goes");
+            return usageError(err, "a PNG or GIF is no text for a terminal: -o FILE names where it goes");
         std::variant<platform::GlyphFont, std::string> opened = drawingFont(o.font, o.fontSize);
         if (const auto* failure = std::get_if<std::string>(&opened))
             return usageError(err, *failure);
@@ -183,7 +185,23 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
                                      std::copy(from, from + row.size(), row.begin());
                                      return true;
                                  }};
-    const ExitCode exported = frame ? writeArt(frameRows, settings, output, err) : writeArt(*rows, settings, output, err);
+    ExitCode exported = ExitCode::Ok;
+    if (everyFrame) {
+        const ArtSize grid = artGrid(picture, settings);
+        ArtPicture drawn(ArtFormat::Gif, *font, o.fontSize, grid.width, grid.height, output, err, gif.loopCount());
+        for (std::int32_t k = 1; k <= gif.frameCount() && exported == ExitCode::Ok; ++k) {
+            if (k > 1)
+                frame = gif.next();
+            frameRow = 0;
+            exported = drawArt(frameRows, settings, drawn);
+            if (exported == ExitCode::Ok && !drawn.endFrame(gif.delay(k)))
+                exported = ExitCode::WriteFailed;
+        }
+        if (exported == ExitCode::Ok && !drawn.finish())
+            exported = ExitCode::WriteFailed;
+    } else {
+        exported = frame ? writeArt(frameRows, settings, output, err) : writeArt(*rows, settings, output, err);
+    }
     if (exported == ExitCode::InputUnreadable)
         printPictureFailure(err, o.image, rows->failure());
     if (exported != ExitCode::Ok)
