@@ -51,10 +51,13 @@ std::string artText(const ArtCells& art, std::string_view lineEnd)
     return text;
 }
 
-void appendAnsiForeground(std::string& out, std::int32_t colour)
+// ESC[layer;2;R;G;Bm: layer 38 the foreground, 48 the background.
+void appendAnsiColour(std::string& out, std::int32_t colour, const char (&layer)[3])
 {
     const Rgb8 c = channels(colour);
     char sequence[24] = "\x1b[38;2;";
+    sequence[2] = layer[0];
+    sequence[3] = layer[1];
     char* at = sequence + 7;
     for (const unsigned v : {c.r, c.g, c.b}) {
         at = std::to_chars(at, sequence + sizeof sequence, v).ptr;
@@ -62,6 +65,16 @@ void appendAnsiForeground(std::string& out, std::int32_t colour)
     }
     at[-1] = 'm';
     out.append(sequence, static_cast<std::size_t>(at - sequence));
+}
+
+void appendAnsiForeground(std::string& out, std::int32_t colour)
+{
+    appendAnsiColour(out, colour, "38");
+}
+
+void appendAnsiBackground(std::string& out, std::int32_t colour)
+{
+    appendAnsiColour(out, colour, "48");
 }
 
 std::string ansiForeground(std::int32_t colour)
@@ -108,27 +121,38 @@ void appendHtmlStart(std::string& out, std::string_view title, PageBackground ba
 void HtmlRuns::appendLine(std::string& out, const ArtCells& art, std::int32_t y)
 {
     const std::string_view line = art.line(y);
-    for (std::int32_t x = 0; x < art.columns; ++x) {
-        const std::int32_t colour = art.colour(x, y);
-        if (!m_open || colour != m_colour) {
-            if (m_open)
-                out += "</span>";
-            const Rgb8 c = channels(colour);
-            char style[] = "<span style=\"color:#000000\">";
-            constexpr char kHex[] = "0123456789abcdef";
-            char* digits = style + 20;
-            for (const unsigned v : {c.r, c.g, c.b}) {
-                *digits++ = kHex[v >> 4];
-                *digits++ = kHex[v & 15];
-            }
-            out.append(style, sizeof style - 1);
-            m_open = true;
-            m_colour = colour;
-        }
-        appendEscaped(out, line[static_cast<std::size_t>(x)]);
-    }
+    for (std::int32_t x = 0; x < art.columns; ++x)
+        append(out, line.substr(static_cast<std::size_t>(x), 1), art.colour(x, y));
     // The line end joins the run it follows: a run may go on into the next line.
     out += '\n';
+}
+
+void HtmlRuns::append(std::string& out, std::string_view character, std::int32_t colour, std::int32_t background)
+{
+    if (!m_open || colour != m_colour || background != m_background) {
+        if (m_open)
+            out += "</span>";
+        constexpr char kHex[] = "0123456789abcdef";
+        const auto appendHex = [&](std::int32_t value) {
+            const Rgb8 c = channels(value);
+            for (const unsigned v : {c.r, c.g, c.b}) {
+                out += kHex[v >> 4];
+                out += kHex[v & 15];
+            }
+        };
+        out += "<span style=\"color:#";
+        appendHex(colour);
+        if (background != kMissingPixel) {
+            out += ";background:#";
+            appendHex(background);
+        }
+        out += "\">";
+        m_open = true;
+        m_colour = colour;
+        m_background = background;
+    }
+    for (const char c : character)
+        appendEscaped(out, c);
 }
 
 void HtmlRuns::finish(std::string& out)

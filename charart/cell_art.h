@@ -89,9 +89,10 @@ std::string artText(const ArtCells& art, std::string_view lineEnd);
 // wherever the colour changes, a reset (ESC[0m) at each line's end, LF line ends.
 std::string artAnsi(const ArtCells& art);
 
-// A colour as a terminal's 24-bit foreground sequence.
+// A colour as a terminal's 24-bit foreground sequence (background: ESC[48;2;R;G;Bm).
 std::string ansiForeground(std::int32_t colour);
 void appendAnsiForeground(std::string& out, std::int32_t colour);
+void appendAnsiBackground(std::string& out, std::int32_t colour);
 
 enum class PageBackground { White, Black };
 
@@ -112,12 +113,17 @@ void appendHtmlEnd(std::string& out);
 class HtmlRuns {
 public:
     void appendLine(std::string& out, const ArtCells& art, std::int32_t y);
+    // One character (UTF-8) in its colour, on its own background colour
+    // (kMissingPixel: the page's); a line ends with '\n' after its last.
+    void append(std::string& out, std::string_view character, std::int32_t colour,
+                std::int32_t background = kMissingPixel);
     // Closes the last run.
     void finish(std::string& out);
 
 private:
     bool m_open = false;
     std::int32_t m_colour = 0;
+    std::int32_t m_background = kMissingPixel;
 };
 
 } // namespace charart

@@ -112,6 +112,31 @@ std::optional<UsageError> takeSize(Words& words, ExportArtOptions& o)
                       + std::to_string(kMaxLines) + (word ? ", not " + quoted(*word) : "")};
 }
 
+// One of a few names: "--option takes a, b or c, not 'x'".
+template <class Value>
+std::optional<UsageError> takeName(Words& words, const std::string& option, const char* choices,
+                                   std::optional<Value> (*named)(std::string_view) noexcept, Value& into)
+{
+    const std::optional<std::string> word = words.value();
+    const std::optional<Value> value = word ? named(*word) : std::nullopt;
+    if (value) {
+        into = *value;
+        return std::nullopt;
+    }
+    return UsageError{option + " takes " + choices + (word ? ", not " + quoted(*word) : "")};
+}
+
+std::optional<ArtFormat> formatNamed(std::string_view name) noexcept
+{
+    static constexpr std::pair<std::string_view, ArtFormat> kNames[] = {
+        {"text", ArtFormat::Text}, {"html", ArtFormat::Html}, {"ansi", ArtFormat::Ansi},
+        {"png", ArtFormat::Png},   {"svg", ArtFormat::Svg},   {"gif", ArtFormat::Gif}};
+    for (const auto& [n, format] : kNames)
+        if (n == name)
+            return format;
+    return std::nullopt;
+}
+
 UsageError unknown(const std::string& word)
 {
     return UsageError{"unknown option " + quoted(word)};
@@ -149,11 +174,25 @@ std::variant<ExportArtOptions, UsageError> parseExportArt(const std::vector<std:
             if (words.strayValue())
                 error = noValue(word);
         } else if (word == "--format") {
-            const std::optional<std::string> name = words.value();
-            if (name && (*name == "text" || *name == "html" || *name == "ansi"))
-                o.format = *name == "text" ? ArtFormat::Text : *name == "html" ? ArtFormat::Html : ArtFormat::Ansi;
+            error = takeName(words, word, "text, html, ansi, png, svg or gif", formatNamed, o.format);
+        } else if (word == "--symbols") {
+            error = takeName(words, word, "design, ascii, blocks or braille", charart::symbolSetNamed, o.symbols);
+        } else if (word == "--dither") {
+            error = takeName(words, word, "none, ordered or diffusion", charart::ditherNamed, o.dither);
+        } else if (word == "--background") {
+            charart::Background background{};
+            error = takeName(words, word, "light or dark", charart::backgroundNamed, background);
+            o.background = background;
+        } else if (word == "--font") {
+            const std::optional<std::string> file = words.value();
+            if (!file || file->empty())
+                error = UsageError{"--font needs a font file"};
             else
-                error = UsageError{"--format takes text, html or ansi" + (name ? ", not " + quoted(*name) : "")};
+                o.font = *file;
+        } else if (word == "--font-size") {
+            std::optional<std::int32_t> size;
+            error = takeNumber(words, word, 1, kMaxFontSize, size);
+            o.fontSize = size.value_or(o.fontSize);
         } else if (isOption(word)) {
             error = unknown(word);
         } else {

@@ -3,6 +3,7 @@
 // --invert, --format and --frame, and play. A word that is not an option, or
 // a value out of range, gives a message that names the option.
 
+#include "charart/art_style.h"
 #include "tools/convert/art_format.h"
 
 #include <cstdint>
@@ -27,6 +28,11 @@ struct ExportArtOptions {
     bool invert = false;
     ArtFormat format = ArtFormat::Text;
     std::optional<std::int32_t> frame;
+    charart::SymbolSet symbols = charart::SymbolSet::Design;
+    charart::Dither dither = charart::Dither::None;
+    std::optional<charart::Background> background; // empty: by where the art goes
+    std::string font; // empty: DejaVu Sans Mono
+    std::int32_t fontSize = 12; // pixels to the em
 };
 
 struct PlayOptions {
@@ -36,6 +42,9 @@ struct PlayOptions {
     bool colour = false;
     std::optional<std::int32_t> loops; // empty: the GIF's own count
 };
+
+// Largest font size: a cell of the art drawn as a picture stays a few hundred pixels.
+inline constexpr std::int32_t kMaxFontSize = 256;
 
 // Largest number of columns: a picture's largest side; of lines, half of it.
 inline constexpr std::int32_t kMaxColumns = 32767;

@@ -1,12 +1,15 @@
 #pragma once
-// Writes art a line at a time as text, ANSI or an HTML page, in pieces of
+// Writes art a line at a time as text, ANSI or an HTML page (the design's
+// characters with their colours, or symbol art's glyphs with colour pairs), in pieces of
 // about 64 KiB, so the output is never held whole whatever the picture's size.
 
 #include "charart/cell_art.h"
+#include "charart/cell_matcher.h"
 #include "tools/convert/art_format.h"
 #include "tools/convert/text_output.h"
 
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -20,15 +23,15 @@ public:
 
     // False once the output has failed.
     bool write(const charart::ArtCells& art);
+    // One line of symbol art; text shows the glyphs alone, ANSI and HTML
+    // each cell in its colour pair.
+    bool write(std::span<const charart::MatchedCell> line);
     bool finish();
 
 private:
-    bool send();
-
     ArtFormat m_format;
-    TextOutput& m_output;
-    std::FILE* m_err;
-    std::string m_pending;
+    ChunkedOutput m_output;
+    std::string& m_pending;
     charart::HtmlRuns m_runs;
 };
 

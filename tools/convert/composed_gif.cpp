@@ -102,6 +102,24 @@ const anigif::Surface* ComposedGif::frame(std::int32_t k)
     return m_host->surface() ? &*m_host->surface() : nullptr;
 }
 
+const anigif::Surface* ComposedGif::next()
+{
+    m_control->setAction(anigif::ActionCommand::Step);
+    return m_host->surface() ? &*m_host->surface() : nullptr;
+}
+
+std::uint16_t ComposedGif::delay(std::int32_t k) const noexcept
+{
+    const anigif::ParsedGif& gif = m_control->loadedGif().gif;
+    const std::int32_t delayMs = k >= 1 && k <= gif.frameCount() ? gif.frame(k).delayMs : 0;
+    return static_cast<std::uint16_t>(std::clamp(delayMs / 10, 0, 0xFFFF));
+}
+
+std::uint16_t ComposedGif::loopCount() const noexcept
+{
+    return static_cast<std::uint16_t>(std::clamp(m_control->Loops(), 0, 0xFFFF));
+}
+
 void ComposedGif::play(std::optional<std::int32_t> loops)
 {
     if (loops)

@@ -58,6 +58,12 @@ public:
     // without being drawn, so reaching it costs their areas, not the
     // screen's. Null when no memory is left for the drawing.
     const anigif::Surface* frame(std::int32_t k);
+    // The frame after the one shown, as the Step command shows and draws it.
+    const anigif::Surface* next();
+    // Frame k's delay as the GIF gives it, in hundredths of a second, and the
+    // GIF's loop count (0: for ever), for writing the GIF again.
+    std::uint16_t delay(std::int32_t k) const noexcept;
+    std::uint16_t loopCount() const noexcept;
 
     // Playback from frame 1 at virtual time 0; loops replaces the GIF's own
     // count (0: endless).

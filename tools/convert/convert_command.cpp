@@ -23,7 +23,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
-    "                              [--format text|html|ansi] [--frame K]\n"
+    "                              [--format text|html|ansi|png|svg|gif] [--frame K]\n"
+    "                              [--symbols design|ascii|blocks|braille] [--dither none|ordered|diffusion]\n"
+    "                              [--background light|dark] [--font FILE] [--font-size N]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
     "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
     "       vexmoro-convert [COMMAND] --help\n";
@@ -31,7 +33,9 @@ constexpr const char* kUsage =
 // On standard output for --help; the manual page is rendered from these.
 constexpr const char* kProgramHelp =
     "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
-    "                              [--format text|html|ansi] [--frame K]\n"
+    "                              [--format text|html|ansi|png|svg|gif] [--frame K]\n"
+    "                              [--symbols design|ascii|blocks|braille] [--dither none|ordered|diffusion]\n"
+    "                              [--background light|dark] [--font FILE] [--font-size N]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
     "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
     "       vexmoro-convert [COMMAND] --help\n"
@@ -39,7 +43,9 @@ constexpr const char* kProgramHelp =
 
 constexpr const char* kExportHelp =
     "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
-    "                              [--format text|html|ansi] [--frame K]\n"
+    "                              [--format text|html|ansi|png|svg|gif] [--frame K]\n"
+    "                              [--symbols design|ascii|blocks|braille] [--dither none|ordered|diffusion]\n"
+    "                              [--background light|dark] [--font FILE] [--font-size N]\n"
     "Writes the character art of a picture: a character for every pixel column and a line for\n"
     "every second pixel row. Without options it is the text that Save writes (CR LF line ends);\n"
     "on a terminal, text and ansi art too wide or too tall for it is shrunk to fit both ways,\n"
@@ -54,8 +60,25 @@ constexpr const char* kExportHelp =
     "  --format text    plain text, CR LF line ends (the default)\n"
     "  --format html    a standalone HTML page, every character in its cell's colour\n"
     "  --format ansi    the text with 24-bit terminal colours, LF line ends\n"
+    "  --format png     the art drawn with the font, as a PNG picture (never to a terminal)\n"
+    "  --format svg     the art drawn with the font, as an SVG picture (a <text> per run)\n"
+    "  --format gif     the art drawn with the font as a GIF: of a GIF, every frame as the GIF\n"
+    "                   control composes it, with its delays and loop count (never to a terminal)\n"
     "  --frame K        frame K (from 1) of an animated GIF as the GIF control composes it,\n"
     "                   instead of the first frame\n"
+    "  --symbols design the design's characters and cell rule (the default)\n"
+    "  --symbols ascii  every printable ASCII character, chosen by the shape of each cell\n"
+    "  --symbols blocks the block elements (halves, quadrants, eighths, shades), by shape\n"
+    "  --symbols braille  braille patterns, 2 x 4 dots a cell\n"
+    "                   With symbols other than design, ansi, html, png, svg and gif give each\n"
+    "                   cell a foreground and a background colour.\n"
+    "  --dither none|ordered|diffusion  how a cell's error reaches its neighbours (default none)\n"
+    "  --background light|dark  the page the art is for: light (dark ink, the default) or dark\n"
+    "                   (light ink; the default for ansi symbols on a terminal); with design,\n"
+    "                   dark chooses the characters as --invert does\n"
+    "  --font FILE      the monospace font that ascii matches against and png, svg and gif are\n"
+    "                   drawn with (default DejaVu Sans Mono)\n"
+    "  --font-size N    pixels to the em for png, svg and gif (1..256, default 12)\n"
     "Exit codes: 0 done, 1 output not written, 2 usage error, 3 picture not readable.\n";
 
 constexpr const char* kPreviewHelp =

@@ -2,8 +2,10 @@
 
 #include "charart/resample.h"
 #include "platform/pictures/picture_limits.h"
+#include "platform/fonts/glyph_font.h"
 #include "tools/convert/art_export.h"
 #include "tools/convert/art_fit.h"
+#include "tools/convert/art_picture.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
@@ -12,6 +14,8 @@
 
 #include <algorithm>
 #include <variant>
+
+#include <unistd.h>
 
 namespace vexmoro {
 namespace {
@@ -26,6 +30,36 @@ ExitCode unwritable(std::FILE* err, const std::string& output, const std::string
 {
     std::fprintf(err, "vexmoro-convert: cannot write %s: %s\n", printable(output).c_str(), printable(reason).c_str());
     return ExitCode::WriteFailed;
+}
+
+std::string fontFailure(const std::string& path, platform::FontError error)
+{
+    return "--font: " + printable(path) + (error == platform::FontError::NotFound ? " is not found" : " is not a font");
+}
+
+// The printable ASCII glyphs of the font file (DejaVu Sans Mono when empty),
+// or why there are none.
+std::variant<std::vector<charart::GlyphShape>, std::string> fontShapes(const std::string& file)
+{
+    const std::optional<std::string> path = file.empty() ? platform::GlyphFont::defaultPath() : file;
+    if (!path)
+        return std::string("--symbols ascii: no DejaVu Sans Mono is installed; --font FILE names a font");
+    std::variant<std::vector<charart::GlyphShape>, platform::FontError> shapes = platform::asciiShapes(*path);
+    if (const auto* error = std::get_if<platform::FontError>(&shapes))
+        return fontFailure(*path, *error);
+    return std::move(std::get<std::vector<charart::GlyphShape>>(shapes));
+}
+
+// The font to draw the art with, or why there is none.
+std::variant<platform::GlyphFont, std::string> drawingFont(const std::string& file, std::int32_t size)
+{
+    const std::optional<std::string> path = file.empty() ? platform::GlyphFont::defaultPath() : file;
+    if (!path)
+        return std::string("no DejaVu Sans Mono is installed to draw with; --font FILE names a font");
+    std::variant<platform::GlyphFont, platform::FontError> font = platform::GlyphFont::open(*path, size);
+    if (const auto* error = std::get_if<platform::FontError>(&font))
+        return fontFailure(*path, *error);
+    return std::move(std::get<platform::GlyphFont>(font));
 }
 
 // The options that asked for the grid, as the user would write them.
@@ -58,11 +92,13 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
     }
     const auto gridFor = [&](ArtSize picture) { return requestedSize(picture, {o.columns, o.lines}, room); };
 
-    // The GIF is kept while its frame is converted: the art reads the drawing.
+    // The GIF is kept while its frames are converted: the art reads its drawing.
     ComposedGif gif;
     const anigif::Surface* frame = nullptr;
     std::unique_ptr<platform::PictureRows> rows;
-    if (o.frame) {
+    // An art GIF of a GIF has every frame of it.
+    const bool everyFrame = o.format == ArtFormat::Gif && !o.frame && ComposedGif::looksLikeGif(*bytes);
+    if (o.frame || everyFrame) {
         if (!ComposedGif::looksLikeGif(*bytes))
             return usageError(err, "--frame: " + inputName(o.image) + " is not a GIF");
         // Drawn at the grid the art is made at, or whole: the art needs no more.
@@ -85,11 +121,11 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
                          inputName(o.image).c_str(), extent.width, extent.height);
             return ExitCode::InputUnreadable;
         }
-        if (*o.frame > gif.frameCount())
+        if (o.frame && *o.frame > gif.frameCount())
             return usageError(err, "--frame " + std::to_string(*o.frame) + ": " + inputName(o.image)
                                        + " has " + std::to_string(gif.frameCount())
                                        + (gif.frameCount() == 1 ? " frame" : " frames"));
-        frame = gif.frame(*o.frame);
+        frame = gif.frame(o.frame.value_or(1));
         if (!frame) {
             std::fprintf(err, "vexmoro-convert: cannot read %s: %s\n", inputName(o.image).c_str(),
                          gifLoadReason({anigif::LoadFailure::OutOfMemory}).c_str());
@@ -102,13 +138,41 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
     }
     // The grid keeps the picture's proportions (a GIF's extent), whatever size a frame was drawn at.
     const ArtSize picture = frame ? ArtSize{gif.extent().width, gif.extent().height} : ArtSize{rows->width(), rows->height()};
-    const ArtSize source = frame ? ArtSize{frame->width(), frame->height()} : picture;
 
+    const bool toTerminal = o.output.empty() && ::isatty(::fileno(out)) != 0;
     ArtSettings settings;
     settings.format = o.format;
-    settings.shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
     settings.title = inputName(o.image);
-    settings.page = o.invert ? charart::PageBackground::Black : charart::PageBackground::White;
+    std::vector<charart::GlyphShape> asciiShapes;
+    if (o.symbols == charart::SymbolSet::Design) {
+        // The design's art is for a light page; for a dark one its characters
+        // are chosen as --invert chooses them, and the page is black.
+        const bool dark = o.background == charart::Background::Dark;
+        const bool inverted = o.invert != dark;
+        settings.shade = inverted ? charart::Shade::Inverted : charart::Shade::Normal;
+        settings.page = inverted ? charart::PageBackground::Black : charart::PageBackground::White;
+    } else {
+        // On a terminal's dark screen light ink, so the picture is not its negative.
+        const bool darkTerminal = o.format == ArtFormat::Ansi && toTerminal;
+        settings.symbols.symbols = o.symbols;
+        settings.symbols.dither = o.dither;
+        settings.symbols.background =
+            o.background.value_or(darkTerminal ? charart::Background::Dark : charart::Background::Light);
+        settings.symbols.shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
+        settings.symbols.colouring =
+            o.format == ArtFormat::Text ? charart::Colouring::Monochrome : charart::Colouring::Pair;
+        settings.page = settings.symbols.background == charart::Background::Dark ? charart::PageBackground::Black
+                                                                                 : charart::PageBackground::White;
+    }
+    // A font given is checked whatever uses it, so a slip in its name is never silent.
+    if (o.symbols == charart::SymbolSet::Ascii || !o.font.empty()) {
+        std::variant<std::vector<charart::GlyphShape>, std::string> shapes = fontShapes(o.font);
+        if (const auto* failure = std::get_if<std::string>(&shapes))
+            return usageError(err, *failure);
+        asciiShapes = std::move(std::get<std::vector<charart::GlyphShape>>(shapes));
+        settings.asciiShapes = asciiShapes;
+    }
+
     if (const auto size = gridFor(picture)) {
         if (!platform::withinPictureLimits(size->first, size->second))
             return usageError(err, gridWords(o) + ": the picture would be " + std::to_string(size->first) + " x "
@@ -117,21 +181,60 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
         settings.resized = ArtSize{static_cast<std::int32_t>(size->first), static_cast<std::int32_t>(size->second)};
     }
 
+    std::optional<platform::GlyphFont> font;
+    if (drawnFormat(o.format)) {
+        if (toTerminal && isBinary(o.format))
+            return usageError(err, "a PNG or GIF is no text for a terminal: -o FILE names where it goes");
+        std::variant<platform::GlyphFont, std::string> opened = drawingFont(o.font, o.fontSize);
+        if (const auto* failure = std::get_if<std::string>(&opened))
+            return usageError(err, *failure);
+        font.emplace(std::move(std::get<platform::GlyphFont>(opened)));
+        const ArtSize grid = artGrid(picture, settings);
+        if (!ArtPicture::fits(*font, grid.width, grid.height))
+            return usageError(err, std::to_string(grid.width) + " x " + std::to_string(grid.height)
+                                       + " cells drawn at --font-size " + std::to_string(o.fontSize)
+                                       + " are past the limits of a picture (32767 a side, 64 Mi pixels)");
+        settings.font = &*font;
+        settings.fontSize = o.fontSize;
+    }
+
     TextOutput output(out, o.output);
     if (const std::optional<std::string> failure = output.open())
         return unwritable(err, o.output, *failure);
+    // A frame is read as drawn, at about the size shown; the grid comes from the settings.
     std::int32_t frameRow = 0;
-    const RowReader frameRows = [&](std::span<std::int32_t> row) {
-        const SurfacePixels pixels(*frame);
-        for (std::size_t x = 0; x < row.size(); ++x)
-            row[x] = pixels.pixel(static_cast<std::int32_t>(x), frameRow);
-        ++frameRow;
-        return true;
+    const auto frameInput = [&] {
+        frameRow = 0;
+        return PictureInput{{frame->width(), frame->height()}, [&](std::span<std::uint32_t> row) {
+                                const SurfacePixels pixels(*frame);
+                                for (std::size_t x = 0; x < row.size(); ++x)
+                                    row[x] = static_cast<std::uint32_t>(pixels.pixel(static_cast<std::int32_t>(x), frameRow));
+                                ++frameRow;
+                                return true;
+                            }};
     };
-    const ExitCode exported = frame ? writeArt(source, frameRows, settings, output, err)
-                                    : writeArt(*rows, settings, output, err);
-    if (exported == ExitCode::InputUnreadable)
+    ExitCode exported = ExitCode::Ok;
+    if (everyFrame) {
+        const ArtSize grid = artGrid(picture, settings);
+        ArtPicture drawn(ArtFormat::Gif, *font, o.fontSize, grid.width, grid.height, output, err, gif.loopCount());
+        for (std::int32_t k = 1; k <= gif.frameCount() && exported == ExitCode::Ok; ++k) {
+            if (k > 1 && !(frame = gif.next()))
+                exported = ExitCode::InputUnreadable;
+            else
+                exported = drawArt(frameInput(), settings, drawn);
+            if (exported == ExitCode::Ok && !drawn.endFrame(gif.delay(k)))
+                exported = ExitCode::WriteFailed;
+        }
+        if (exported == ExitCode::Ok && !drawn.finish())
+            exported = ExitCode::WriteFailed;
+    } else {
+        exported = frame ? writeArt(frameInput(), settings, output, err) : writeArt(*rows, settings, output, err);
+    }
+    if (exported == ExitCode::InputUnreadable && rows)
         printPictureFailure(err, o.image, rows->failure());
+    else if (exported == ExitCode::InputUnreadable)
+        std::fprintf(err, "vexmoro-convert: cannot read %s: %s\n", inputName(o.image).c_str(),
+                     gifLoadReason({anigif::LoadFailure::OutOfMemory}).c_str());
     if (exported != ExitCode::Ok)
         return exported;
     if (const std::optional<std::string> failure = output.finish())

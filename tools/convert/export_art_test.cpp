@@ -11,16 +11,20 @@
 
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 #include <regex>
 #include <string>
 
@@ -285,13 +289,27 @@ std::string onTerminal(QStringList args, std::uint16_t columns, std::uint16_t ro
     std::vector<std::string> line;
     for (const QString& a : args)
         line.push_back(QFile::encodeName(a).toStdString());
-    const ExitCode code = runConvert(line, stdin, out, err);
-    std::fclose(out);
-    std::fclose(err);
+    // The terminal holds only a few KiB: it is read while the art is written.
+    ExitCode code = ExitCode::Usage;
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        code = runConvert(line, stdin, out, err);
+        std::fclose(out);
+        done = true;
+    });
     std::string shown;
-    char bytes[4096];
-    for (ssize_t n; (n = ::read(master, bytes, sizeof bytes)) > 0;)
-        shown.append(bytes, static_cast<std::size_t>(n));
+    for (;;) {
+        pollfd ready{master, POLLIN, 0};
+        const int polled = ::poll(&ready, 1, 50);
+        char bytes[4096];
+        const ssize_t n = polled > 0 ? ::read(master, bytes, sizeof bytes) : 0;
+        if (n > 0)
+            shown.append(bytes, static_cast<std::size_t>(n));
+        else if (polled > 0 || done)
+            break; // the writer's side closed and drained
+    }
+    writer.join();
+    std::fclose(err);
     ::close(master);
     return code == ExitCode::Ok ? shown : "failed";
 }
@@ -372,6 +390,62 @@ TEST_F(ExportOptions, FrameIsTheControlsCompositionOfThatFrame)
         << "without --frame: the loader's first frame, its transparent pixel composed over white as the control shows it";
 }
 
+// An art GIF has the frames of the GIF it is made of, each as the control
+// composes it, with their delays and the loop count; a still picture makes one frame.
+TEST_F(ExportOptions, AnArtGifKeepsTheFramesDelaysAndLoops)
+{
+    GifWriter w; // 8 x 4, three frames of 20, 30 and 40 hundredths, looping twice
+    w.header(8, 4, 0x80).raw({0, 0, 0, 255, 255, 255}).loops(2);
+    w.graphicControl(1, 20).image(0, 0, 8, 4, 0);
+    w.graphicControl(1, 30).image(0, 0, 4, 4, 1);
+    w.graphicControl(1, 40).image(4, 0, 4, 4, 1).trailer();
+    const QString gif = m_dir.filePath("timed.gif");
+    QFile f(gif);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(w.bytes().data()), static_cast<qint64>(w.bytes().size()));
+    f.close();
+
+    // A single frame's delay is not read: Qt makes 0 a tenth of a second.
+    struct Case { const char* name; QString picture; QStringList options; int frames; std::vector<int> delays; int loops; };
+    const Case cases[] = {
+        {"every frame of a GIF", gif, {"--columns", "8"}, 3, {200, 300, 400}, 2},
+        {"symbols on every frame", gif, {"--symbols", "blocks", "--columns", "4"}, 3, {200, 300, 400}, 2},
+        {"one frame of a GIF", gif, {"--frame", "2"}, 1, {}, 0},
+        {"a still picture: one frame", m_picture, {"--columns", "10"}, 1, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = m_dir.filePath("art.gif");
+        const CapturedRun r = run(QStringList{"export", c.picture, "--format", "gif", "-o", out} + c.options);
+        ASSERT_EQ(r.code, ExitCode::Ok) << r.err;
+        QImageReader reader(out, "gif");
+        ASSERT_TRUE(reader.canRead()) << reader.errorString().toStdString();
+        EXPECT_EQ(reader.imageCount(), c.frames);
+        EXPECT_EQ(reader.loopCount(), c.loops == 0 ? -1 : c.loops) << "Qt says -1 for ever";
+        std::vector<int> delays;
+        QImage first;
+        for (QImage image; reader.read(&image);) {
+            delays.push_back(reader.nextImageDelay());
+            if (first.isNull())
+                first = image;
+        }
+        EXPECT_EQ(static_cast<int>(delays.size()), c.frames);
+        if (c.frames > 1) {
+            EXPECT_EQ(delays, c.delays);
+        }
+        EXPECT_FALSE(first.isNull());
+    }
+    // Frame 1 is black, frame 2 white on its left half: the art shows it.
+    const CapturedRun r = run({"export", gif, "--format", "gif", "--columns", "8", "-o", m_dir.filePath("art.gif")});
+    ASSERT_EQ(r.code, ExitCode::Ok) << r.err;
+    QImageReader reader(m_dir.filePath("art.gif"), "gif");
+    QImage one, two;
+    ASSERT_TRUE(reader.read(&one) && reader.read(&two));
+    EXPECT_NE(one.copy(0, 0, one.width() / 2, one.height()), two.copy(0, 0, two.width() / 2, two.height()));
+    EXPECT_EQ(one.copy(one.width() / 2, 0, one.width() / 2, one.height()),
+              two.copy(two.width() / 2, 0, two.width() / 2, two.height()));
+}
+
 TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
 {
     struct Case { const char* name; QStringList args; ExitCode code; std::string says; };
@@ -382,7 +456,7 @@ TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
         {"columns without a value", {"export", m_picture, "--columns"}, ExitCode::Usage, "--columns needs"},
         {"columns making too tall a picture", {"export", m_picture, "--columns", "32767"}, ExitCode::Usage,
          "--columns 32767: the picture would be 32767 x 16384"},
-        {"unknown format", {"export", m_picture, "--format", "pdf"}, ExitCode::Usage, "--format takes text, html or ansi, not 'pdf'"},
+        {"unknown format", {"export", m_picture, "--format", "pdf"}, ExitCode::Usage, "--format takes text, html, ansi, png, svg or gif, not 'pdf'"},
         {"size with a zero", {"export", m_picture, "--size", "0x5"}, ExitCode::Usage, "--size takes COLUMNSxLINES"},
         {"size without lines", {"export", m_picture, "--size", "80"}, ExitCode::Usage, "not '80'"},
         {"height zero", {"export", m_picture, "--height", "0"}, ExitCode::Usage, "--height: '0'"},

@@ -30,4 +30,11 @@ std::optional<std::string> TextOutput::finish()
     return m_file ? m_file->commit() : std::nullopt;
 }
 
+bool ChunkedOutput::send()
+{
+    const bool sent = m_output.write(m_pending, m_err);
+    m_pending.clear();
+    return sent;
+}
+
 } // namespace vexmoro

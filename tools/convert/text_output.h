@@ -28,4 +28,23 @@ private:
     std::optional<platform::OutputFile> m_file;
 };
 
+// Output gathered into pieces of about 64 KiB before it is written, so that
+// output made a little at a time is neither held whole nor written in crumbs.
+class ChunkedOutput {
+public:
+    ChunkedOutput(TextOutput& output, std::FILE* err) : m_output(output), m_err(err) {}
+
+    // Where the next bytes go.
+    std::string& pending() noexcept { return m_pending; }
+    // Writes what is pending once it is a piece; false once the output failed.
+    bool sendWhenFull() { return m_pending.size() < kPiece || send(); }
+    bool send();
+
+private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+    TextOutput& m_output;
+    std::FILE* m_err;
+    std::string m_pending;
+};
+
 } // namespace vexmoro
