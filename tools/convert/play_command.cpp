@@ -92,15 +92,24 @@ public:
         for (;;) {
             if (!m_next)
                 m_next = m_frames.take();
-            pollfd fds[3] = {{m_signals.fd(), POLLIN, 0}, {m_wake.readFd(), POLLIN, 0}, {m_terminal.keyFd(), POLLIN, 0}};
-            const nfds_t count = m_terminal.keyFd() >= 0 ? 3 : 2;
-            ::poll(fds, count, timeoutMs());
+            // While the terminal takes no output (Ctrl+S), keys and signals
+            // are still served; the next frame waits until it has taken the last.
+            const bool blocked = m_terminal.hasPending();
+            pollfd fds[4] = {{m_signals.fd(), POLLIN, 0},
+                             {m_wake.readFd(), POLLIN, 0},
+                             {m_terminal.keyFd(), POLLIN, 0}, // ignored when -1
+                             {blocked ? m_terminal.writeFd() : -1, POLLOUT, 0}};
+            ::poll(fds, 4, blocked ? -1 : timeoutMs());
             m_wake.drain();
             if (const std::optional<Ending> ending = handleSignals())
                 return *ending;
-            if (count == 3 && fds[2].revents != 0)
+            if (fds[2].revents != 0)
                 if (const std::optional<Ending> ending = handleKeys())
                     return *ending;
+            if (fds[3].revents != 0 && !m_terminal.flush())
+                return {ExitCode::WriteFailed, 0};
+            if (m_terminal.hasPending())
+                continue;
             if (m_next && (!m_started || Clock::now() >= due(*m_next))) {
                 if (m_next->last)
                     return {};

@@ -316,6 +316,50 @@ TEST_F(PlayInTerminal, RestoresTheTerminalHoweverItIsStopped)
     }
 }
 
+// With flow control on (the default), Ctrl+S stops the terminal's output and
+// a write to it blocks: play sat in write() deaf to q and SIGTERM until
+// Ctrl+Q. Output never blocks now, and leaving starts the output again, so
+// the terminal is restored at once.
+TEST_F(PlayInTerminal, EndsAtOnceWhileCtrlSHoldsItsOutput)
+{
+    const std::string gif = save("endless.gif", solidFrames(4, 4, {{1, 20}, {2, 20}}));
+    struct Case { const char* name; std::function<void(pid_t, int)> stop; int signal; };
+    const Case cases[] = {
+        {"q", [](pid_t, int master) { (void)!::write(master, "q", 1); }, 0},
+        {"SIGTERM", [](pid_t pid, int) { ::kill(pid, SIGTERM); }, SIGTERM},
+        {"SIGHUP", [](pid_t pid, int) { ::kill(pid, SIGHUP); }, SIGHUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_output.clear();
+        m_arrivals.clear();
+        start({gif, "--loops", "0"}, 80, 24);
+        ASSERT_TRUE(waitForUpdates(2)) << m_output;
+        termios settings {};
+        ASSERT_EQ(::tcgetattr(m_slave, &settings), 0);
+        ASSERT_TRUE(settings.c_iflag & IXON) << "flow control on, as terminals start";
+        (void)!::write(m_master, "\x13", 1); // Ctrl+S
+        // Past a frame's delay (200 ms): the next frame meets the stopped output.
+        const std::size_t stopped = updates().size();
+        for (int i = 0; i < 30; ++i)
+            readFor(std::chrono::milliseconds(20));
+        EXPECT_LE(updates().size(), stopped + 1) << "the output is held";
+        c.stop(m_pid, m_master);
+        const std::optional<int> status = readUntilExit(std::chrono::seconds(10));
+        ASSERT_TRUE(status.has_value()) << "still blocked in a write";
+        if (c.signal != 0)
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << *status;
+        else
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        expectRestored();
+        ASSERT_EQ(::tcgetattr(m_slave, &settings), 0);
+        EXPECT_TRUE(settings.c_iflag & IXON) << "flow control on again";
+        ::close(m_master);
+        ::close(m_slave);
+        m_master = m_slave = -1;
+    }
+}
+
 TEST_F(PlayInTerminal, FollowsAResizeOfTheTerminal)
 {
     // 16 x 4 in 10 columns: 10 x 2 pixels, one line; in 16 columns: two lines of 16.
