@@ -6,7 +6,6 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "charart/resample.h"
 #include "fuzz/fuzz_bounds.h"
 #include "tools/convert/composed_gif.h"
 #include "tools/convert/frame_preparer.h"
@@ -24,9 +23,7 @@ constexpr std::int32_t kTerminalColumns = 80;
 
 PictureSize atTerminal(PictureSize extent)
 {
-    const std::int32_t columns = std::min(extent.width, kTerminalColumns);
-    const std::int64_t rows = charart::proportionalHeight(extent.width, extent.height, columns).value_or(1);
-    return {columns, static_cast<std::int32_t>(std::clamp<std::int64_t>(rows, 1, 32767))};
+    return vexmoro::atColumns(extent, std::min(extent.width, kTerminalColumns));
 }
 
 // Frame k as the control shows it stepped to, drawn at the same size.

@@ -4,10 +4,12 @@
 #include "platform/files/regular_file.h"
 #include "platform/pictures/picture_file.h"
 #include "tools/convert/art_options.h"
+#include "tools/gif_load_reason.h"
 #include "tools/printable_text.h"
 #include "tools/standard_output.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <variant>
 
 namespace vexmoro {
@@ -106,6 +108,57 @@ std::optional<QImage> loadInputPicture(const QByteArray& name, std::FILE* in, st
         return std::nullopt;
     }
     return load.picture;
+}
+
+namespace {
+
+// Whether the control may read the named file itself: a regular file within
+// the converter's limit. Anything else is read by the converter's own reader,
+// which names the reason.
+bool controlMayReadFile(const QByteArray& name)
+{
+    std::error_code error;
+    const std::filesystem::path path(name.toStdString());
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
+    return regular && !error && size <= static_cast<std::uintmax_t>(platform::kMaxPictureFileBytes);
+}
+
+} // namespace
+
+GifInput loadGifInput(ComposedGif& gif, const QByteArray& name, const FrameShowing& showing, std::FILE* in,
+                      std::FILE* err)
+{
+    anigif::LoadResult loaded{anigif::LoadFailure::NoBytes};
+    if (!namesStandardInput(name) && controlMayReadFile(name))
+        loaded = gif.loadFile(name.toStdString(), showing);
+    if (loaded.failure == anigif::LoadFailure::NoBytes || loaded.failure == anigif::LoadFailure::NotAGif) {
+        // Standard input, a file the control could not take by its name, or
+        // one to tell a picture of another kind from a broken GIF.
+        const std::optional<QByteArray> bytes = readInputBytes(name, in, err);
+        if (!bytes)
+            return GifInput::Unreadable;
+        const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
+                                                 static_cast<std::size_t>(bytes->size()));
+        if (!ComposedGif::looksLikeGif(span))
+            return GifInput::NotAGif;
+        if (loaded.failure == anigif::LoadFailure::NoBytes)
+            loaded = gif.load(span, showing);
+    }
+    if (!loaded) {
+        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2\n")
+                           .arg(inputName(name), QString::fromStdString(gifLoadReason(loaded))));
+        return GifInput::Unreadable;
+    }
+    const PictureSize extent = gif.extent();
+    if (!platform::withinPictureLimits(extent.width, extent.height)) {
+        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: a GIF of %2 x %3 pixels is too large\n")
+                           .arg(inputName(name))
+                           .arg(extent.width)
+                           .arg(extent.height));
+        return GifInput::Unreadable;
+    }
+    return GifInput::Loaded;
 }
 
 bool writeOutput(const QByteArray& outputName, const std::string& content, std::FILE* out, std::FILE* err)

@@ -22,11 +22,6 @@ ExitCode usageError(std::FILE* err, const std::string& message)
     return ExitCode::Usage;
 }
 
-std::span<const std::uint8_t> byteSpan(const QByteArray& bytes)
-{
-    return {reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
-}
-
 template <charart::PixelSource S>
 std::string formatted(const S& source, const charart::CellGrid& grid, const ExportArtOptions& o)
 {
@@ -72,31 +67,15 @@ ExitCode runExportArt(const QByteArrayList& args, std::FILE* in, std::FILE* out,
     const anigif::Surface* frame = nullptr;
     std::optional<platform::ImagePixels> pixels;
     if (o.frame) {
-        const std::optional<QByteArray> bytes = readInputBytes(o.image, in, err);
-        if (!bytes)
-            return ExitCode::InputUnreadable;
-        if (!ComposedGif::looksLikeGif(byteSpan(*bytes)))
-            return usageError(err, "--frame: " + inputName(o.image).toStdString() + " is not a GIF");
         // Drawn at the columns asked for, or whole: the art needs no more.
-        const FrameShowing showing{[&](PictureSize extent) {
-            if (!o.columns)
-                return extent;
-            const std::int64_t rows = charart::proportionalHeight(extent.width, extent.height, *o.columns).value_or(1);
-            return PictureSize{*o.columns, static_cast<std::int32_t>(std::min<std::int64_t>(rows, kMaxColumns))};
-        }};
-        const anigif::LoadResult loaded = gif.load(byteSpan(*bytes), showing);
-        if (!loaded) {
-            printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2\n")
-                               .arg(inputName(o.image), QString::fromStdString(gifLoadReason(loaded))));
+        const FrameShowing showing{[&](PictureSize extent) { return o.columns ? atColumns(extent, *o.columns) : extent; }};
+        switch (loadGifInput(gif, o.image, showing, in, err)) {
+        case GifInput::NotAGif:
+            return usageError(err, "--frame: " + inputName(o.image).toStdString() + " is not a GIF");
+        case GifInput::Unreadable:
             return ExitCode::InputUnreadable;
-        }
-        const PictureSize extent = gif.extent();
-        if (!platform::withinPictureLimits(extent.width, extent.height)) {
-            printText(err, QStringLiteral("vexmoro-convert: cannot read %1: a GIF of %2 x %3 pixels is too large\n")
-                               .arg(inputName(o.image))
-                               .arg(extent.width)
-                               .arg(extent.height));
-            return ExitCode::InputUnreadable;
+        case GifInput::Loaded:
+            break;
         }
         if (*o.frame > gif.frameCount())
             return usageError(err, "--frame " + std::to_string(*o.frame) + ": " + inputName(o.image).toStdString()

@@ -8,7 +8,6 @@
 #include "tools/convert/frame_preparer.h"
 #include "tools/convert/screen_update.h"
 #include "tools/convert/terminal_session.h"
-#include "tools/gif_load_reason.h"
 
 #include <algorithm>
 #include <chrono>
@@ -254,40 +253,23 @@ ExitCode runPlay(const QByteArrayList& args, std::FILE* in, std::FILE* out, std:
         return usageError(err, "play draws on a terminal, and standard output is not one; "
                                "export --frame K converts one frame for a script");
 
-    const std::optional<QByteArray> bytes = readInputBytes(o.gif, in, err);
-    if (!bytes)
-        return ExitCode::InputUnreadable;
     auto gif = std::make_unique<ComposedGif>();
-    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes->constData()),
-                                             static_cast<std::size_t>(bytes->size()));
-    if (!ComposedGif::looksLikeGif(span)) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: not a GIF\n").arg(inputName(o.gif)));
-        return ExitCode::InputUnreadable;
-    }
     // Drawn at the width the terminal shows (or --columns): a GIF far wider
     // than the terminal is never drawn whole for every frame.
     const FrameShowing showing{[&](PictureSize extent) {
-                                   const std::int32_t columns =
-                                       o.columns.value_or(std::min(extent.width, terminalSize(outFd).columns));
-                                   const std::int64_t rows =
-                                       charart::proportionalHeight(extent.width, extent.height, columns).value_or(1);
-                                   return PictureSize{columns, static_cast<std::int32_t>(std::min<std::int64_t>(rows, kMaxColumns))};
+                                   return atColumns(extent, o.columns.value_or(std::min(extent.width, terminalSize(outFd).columns)));
                                },
                                4 * FramePreparer::kPictureCopies};
-    const anigif::LoadResult loaded = gif->load(span, showing);
-    if (!loaded) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: %2\n")
-                           .arg(inputName(o.gif), QString::fromStdString(gifLoadReason(loaded))));
+    switch (loadGifInput(*gif, o.gif, showing, in, err)) {
+    case GifInput::NotAGif:
+        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: not a GIF\n").arg(inputName(o.gif)));
         return ExitCode::InputUnreadable;
+    case GifInput::Unreadable:
+        return ExitCode::InputUnreadable;
+    case GifInput::Loaded:
+        break;
     }
     const PictureSize extent = gif->extent();
-    if (!platform::withinPictureLimits(extent.width, extent.height)) {
-        printText(err, QStringLiteral("vexmoro-convert: cannot read %1: a GIF of %2 x %3 pixels is too large\n")
-                           .arg(inputName(o.gif))
-                           .arg(extent.width)
-                           .arg(extent.height));
-        return ExitCode::InputUnreadable;
-    }
     if (o.columns) {
         const std::int64_t height = charart::proportionalHeight(extent.width, extent.height, *o.columns).value_or(0);
         if (!platform::withinPictureLimits(*o.columns, height))
