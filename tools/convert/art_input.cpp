@@ -4,9 +4,11 @@
 #include "platform/pictures/picture_limits.h"
 #include "platform/pictures/qt_module_reader.h"
 #include "tools/convert/art_options.h"
+#include "tools/gif_load_reason.h"
 #include "tools/printable_text.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <variant>
 
 namespace vexmoro {
@@ -83,6 +85,55 @@ std::unique_ptr<platform::PictureRows> openInputPicture(const std::string& name,
         return nullptr;
     }
     return std::move(std::get<std::unique_ptr<platform::PictureRows>>(opened));
+}
+
+namespace {
+
+// Whether the control may read the named file itself: a regular file within
+// the converter's limit. Anything else is read by the converter's own reader,
+// which names the reason.
+bool controlMayReadFile(const std::string& name)
+{
+    std::error_code error;
+    const std::filesystem::path path(name);
+    const bool regular = std::filesystem::is_regular_file(path, error);
+    const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
+    return regular && !error && size <= static_cast<std::uintmax_t>(platform::kMaxPictureFileBytes);
+}
+
+} // namespace
+
+GifInput loadGifInput(ComposedGif& gif, const std::string& name, const FrameShowing& showing, std::FILE* in,
+                      std::FILE* err, std::optional<std::vector<std::uint8_t>>* otherPicture)
+{
+    anigif::LoadResult loaded{anigif::LoadFailure::NoBytes};
+    if (!namesStandardInput(name) && controlMayReadFile(name))
+        loaded = gif.loadFile(name, showing);
+    if (loaded.failure == anigif::LoadFailure::NoBytes || loaded.failure == anigif::LoadFailure::NotAGif) {
+        // Standard input, a file the control could not take by its name, or
+        // one to tell a picture of another kind from a broken GIF.
+        std::optional<std::vector<std::uint8_t>> bytes = readInputBytes(name, in, err);
+        if (!bytes)
+            return GifInput::Unreadable;
+        if (!ComposedGif::looksLikeGif(*bytes)) {
+            if (otherPicture)
+                *otherPicture = std::move(bytes);
+            return GifInput::NotAGif;
+        }
+        if (loaded.failure == anigif::LoadFailure::NoBytes)
+            loaded = gif.load(*bytes, showing);
+    }
+    if (!loaded) {
+        std::fprintf(err, "vexmoro-convert: cannot read %s: %s\n", inputName(name).c_str(), gifLoadReason(loaded).c_str());
+        return GifInput::Unreadable;
+    }
+    const PictureSize extent = gif.extent();
+    if (!platform::withinPictureLimits(extent.width, extent.height)) {
+        std::fprintf(err, "vexmoro-convert: cannot read %s: a GIF of %d x %d pixels is too large\n",
+                     inputName(name).c_str(), extent.width, extent.height);
+        return GifInput::Unreadable;
+    }
+    return GifInput::Loaded;
 }
 
 void printPictureFailure(std::FILE* err, const std::string& name, const platform::PictureFailure& failure)

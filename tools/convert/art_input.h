@@ -5,6 +5,7 @@
 
 #include "platform/files/posix_file.h"
 #include "platform/pictures/picture_rows.h"
+#include "tools/convert/composed_gif.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -31,5 +32,14 @@ std::unique_ptr<platform::PictureRows> openInputPicture(const std::string& name,
                                                         std::FILE* err);
 // Says on err why the picture did not load: "cannot read NAME: REASON (error N)".
 void printPictureFailure(std::FILE* err, const std::string& name, const platform::PictureFailure& failure);
+
+enum class GifInput { Loaded, NotAGif, Unreadable };
+
+// The GIF named (or on standard input) loaded into gif for showing; a
+// failure other than NotAGif is said on err. A named file goes straight to
+// the control, so its bytes are held once. On NotAGif the bytes read are
+// left in otherPicture, when given, for the picture loader.
+GifInput loadGifInput(ComposedGif& gif, const std::string& name, const FrameShowing& showing, std::FILE* in,
+                      std::FILE* err, std::optional<std::vector<std::uint8_t>>* otherPicture = nullptr);
 
 } // namespace vexmoro

@@ -4,6 +4,7 @@
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/draw_scale.h"
 #include "anigif/render/frame_interval.h"
+#include "charart/resample.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,6 +17,7 @@ namespace {
 // single pixels, while a GIF far larger than what is shown is never drawn
 // whole for every frame.
 constexpr std::int32_t kDetail = 4;
+constexpr std::int64_t kLargestSide = 32767;
 
 PictureSize drawnSize(PictureSize extent, PictureSize shown)
 {
@@ -27,6 +29,12 @@ PictureSize drawnSize(PictureSize extent, PictureSize shown)
 }
 
 } // namespace
+
+PictureSize atColumns(PictureSize extent, std::int32_t columns)
+{
+    const std::int64_t rows = charart::proportionalHeight(extent.width, extent.height, columns).value_or(1);
+    return {columns, static_cast<std::int32_t>(std::clamp<std::int64_t>(rows, 1, kLargestSide))};
+}
 
 class ComposedGif::Listener final : public anigif::ControlEvents {
 public:
@@ -58,19 +66,28 @@ bool ComposedGif::looksLikeGif(std::span<const std::uint8_t> bytes) noexcept
     return bytes.size() >= 4 && std::memcmp(bytes.data(), "GIF8", 4) == 0;
 }
 
-anigif::LoadResult ComposedGif::load(std::span<const std::uint8_t> bytes, const FrameShowing& showing)
+anigif::DrawingBytes ComposedGif::drawingFor(const FrameShowing& showing)
 {
-    const std::size_t counts[] = {bytes.size()};
-    // The client is sized once the extent is known, before any surface is
-    // made; the drawing and the caller's copies count against the budget.
-    const anigif::DrawingBytes drawing = [&](const anigif::GifMetrics& m) {
+    // Called once the extent is known, before any surface is made; the
+    // drawing and the caller's copies count against the budget.
+    return [this, showing](const anigif::GifMetrics& m) {
         const PictureSize extent{m.extentWidth, m.extentHeight};
         const PictureSize drawn = drawnSize(extent, showing.shownSize(extent));
         m_host->setClientSize({drawn.width, drawn.height});
         const std::int64_t rowBytes = (3 * std::int64_t{drawn.width} + 3) / 4 * 4;
         return rowBytes * drawn.height + showing.copyBytesPerPixel * drawn.width * drawn.height;
     };
-    return m_control->loadArray({counts, bytes}, drawing);
+}
+
+anigif::LoadResult ComposedGif::load(std::span<const std::uint8_t> bytes, const FrameShowing& showing)
+{
+    const std::size_t counts[] = {bytes.size()};
+    return m_control->loadArray({counts, bytes}, drawingFor(showing));
+}
+
+anigif::LoadResult ComposedGif::loadFile(const std::string& utf8Name, const FrameShowing& showing)
+{
+    return m_control->loadFile(utf8Name, drawingFor(showing));
 }
 
 std::int32_t ComposedGif::frameCount() const noexcept

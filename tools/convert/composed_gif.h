@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 
 namespace anigif {
 class MemoryHost;
@@ -28,6 +29,10 @@ struct PictureSize {
     std::int32_t width = 0;
     std::int32_t height = 0;
 };
+
+// A picture of extent resized to columns pixels wide, its height in
+// proportion (at least 1, at most a picture's largest side).
+PictureSize atColumns(PictureSize extent, std::int32_t columns);
 
 // How the caller shows the frames: at what size, in pixels, for the GIF's
 // extent, and how many bytes its own copies of a drawn frame take per pixel.
@@ -49,6 +54,9 @@ public:
     // Nothing is loaded when the result says why the control did not load
     // the bytes (a drawing over the budget among the reasons).
     anigif::LoadResult load(std::span<const std::uint8_t> bytes, const FrameShowing& showing);
+    // The same for a file the control reads itself (one copy of its bytes
+    // held, not the caller's beside the control's); a UTF-8 name.
+    anigif::LoadResult loadFile(const std::string& utf8Name, const FrameShowing& showing);
     std::int32_t frameCount() const noexcept;
     // The GIF's extent.
     PictureSize extent() const noexcept;
@@ -81,6 +89,8 @@ public:
 
 private:
     class Listener;
+    // Sizes the client for the drawing once the extent is known, and counts it.
+    anigif::DrawingBytes drawingFor(const FrameShowing& showing);
     std::unique_ptr<anigif::MemoryHost> m_host;
     std::unique_ptr<anigif::ucAniGIF> m_control;
     std::unique_ptr<Listener> m_listener;

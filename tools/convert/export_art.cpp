@@ -79,10 +79,6 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
         return usageError(err, usage->message);
     const ExportArtOptions& o = std::get<ExportArtOptions>(parsed);
 
-    const std::optional<std::vector<std::uint8_t>> bytes = readInputBytes(o.image, in, err);
-    if (!bytes)
-        return ExitCode::InputUnreadable;
-
     // Art for a terminal fits it, a line left for the prompt; an HTML page does not wrap.
     std::optional<GridRoom> room;
     if (o.output.empty() && o.format != ArtFormat::Html) {
@@ -95,12 +91,10 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
     // The GIF is kept while its frames are converted: the art reads its drawing.
     ComposedGif gif;
     const anigif::Surface* frame = nullptr;
+    std::optional<std::vector<std::uint8_t>> bytes; // a picture of another kind
     std::unique_ptr<platform::PictureRows> rows;
-    // An art GIF of a GIF has every frame of it.
-    const bool everyFrame = o.format == ArtFormat::Gif && !o.frame && ComposedGif::looksLikeGif(*bytes);
-    if (o.frame || everyFrame) {
-        if (!ComposedGif::looksLikeGif(*bytes))
-            return usageError(err, "--frame: " + inputName(o.image) + " is not a GIF");
+    bool isGif = false;
+    if (o.frame || o.format == ArtFormat::Gif) {
         // Drawn at the grid the art is made at, or whole: the art needs no more.
         const FrameShowing showing{[&](PictureSize extent) {
             const auto size = gridFor({extent.width, extent.height});
@@ -109,18 +103,21 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
             return PictureSize{static_cast<std::int32_t>(std::clamp<std::int64_t>(size->first, 1, kMaxColumns)),
                                static_cast<std::int32_t>(std::clamp<std::int64_t>(size->second, 1, kMaxColumns))};
         }};
-        const anigif::LoadResult loaded = gif.load(*bytes, showing);
-        if (!loaded) {
-            std::fprintf(err, "vexmoro-convert: cannot read %s: %s\n", inputName(o.image).c_str(),
-                         gifLoadReason(loaded).c_str());
+        switch (loadGifInput(gif, o.image, showing, in, err, &bytes)) {
+        case GifInput::NotAGif:
+            if (o.frame)
+                return usageError(err, "--frame: " + inputName(o.image) + " is not a GIF");
+            break;
+        case GifInput::Unreadable:
             return ExitCode::InputUnreadable;
+        case GifInput::Loaded:
+            isGif = true;
+            break;
         }
-        const PictureSize extent = gif.extent();
-        if (!platform::withinPictureLimits(extent.width, extent.height)) {
-            std::fprintf(err, "vexmoro-convert: cannot read %s: a GIF of %d x %d pixels is too large\n",
-                         inputName(o.image).c_str(), extent.width, extent.height);
-            return ExitCode::InputUnreadable;
-        }
+    }
+    // An art GIF of a GIF has every frame of it.
+    const bool everyFrame = isGif && !o.frame;
+    if (isGif) {
         if (o.frame && *o.frame > gif.frameCount())
             return usageError(err, "--frame " + std::to_string(*o.frame) + ": " + inputName(o.image)
                                        + " has " + std::to_string(gif.frameCount())
@@ -132,6 +129,10 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
             return ExitCode::InputUnreadable;
         }
     } else {
+        if (!bytes)
+            bytes = readInputBytes(o.image, in, err);
+        if (!bytes)
+            return ExitCode::InputUnreadable;
         rows = openInputPicture(o.image, *bytes, err);
         if (!rows)
             return ExitCode::InputUnreadable;

@@ -448,6 +448,16 @@ TEST_F(ExportOptions, AnArtGifKeepsTheFramesDelaysAndLoops)
 
 TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
 {
+    // Two one-pixel frames on a screen whose composite alone passes the
+    // control's budget: refused before any surface, in anigif's words.
+    GifWriter huge;
+    huge.header(16000, 16000, 0x81).raw({0, 0, 0, 0, 0, 0, 128, 128, 128, 255, 255, 255});
+    huge.graphicControl(1, 10).image(0, 0, 1, 1, 3).graphicControl(1, 10).image(15999, 15999, 1, 1, 3).trailer();
+    const QString overBudget = m_dir.filePath("over-budget.gif");
+    QFile f(overBudget);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(huge.bytes().data()), static_cast<qint64>(huge.bytes().size()));
+    f.close();
     struct Case { const char* name; QStringList args; ExitCode code; std::string says; };
     const Case cases[] = {
         {"columns zero", {"export", m_picture, "--columns", "0"}, ExitCode::Usage, "--columns: '0'"},
@@ -474,6 +484,8 @@ TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
         {"play with a bad loop count", {"play", m_gif, "--loops", "-1"}, ExitCode::Usage, "--loops: '-1'"},
         {"missing picture with options", {"export", m_dir.filePath("absent.png"), "--invert"}, ExitCode::InputUnreadable,
          "absent.png: file not found (error 53)"},
+        {"a GIF past the budget, one frame", {"export", overBudget, "--frame", "2", "--columns", "80"},
+         ExitCode::InputUnreadable, "over-budget.gif: its 16000 x 16000 pixel extent needs 733 MiB of surfaces, more than the 512 MiB a GIF may use"},
     };
     for (const Case& c : cases) {
         const CapturedRun r = run(c.args);

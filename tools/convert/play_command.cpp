@@ -9,7 +9,6 @@
 #include "tools/convert/frame_preparer.h"
 #include "tools/convert/screen_update.h"
 #include "tools/convert/terminal_session.h"
-#include "tools/gif_load_reason.h"
 
 #include <algorithm>
 #include <chrono>
@@ -95,15 +94,24 @@ public:
                 m_next = m_frames.take();
                 moveOnFromALateFrame();
             }
-            pollfd fds[3] = {{m_signals.fd(), POLLIN, 0}, {m_wake.readFd(), POLLIN, 0}, {m_terminal.keyFd(), POLLIN, 0}};
-            const nfds_t count = m_terminal.keyFd() >= 0 ? 3 : 2;
-            ::poll(fds, count, timeoutMs());
+            // While the terminal takes no output (Ctrl+S), keys and signals
+            // are still served; the next frame waits until it has taken the last.
+            const bool blocked = m_terminal.hasPending();
+            pollfd fds[4] = {{m_signals.fd(), POLLIN, 0},
+                             {m_wake.readFd(), POLLIN, 0},
+                             {m_terminal.keyFd(), POLLIN, 0}, // ignored when -1
+                             {blocked ? m_terminal.writeFd() : -1, POLLOUT, 0}};
+            ::poll(fds, 4, blocked ? -1 : timeoutMs());
             m_wake.drain();
             if (const std::optional<Ending> ending = handleSignals())
                 return *ending;
-            if (count == 3 && fds[2].revents != 0)
+            if (fds[2].revents != 0)
                 if (const std::optional<Ending> ending = handleKeys())
                     return *ending;
+            if (fds[3].revents != 0 && !m_terminal.flush())
+                return {ExitCode::WriteFailed, 0};
+            if (m_terminal.hasPending())
+                continue;
             if (m_next && (!m_started || Clock::now() >= due(*m_next))) {
                 if (m_next->last)
                     return {};
@@ -259,37 +267,26 @@ ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE*
         return usageError(err, "play draws on a terminal, and standard output is not one; "
                                "export --frame K converts one frame for a script");
 
-    const std::optional<std::vector<std::uint8_t>> bytes = readInputBytes(o.gif, in, err);
-    if (!bytes)
-        return ExitCode::InputUnreadable;
     auto gif = std::make_unique<ComposedGif>();
-    if (!ComposedGif::looksLikeGif(*bytes)) {
-        std::fprintf(err, "vexmoro-convert: cannot read %s: not a GIF\n", inputName(o.gif).c_str());
-        return ExitCode::InputUnreadable;
-    }
-    // Drawn at the width the terminal shows (or --columns): a GIF far larger
+    // Drawn at the size the terminal shows (or --columns): a GIF far larger
     // than the terminal is never drawn whole for every frame.
     const FrameShowing showing{[&](PictureSize extent) {
                                    const TerminalSize room = terminalSize(outFd);
-                                   const std::int32_t columns = o.columns.value_or(
-                                       fittedSize({extent.width, extent.height}, {room.columns, room.rows}).width);
-                                   const std::int64_t rows =
-                                       charart::proportionalHeight(extent.width, extent.height, columns).value_or(1);
-                                   return PictureSize{columns, static_cast<std::int32_t>(std::min<std::int64_t>(rows, kMaxColumns))};
+                                   return atColumns(extent, o.columns.value_or(fittedSize({extent.width, extent.height},
+                                                                                          {room.columns, room.rows})
+                                                                                    .width));
                                },
                                4 * FramePreparer::kPictureCopies};
-    const anigif::LoadResult loaded = gif->load(*bytes, showing);
-    if (!loaded) {
-        std::fprintf(err, "vexmoro-convert: cannot read %s: %s\n", inputName(o.gif).c_str(),
-                     gifLoadReason(loaded).c_str());
+    switch (loadGifInput(*gif, o.gif, showing, in, err)) {
+    case GifInput::NotAGif:
+        std::fprintf(err, "vexmoro-convert: cannot read %s: not a GIF\n", inputName(o.gif).c_str());
         return ExitCode::InputUnreadable;
+    case GifInput::Unreadable:
+        return ExitCode::InputUnreadable;
+    case GifInput::Loaded:
+        break;
     }
     const PictureSize extent = gif->extent();
-    if (!platform::withinPictureLimits(extent.width, extent.height)) {
-        std::fprintf(err, "vexmoro-convert: cannot read %s: a GIF of %d x %d pixels is too large\n",
-                     inputName(o.gif).c_str(), extent.width, extent.height);
-        return ExitCode::InputUnreadable;
-    }
     if (o.columns) {
         const std::int64_t height = charart::proportionalHeight(extent.width, extent.height, *o.columns).value_or(0);
         if (!platform::withinPictureLimits(*o.columns, height))

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -285,16 +286,27 @@ TEST_F(PlayInTerminal, OnePassDrawsTheFramesInOrderAtTheirDelaysAndEndsWithExitZ
     }
 }
 
+// However play is stopped, the terminal is as it found it. With flow control
+// on (the default), Ctrl+S stops the terminal's output and a write to it
+// blocks: play sat in write() deaf to q and SIGTERM until Ctrl+Q. Output
+// never blocks now, and leaving starts the output again.
 TEST_F(PlayInTerminal, RestoresTheTerminalHoweverItIsStopped)
 {
     const std::string gif = save("endless.gif", solidFrames(4, 4, {{1, 20}, {2, 20}}));
-    struct Case { const char* name; std::function<void(pid_t, int)> stop; bool signalled; int code; };
+    const auto typed = [](const char* keys) {
+        return [keys](pid_t, int master) { (void)!::write(master, keys, std::strlen(keys)); };
+    };
+    const auto sent = [](int signal) { return [signal](pid_t pid, int) { ::kill(pid, signal); }; };
+    struct Case { const char* name; std::function<void(pid_t, int)> stop; int signal; bool afterCtrlS; };
     const Case cases[] = {
-        {"q", [](pid_t, int master) { (void)!::write(master, "q", 1); }, false, 0},
-        {"Ctrl+C typed", [](pid_t, int master) { (void)!::write(master, "\x03", 1); }, true, SIGINT},
-        {"SIGINT", [](pid_t pid, int) { ::kill(pid, SIGINT); }, true, SIGINT},
-        {"SIGTERM", [](pid_t pid, int) { ::kill(pid, SIGTERM); }, true, SIGTERM},
-        {"SIGHUP", [](pid_t pid, int) { ::kill(pid, SIGHUP); }, true, SIGHUP},
+        {"q", typed("q"), 0, false},
+        {"Ctrl+C typed", typed("\x03"), SIGINT, false},
+        {"SIGINT", sent(SIGINT), SIGINT, false},
+        {"SIGTERM", sent(SIGTERM), SIGTERM, false},
+        {"SIGHUP", sent(SIGHUP), SIGHUP, false},
+        {"q after Ctrl+S", typed("q"), 0, true},
+        {"SIGTERM after Ctrl+S", sent(SIGTERM), SIGTERM, true},
+        {"SIGHUP after Ctrl+S", sent(SIGHUP), SIGHUP, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -302,14 +314,27 @@ TEST_F(PlayInTerminal, RestoresTheTerminalHoweverItIsStopped)
         m_arrivals.clear();
         start({gif, "--loops", "0"}, 80, 24);
         ASSERT_TRUE(waitForUpdates(2)) << m_output;
+        termios settings {};
+        ASSERT_EQ(::tcgetattr(m_slave, &settings), 0);
+        ASSERT_TRUE(settings.c_iflag & IXON) << "flow control on, as terminals start";
+        if (c.afterCtrlS) {
+            (void)!::write(m_master, "\x13", 1);
+            // Past a frame's delay (200 ms): the next frame meets the stopped output.
+            const std::size_t stopped = updates().size();
+            for (int i = 0; i < 30; ++i)
+                readFor(std::chrono::milliseconds(20));
+            EXPECT_LE(updates().size(), stopped + 1) << "the output is held";
+        }
         c.stop(m_pid, m_master);
         const std::optional<int> status = readUntilExit(std::chrono::seconds(10));
-        ASSERT_TRUE(status.has_value()) << "still playing";
-        if (c.signalled)
-            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.code) << *status;
+        ASSERT_TRUE(status.has_value()) << "still playing (or blocked in a write)";
+        if (c.signal != 0)
+            EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == c.signal) << *status;
         else
-            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == c.code) << *status;
+            EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
         expectRestored();
+        ASSERT_EQ(::tcgetattr(m_slave, &settings), 0);
+        EXPECT_TRUE(settings.c_iflag & IXON) << "flow control on again";
         ::close(m_master);
         ::close(m_slave);
         m_master = m_slave = -1;

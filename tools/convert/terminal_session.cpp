@@ -33,6 +33,11 @@ std::int32_t fromEnvironment(const char* name, std::int32_t fallback)
 constexpr std::string_view kEnter = "\x1b[?1049h\x1b[?25l\x1b[H\x1b[2J";
 // Colours reset, cursor shown, alternate screen off.
 constexpr std::string_view kLeave = "\x1b[0m\x1b[?25h\x1b[?1049l";
+// The end of a synchronised update, for a frame cut short.
+constexpr std::string_view kEndUpdate = "\x1b[?2026l";
+// How long leaving waits for a terminal that takes nothing: 10 x 100 ms.
+constexpr int kLeaveWaits = 10;
+constexpr int kLeaveWaitMs = 100;
 
 } // namespace
 
@@ -91,6 +96,8 @@ TerminalSession::TerminalSession(int outFd)
     : m_outFd(outFd)
     , m_keyFd(::open("/dev/tty", O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY))
 {
+    if (const char* name = ::ttyname(outFd))
+        m_writeFd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     termios settings {};
     if (m_keyFd >= 0 && ::tcgetattr(m_keyFd, &settings) == 0)
         m_saved = settings;
@@ -101,6 +108,8 @@ TerminalSession::~TerminalSession()
     leave();
     if (m_keyFd >= 0)
         ::close(m_keyFd);
+    if (m_writeFd >= 0)
+        ::close(m_writeFd);
 }
 
 bool TerminalSession::enter()
@@ -122,7 +131,27 @@ void TerminalSession::leave()
     if (!m_entered)
         return;
     m_entered = false;
-    (void)write(kLeave);
+    // A frame the terminal has not taken is dropped; the synchronised update
+    // of a frame cut short is ended.
+    const bool cutShort = hasPending();
+    m_pending = std::string(cutShort ? kEndUpdate : "") + std::string(kLeave);
+    // Output stopped by Ctrl+S starts again when flow control is turned off
+    // (tcflow's TCOON undoes only its own TCOOFF), so the terminal gets its
+    // screen back now; flow control is then as it was.
+    termios flow {};
+    const bool flowKnown = ::tcgetattr(writeFd(), &flow) == 0;
+    if (flowKnown && (flow.c_iflag & IXON)) {
+        termios off = flow;
+        off.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        ::tcsetattr(writeFd(), TCSANOW, &off);
+    }
+    for (int waits = 0; flush() && hasPending() && waits < kLeaveWaits; ++waits) {
+        pollfd ready{writeFd(), POLLOUT, 0};
+        ::poll(&ready, 1, kLeaveWaitMs);
+    }
+    m_pending.clear();
+    if (flowKnown)
+        ::tcsetattr(writeFd(), TCSANOW, &flow);
     if (m_saved)
         ::tcsetattr(m_keyFd, TCSANOW, &*m_saved);
 }
@@ -142,19 +171,24 @@ TerminalSize terminalSize(int fd)
 
 bool TerminalSession::write(std::string_view bytes)
 {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(m_outFd, bytes.data(), bytes.size());
+    m_pending.append(bytes);
+    return flush();
+}
+
+bool TerminalSession::flush()
+{
+    std::size_t written = 0;
+    while (written < m_pending.size()) {
+        const ssize_t n = ::write(writeFd(), m_pending.data() + written, m_pending.size() - written);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{m_outFd, POLLOUT, 0};
-            ::poll(&ready, 1, -1);
-            continue;
-        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+            break;
         if (n <= 0)
             return false;
-        bytes.remove_prefix(static_cast<std::size_t>(n));
+        written += static_cast<std::size_t>(n);
     }
+    m_pending.erase(0, written);
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,14 +61,25 @@ public:
     // -1 without a terminal to read keys from.
     int keyFd() const noexcept { return m_keyFd; }
     TerminalSize size() const { return terminalSize(m_outFd); }
+
+    // Output never blocks: what the terminal does not take now (its output
+    // stopped by Ctrl+S, or slow) waits here until writable() and flush().
     // False when the terminal is gone.
     bool write(std::string_view bytes);
+    bool flush();
+    bool hasPending() const noexcept { return !m_pending.empty(); }
+    // The descriptor to poll for POLLOUT while output is pending.
+    int writeFd() const noexcept { return m_writeFd >= 0 ? m_writeFd : m_outFd; }
 
 private:
     int m_outFd;
+    // The terminal opened again, without blocking: the shell's own open file
+    // on standard output keeps its flags.
+    int m_writeFd = -1;
     int m_keyFd = -1;
     std::optional<termios> m_saved;
     bool m_entered = false;
+    std::string m_pending;
 };
 
 } // namespace vexmoro
