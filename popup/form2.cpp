@@ -1,4 +1,5 @@
 #include "popup/form2.h"
+#include "popup/popup_window_hints.h"
 
 #include "anigif/control/uc_ani_gif.h"
 #include "platform/widgets/ani_gif_widget.h"
@@ -14,6 +15,7 @@
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <functional>
@@ -61,7 +63,8 @@ Form2* showPopup(Form2Services services)
     auto* popup = new Form2(services);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->Load();
-    popup->show();
+    keepOffTaskBar(*popup);
+    popup->showOnceDrawn();
     return popup;
 }
 
@@ -71,7 +74,7 @@ QPoint popupPosition(const QRect& screen, QSize window)
 }
 
 Form2::Form2(Form2Services services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+    : QWidget(parent, popupWindowFlags(popupDesktop()))
     , m_services(services)
     , m_ucAniGIF1(new platform::AniGifWidget(services.scheduler, services.messages, this))
 {
@@ -123,6 +126,26 @@ void Form2::Load()
     m_RevealEdge = static_cast<std::int16_t>(m_bandBottom - 1);
     setBand();
     m_Timer1 = m_services.scheduler.start(10ms, platform::TimerRepeat::Repeat, [this] { Timer1_Timer(); });
+}
+
+void Form2::showOnceDrawn()
+{
+    // A compositor shows a mapped window at once, before Qt has painted it:
+    // black, at full size. Transparent until its first picture is on the screen.
+    setWindowOpacity(0.0);
+    winId();
+    windowHandle()->installEventFilter(this);
+    show();
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        // Queued: Qt paints and flushes the window when it has handled this event.
+        QMetaObject::invokeMethod(this, [this] { setWindowOpacity(1.0); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form2::Timer1_Timer()

@@ -162,6 +162,24 @@ TEST_F(Form2Test, CloseFadesThenDestroys)
     EXPECT_TRUE(form.isNull());
 }
 
+// A compositor shows a window as soon as it is mapped: before its first paint
+// the popup showed at full size on black. It is transparent until Qt has
+// painted it on the screen, then opaque.
+TEST(Form2FirstPicture, TransparentUntilItsFirstPictureIsOnTheScreen)
+{
+    platform::ManualScheduler scheduler;
+    platform::RecordingMessageBoxes messages;
+    RecordingUrlOpener urls;
+    const QPointer<Form2> popup = showPopup({scheduler, messages, urls});
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->windowOpacity(), 0.0);
+    EXPECT_EQ(popup->ucAniGIF1().control().CurrentFrame(), 1) << "its first frame is ready to paint";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup.data()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popup->windowOpacity(), 1.0);
+    delete popup.data();
+}
+
 // Mode 0 does nothing; mode 2 slides the band down 10 rows a step, sleeping
 // 10 ms a step without a turn of the message loop, until nothing shows.
 TEST_F(Form2Test, OtherHideEffects)
