@@ -13,6 +13,7 @@
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/url_opener.h"
 
+#include <QAccessible>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTest>
@@ -125,6 +126,31 @@ TEST_F(Form2Test, ClicksOpenThePage)
     QTest::mouseClick(&form->ucAniGIF1(), Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(messages.shown.size(), 1u);
     EXPECT_TRUE(form->isVisible());
+}
+
+// A screen reader finds a close button and a link to the page, and both
+// work from the keyboard and by the reader's own press.
+TEST_F(Form2Test, ControlsSpeakAndWorkWithoutTheMouse)
+{
+    scheduler.advance(300ms);
+    QAccessibleInterface* animation = QAccessible::queryAccessibleInterface(&form->ucAniGIF1());
+    QAccessibleInterface* close = QAccessible::queryAccessibleInterface(&form->Picture1());
+    ASSERT_TRUE(animation && close);
+    EXPECT_EQ(animation->role(), QAccessible::Link);
+    EXPECT_EQ(animation->text(QAccessible::Name), QStringLiteral("打开网页"));
+    EXPECT_EQ(animation->text(QAccessible::Description), advertisedPage().toString());
+    EXPECT_EQ(close->role(), QAccessible::Button);
+    EXPECT_EQ(close->text(QAccessible::Name), QStringLiteral("关闭"));
+
+    animation->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::keyClick(&form->ucAniGIF1(), Qt::Key_Return);
+    EXPECT_EQ(urls.opened, (std::vector<QUrl>{advertisedPage(), advertisedPage()}));
+    EXPECT_TRUE(form->ucAniGIF1().focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(form->Picture1().focusPolicy() & Qt::TabFocus);
+
+    QTest::keyClick(&form->Picture1(), Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull()) << "Space on the close picture closes the popup";
 }
 
 // The popup has no caption bar, so its own icon was never set, and its
