@@ -132,6 +132,8 @@ Form2::Form2(Form2Services services, QWidget* parent)
     // Qt leaves tool windows out when it decides that the last window has
     // closed; the popup counts as a window of the program.
     setAttribute(Qt::WA_QuitOnClose);
+    // It rises beside what the user is doing: the keyboard stays where it was.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     const platform::TwipsPerPixel tpp = platform::screenTwipsPerPixel(*this);
     // The band's extent: whole twips over whole twips per pixel, as the region works in pixels.
     m_bandWidth = kWindowWidth / std::max(1, qRound(tpp.x));

@@ -33,12 +33,13 @@ PopupDesktop popupDesktop()
 
 Qt::WindowFlags popupWindowFlags(PopupDesktop desktop)
 {
-    Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool;
+    const Qt::WindowFlags flags = Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
     // An unmanaged window stays where it is put and is never listed by a
-    // task bar; it still takes clicks.
+    // task bar; it still takes clicks. As a tool window it would be tied to
+    // Qt's hidden leader window, which XWayland's window manager places it by.
     if (desktop == PopupDesktop::XWayland)
-        flags |= Qt::BypassWindowManagerHint;
-    return flags;
+        return flags | Qt::BypassWindowManagerHint;
+    return flags | Qt::Tool;
 }
 
 void keepOffTaskBar(QWidget& window)

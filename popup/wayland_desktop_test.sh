@@ -40,10 +40,20 @@ wait_for_view() {
   return 1
 }
 
-"$vexmoro" >"$work/vexmoro.log" 2>&1 &
-pids+=($!)
-# The popup's view ends at the screen's lower right corner (1280, 800).
-wait_for_view '^[1-9][0-9]* [1-9][0-9]* 1280 800 ' || { fail "no window in the lower right corner"; views >&2; exit 1; }
+# Weston 10 with Xwayland 22 now and then keeps an override-redirect window's
+# view without a buffer (listed at 0,0 -> 0,0, not drawn) whatever the window
+# does; the program is then started afresh, at most three times.
+for attempt in 1 2 3; do
+  "$vexmoro" >"$work/vexmoro.log" 2>&1 &
+  program=$!
+  pids+=($program)
+  wait_for_view '^[1-9][0-9]* [1-9][0-9]* 1280 800 ' && break
+  echo "wayland_desktop_test: attempt $attempt: no popup view in the corner" >&2
+  views >&2
+  kill "$program"
+  wait "$program" 2>/dev/null || true
+  [ "$attempt" -eq 3 ] && { fail "no window in the lower right corner"; exit 1; }
+done
 xmessage -geometry 400x300+800+450 "a window opened later" 2>/dev/null &
 pids+=($!)
 wait_for_view "'xmessage'" || { fail "the later window did not open"; exit 1; }

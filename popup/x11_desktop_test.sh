@@ -2,7 +2,7 @@
 # The program on an X11 desktop with a window manager (run by scripts/with-desktop):
 # reads back what the windows ask of the window manager. The message box is a
 # dialog that asks for neither minimise nor maximise; the popup sits in the lower
-# right corner of the screen, stays above other windows, stays off the task bar
+# right corner of the screen (the box left open), stays above other windows, stays off the task bar
 # and the pager, and is opaque once drawn.
 #   popup/x11_desktop_test.sh VEXMORO
 set -euo pipefail
@@ -35,7 +35,6 @@ read -r flags functions _ < <(xprop -id "$box" _MOTIF_WM_HINTS | sed 's/.*= //; 
 if (( !(flags & 1) || (functions & 1) || (functions & 24) )); then
   fail "the message box allows minimise or maximise (_MOTIF_WM_HINTS functions $functions)"
 fi
-xdotool key --window "$box" Return
 
 popup=$(find_window Form1) || { fail "the popup did not open"; exit 1; }
 state=$(xprop -id "$popup" _NET_WM_STATE)
