@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QPluginLoader>
 #include <QSignalSpy>
+#include <QTest>
 #include <QXmlStreamReader>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerTaskMenuExtension>
@@ -72,6 +73,8 @@ TEST(DesignerPlugin, LoadsAndDescribesTheWidget)
     const std::unique_ptr<QWidget> made(plugin->createWidget(&form));
     ASSERT_NE(made, nullptr);
     EXPECT_STREQ(made->metaObject()->className(), "anigif::AniGifWidget");
+    // Outside Designer (QUiLoader in a running program) there is no placeholder.
+    EXPECT_EQ(made->findChild<QWidget*>(QStringLiteral("designerPlaceholder")), nullptr);
     for (const char* property : {"gifFile", "stretch", "mirrored", "loops", "solidBkgColor", "frameCount"})
         EXPECT_GE(made->metaObject()->indexOfProperty(property), 0) << property;
 }
@@ -98,6 +101,38 @@ TEST(DesignerPlugin, OffersToChooseTheGifFile)
     EXPECT_EQ(menu->preferredEditAction()->text(), QStringLiteral("Choose GIF File..."));
     EXPECT_EQ(qt_extension<QDesignerTaskMenuExtension*>(core.extensionManager(), &form), nullptr)
         << "only the GIF widget has the entry";
+}
+
+// Deselected in Designer, a widget without a GIF was an empty grey box: there
+// it carries a dashed outline with its class name until a GIF shows (a
+// running program's widgets never do: see LoadsAndDescribesTheWidget).
+TEST_F(InFormFolder, InDesignerOnlyAWidgetWithoutAGifShowsAPlaceholder)
+{
+    QPluginLoader loader(QStringLiteral(ANIGIF_DESIGNER_PLUGIN));
+    auto* plugin = qobject_cast<QDesignerCustomWidgetInterface*>(loader.instance());
+    ASSERT_NE(plugin, nullptr) << loader.errorString().toStdString();
+    QWidget form;
+    class Core final : public QDesignerFormEditorInterface {
+    public:
+        Core() { setExtensionManager(new QExtensionManager(this)); }
+    } core;
+    plugin->initialize(&core);
+    // The plugin carries its own copy of the class: the widget is reached by its properties.
+    QWidget* designed = plugin->createWidget(&form);
+    ASSERT_NE(designed, nullptr);
+    designed->resize(120, 90);
+    form.show();
+    auto* placeholder = designed->findChild<QWidget*>(QStringLiteral("designerPlaceholder"));
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_TRUE(placeholder->isVisible());
+    EXPECT_EQ(placeholder->geometry(), designed->rect());
+    EXPECT_TRUE(placeholder->testAttribute(Qt::WA_TransparentForMouseEvents)) << "clicks reach the widget";
+    const QImage drawn = designed->grab().toImage();
+    EXPECT_NE(drawn.pixel(0, 0), drawn.pixel(60, 3)) << "a dashed line along the top edge";
+
+    designed->setProperty("gifFile", QStringLiteral("spin.gif"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return designed->property("frameCount").toInt() > 0; }, 5000));
+    EXPECT_FALSE(placeholder->isVisible());
 }
 
 TEST_F(InFormFolder, AFormCompiledByUicPlays)

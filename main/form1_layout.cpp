@@ -152,12 +152,14 @@ void Form1::buildLayout()
     label4->setWordWrap(true);
     m_Label8 = autoSized(at.place(label(QStringLiteral("总"), m_Frame1), "Label8", {1920, 960, 180, 180}));
     m_Label7 = autoSized(at.place(label(QStringLiteral("总"), m_Frame1), "Label7", {1920, 600, 180, 180}));
-    autoSized(at.place(label(QStringLiteral("观察框高度："), m_Frame1), "Label3", {120, 960, 1080, 180}));
-    autoSized(at.place(label(QStringLiteral("观察框宽度："), m_Frame1), "Label2", {120, 600, 1080, 180}));
+    // Each size field is named by the label beside it, for a screen reader.
+    autoSized(at.place(label(QStringLiteral("观察框高度："), m_Frame1), "Label3", {120, 960, 1080, 180}))->setBuddy(m_Text4);
+    autoSized(at.place(label(QStringLiteral("观察框宽度："), m_Frame1), "Label2", {120, 600, 1080, 180}))->setBuddy(m_Text3);
 
     m_Picture1 = at.place(new PictureBox(client), "Picture1", {0, 120, 4800, 5040});
     m_Picture1->setPicture(QImage(QStringLiteral(":/default.bmp")));
     hoverTexts.emplace_back(m_Picture1, QStringLiteral("图片显示区,蓝色边框为图片观察框。"));
+    m_Picture1->setAccessibleName(QStringLiteral("图片显示区"));
 
     m_Text1 = at.place(new QPlainTextEdit(client), "Text1", {0, 120, 12015, 5775});
     m_Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -166,6 +168,10 @@ void Form1::buildLayout()
     // Every character must be one column wide, or the art does not line up.
     m_Text1->setFont(platform::previewFont(previewCharacters()));
     hoverTexts.emplace_back(m_Text1->viewport(), QStringLiteral("转化后的图片将以字符的形式在这里出现。"));
+    m_Text1->setAccessibleName(QStringLiteral("字符图片"));
+    m_Text1->setAccessibleDescription(QStringLiteral("转化后的图片将以字符的形式在这里出现。"));
+    // Tab leaves the preview, as in the other fields, instead of typing a tab.
+    m_Text1->setTabChangesFocus(true);
 
     auto* label10 = at.place(label(QStringLiteral("VexmoroV2.0"), client), "Label10", {9480, 8475, 2535, 255});
     hoverTexts.emplace_back(label10, QStringLiteral("VexmoroV2.0      作者：Taskelin "));
@@ -173,7 +179,7 @@ void Form1::buildLayout()
     m_Label9 = at.place(label(QStringLiteral("帮助信息"), client), "Label9", {4800, 8490, 4455, 255});
     client->addLine({at.point(4680, 8400), at.point(4680, 8760)}); // Line2
     client->addLine({at.point(0, 8400), at.point(12240, 8400)});   // Line1
-    autoSized(at.place(label(QStringLiteral("路径:"), client), "Label1", {120, 8475, 450, 180}));
+    autoSized(at.place(label(QStringLiteral("路径:"), client), "Label1", {120, 8475, 450, 180}))->setBuddy(m_Text2);
 
     auto* hoverHelp = new HoverHelp(m_Label9, this);
     for (const auto& [area, text] : hoverTexts)
@@ -181,6 +187,11 @@ void Form1::buildLayout()
 
     for (QLineEdit* sizeField : {m_Text3, m_Text4})
         sizeField->installEventFilter(this);
+    // The keyboard's order: the preview, the conversion panel top down, the
+    // box-size panel as it reads, then the picture's path.
+    QWidget* const tabOrder[] = {m_Text1, command2, command1, m_Text3, m_Text4, command4, command3, m_Text2};
+    for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
     connect(command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(command2, &QPushButton::clicked, this, [this] { Command2_Click(); });
     connect(command3, &QPushButton::clicked, this, [this] { Command3_Click(); });

@@ -18,6 +18,8 @@ void HoverHelp::add(QWidget* area, const QString& text)
     area->setMouseTracking(true);
     area->installEventFilter(this);
     m_texts.insert(area, text);
+    // What the mouse shows, a screen reader reads.
+    area->setAccessibleDescription(text);
 }
 
 bool HoverHelp::eventFilter(QObject* watched, QEvent* event)

@@ -15,7 +15,8 @@ namespace vexmoro {
 class HoverHelp final : public QObject {
 public:
     HoverHelp(QLabel* line, QObject* parent);
-    // Mouse moves over area (and not over a child control) show text.
+    // Mouse moves over area (and not over a child control) show text; it is
+    // the area's accessible description too.
     void add(QWidget* area, const QString& text);
 
 protected:

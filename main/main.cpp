@@ -1,4 +1,5 @@
 #include "main/form1.h"
+#include "main/window_platform.h"
 #include "platform/widgets/chinese_ui.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/message_boxes.h"
@@ -13,6 +14,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -27,8 +30,10 @@ constexpr const char* kHelp =
     "  PICTURE          the picture to open at start, instead of the start-up picture 1.jpg\n"
     "                   in the program's own folder\n"
     "  -h, --help       print this help and exit\n"
-    "Qt's own options, such as -platform NAME, are taken as well. vexmoro-convert does\n"
-    "the conversion without a window.\n"
+    "Qt's own options, such as -platform NAME, are taken as well. On a Wayland session with\n"
+    "XWayland the window runs as an X11 client (-platform xcb) unless -platform or\n"
+    "QT_QPA_PLATFORM names another, so that the popup keeps its corner and stays on top.\n"
+    "vexmoro-convert does the conversion without a window.\n"
     "Exit codes: 0 done, 2 usage error.\n";
 
 bool asksForHelp(int argc, char** argv)
@@ -49,7 +54,15 @@ int main(int argc, char** argv)
         std::fputs(kHelp, stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
-    QApplication app(argc, argv);
+    // Qt reads its options from the arguments it is given, which must outlive it.
+    std::vector<char*> qtArguments(argv, argv + argc);
+    char platformOption[] = "-platform";
+    char xcb[] = "xcb";
+    if (vexmoro::choosesXcb({argv + 1, argv + argc}, vexmoro::sessionDisplays()))
+        qtArguments.insert(qtArguments.begin() + 1, {platformOption, xcb});
+    int qtArgumentCount = static_cast<int>(qtArguments.size());
+    qtArguments.push_back(nullptr);
+    QApplication app(qtArgumentCount, qtArguments.data());
     // Qt has taken its own options out; what is left is at most the picture to open.
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments.size() > 1) {

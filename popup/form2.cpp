@@ -1,4 +1,5 @@
 #include "popup/form2.h"
+#include "popup/popup_window_hints.h"
 
 #include "anigif/control/uc_ani_gif.h"
 #include "platform/widgets/ani_gif_widget.h"
@@ -8,15 +9,21 @@
 #include "platform/widgets/screen_twips.h"
 #include "platform/widgets/url_opener.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QFile>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
-#include <functional>
 
 namespace vexmoro {
 namespace {
@@ -29,25 +36,68 @@ constexpr int kWindowHeight = 3780;
 constexpr QPoint kPicture1At{3480, 110};
 constexpr int kAnimationSide = 3750;
 
-// The close picture: takes a click as a button would.
-class ClosePicture final : public QLabel {
+// The close picture: a button drawn as its picture alone, so that it takes
+// clicks, Space and a screen reader's press as any button does.
+class ClosePicture final : public QAbstractButton {
 public:
-    ClosePicture(std::function<void()> clicked, QWidget* parent)
-        : QLabel(parent)
-        , m_clicked(std::move(clicked))
+    ClosePicture(const QPixmap& picture, QWidget* parent)
+        : QAbstractButton(parent)
+        , m_picture(picture)
     {
+        setFocusPolicy(Qt::TabFocus);
     }
 
+    QSize sizeHint() const override { return m_picture.size(); }
+
 protected:
-    void mouseReleaseEvent(QMouseEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-            m_clicked();
+        QPainter painter(this);
+        painter.drawPixmap(0, 0, m_picture);
+        if (hasFocus()) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        }
     }
 
 private:
-    std::function<void()> m_clicked;
+    QPixmap m_picture;
 };
+
+// The animation as a screen reader sees it: a link that opens the page when
+// pressed, as Return does.
+class AnimationLink final : public QAccessibleWidget {
+public:
+    explicit AnimationLink(QWidget* animation)
+        : QAccessibleWidget(animation, QAccessible::Link)
+    {
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != pressAction())
+            return;
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget(), &press);
+    }
+};
+
+QAccessibleInterface* popupAccessibility(const QString&, QObject* object)
+{
+    auto* widget = qobject_cast<platform::AniGifWidget*>(object);
+    if (widget == nullptr || dynamic_cast<Form2*>(widget->parentWidget()) == nullptr)
+        return nullptr;
+    return new AnimationLink(widget);
+}
+
+bool activates(const QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+}
 
 } // namespace
 
@@ -61,7 +111,8 @@ Form2* showPopup(Form2Services services)
     auto* popup = new Form2(services);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->Load();
-    popup->show();
+    keepOffTaskBar(*popup);
+    popup->showOnceDrawn();
     return popup;
 }
 
@@ -71,7 +122,7 @@ QPoint popupPosition(const QRect& screen, QSize window)
 }
 
 Form2::Form2(Form2Services services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::Tool)
+    : QWidget(parent, popupWindowFlags(popupDesktop()))
     , m_services(services)
     , m_ucAniGIF1(new platform::AniGifWidget(services.scheduler, services.messages, this))
 {
@@ -81,6 +132,8 @@ Form2::Form2(Form2Services services, QWidget* parent)
     // Qt leaves tool windows out when it decides that the last window has
     // closed; the popup counts as a window of the program.
     setAttribute(Qt::WA_QuitOnClose);
+    // It rises beside what the user is doing: the keyboard stays where it was.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     const platform::TwipsPerPixel tpp = platform::screenTwipsPerPixel(*this);
     // The band's extent: whole twips over whole twips per pixel, as the region works in pixels.
     m_bandWidth = kWindowWidth / std::max(1, qRound(tpp.x));
@@ -97,14 +150,24 @@ Form2::Form2(Form2Services services, QWidget* parent)
             m_ucAniGIF1->control().ReadProperties(*settings);
     }
     connect(m_ucAniGIF1, &platform::AniGifWidget::Click, this, [this] { ucAniGIF1_Click(); });
+    // From the keyboard Return opens the page as a click does.
+    m_ucAniGIF1->setFocusPolicy(Qt::TabFocus);
+    m_ucAniGIF1->installEventFilter(this);
+    m_ucAniGIF1->setAccessibleName(QStringLiteral("打开网页"));
+    m_ucAniGIF1->setAccessibleDescription(advertisedPage().toString());
+    static const bool accessibilityInstalled = (QAccessible::installFactory(popupAccessibility), true);
+    Q_UNUSED(accessibilityInstalled);
 
-    auto* picture1 = new ClosePicture([this] { close(); }, this);
+    auto* picture1 = new ClosePicture(QPixmap(QStringLiteral(":/close.bmp")), this);
     picture1->setObjectName(QStringLiteral("Picture1"));
-    picture1->setPixmap(QPixmap(QStringLiteral(":/close.bmp")));
+    picture1->setAccessibleName(QStringLiteral("关闭"));
+    picture1->setAccessibleDescription(QStringLiteral("关闭此窗口"));
+    connect(picture1, &QAbstractButton::clicked, this, [this] { close(); });
     picture1->move(qRound(kPicture1At.x() / tpp.x), qRound(kPicture1At.y() / tpp.y));
     picture1->adjustSize();
     picture1->raise(); // above the animation, so it stays clickable
     m_Picture1 = picture1;
+    setTabOrder(m_ucAniGIF1, m_Picture1);
 }
 
 Form2::~Form2()
@@ -123,6 +186,30 @@ void Form2::Load()
     m_RevealEdge = static_cast<std::int16_t>(m_bandBottom - 1);
     setBand();
     m_Timer1 = m_services.scheduler.start(10ms, platform::TimerRepeat::Repeat, [this] { Timer1_Timer(); });
+}
+
+void Form2::showOnceDrawn()
+{
+    // A compositor shows a mapped window at once, before Qt has painted it:
+    // black, at full size. Transparent until its first picture is on the screen.
+    setWindowOpacity(0.0);
+    winId();
+    windowHandle()->installEventFilter(this);
+    show();
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ucAniGIF1 && activates(event)) {
+        ucAniGIF1_Click();
+        return true;
+    }
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
+        // Queued: Qt paints and flushes the window when it has handled this event.
+        QMetaObject::invokeMethod(this, [this] { setWindowOpacity(1.0); }, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form2::Timer1_Timer()

@@ -52,6 +52,9 @@ public:
 
     // Placement, topmost, the first visible row, and the reveal timer.
     void Load();
+    // Shows the window, which stays transparent until its first picture is
+    // painted on the screen.
+    void showOnceDrawn();
     void RunHideEffect(HideEffect mode);
 
     // The rows now visible: RevealEdge (at least 0) to the band's lower edge.
@@ -63,6 +66,7 @@ public:
 protected:
     // Unload: the fade, then the window goes.
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Timer1_Timer();

@@ -13,6 +13,7 @@
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/url_opener.h"
 
+#include <QAccessible>
 #include <QIcon>
 #include <QMessageBox>
 #include <QTest>
@@ -127,6 +128,31 @@ TEST_F(Form2Test, ClicksOpenThePage)
     EXPECT_TRUE(form->isVisible());
 }
 
+// A screen reader finds a close button and a link to the page, and both
+// work from the keyboard and by the reader's own press.
+TEST_F(Form2Test, ControlsSpeakAndWorkWithoutTheMouse)
+{
+    scheduler.advance(300ms);
+    QAccessibleInterface* animation = QAccessible::queryAccessibleInterface(&form->ucAniGIF1());
+    QAccessibleInterface* close = QAccessible::queryAccessibleInterface(&form->Picture1());
+    ASSERT_TRUE(animation && close);
+    EXPECT_EQ(animation->role(), QAccessible::Link);
+    EXPECT_EQ(animation->text(QAccessible::Name), QStringLiteral("打开网页"));
+    EXPECT_EQ(animation->text(QAccessible::Description), advertisedPage().toString());
+    EXPECT_EQ(close->role(), QAccessible::Button);
+    EXPECT_EQ(close->text(QAccessible::Name), QStringLiteral("关闭"));
+
+    animation->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTest::keyClick(&form->ucAniGIF1(), Qt::Key_Return);
+    EXPECT_EQ(urls.opened, (std::vector<QUrl>{advertisedPage(), advertisedPage()}));
+    EXPECT_TRUE(form->ucAniGIF1().focusPolicy() & Qt::TabFocus);
+    EXPECT_TRUE(form->Picture1().focusPolicy() & Qt::TabFocus);
+
+    QTest::keyClick(&form->Picture1(), Qt::Key_Space);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(form.isNull()) << "Space on the close picture closes the popup";
+}
+
 // The popup has no caption bar, so its own icon was never set, and its
 // "无法打开网页" box showed a generic one where every other box shows the
 // program's.
@@ -160,6 +186,24 @@ TEST_F(Form2Test, CloseFadesThenDestroys)
     EXPECT_GE(otherTicks, 24);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(form.isNull());
+}
+
+// A compositor shows a window as soon as it is mapped: before its first paint
+// the popup showed at full size on black. It is transparent until Qt has
+// painted it on the screen, then opaque.
+TEST(Form2FirstPicture, TransparentUntilItsFirstPictureIsOnTheScreen)
+{
+    platform::ManualScheduler scheduler;
+    platform::RecordingMessageBoxes messages;
+    RecordingUrlOpener urls;
+    const QPointer<Form2> popup = showPopup({scheduler, messages, urls});
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(popup->windowOpacity(), 0.0);
+    EXPECT_EQ(popup->ucAniGIF1().control().CurrentFrame(), 1) << "its first frame is ready to paint";
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup.data()));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(popup->windowOpacity(), 1.0);
+    delete popup.data();
 }
 
 // Mode 0 does nothing; mode 2 slides the band down 10 rows a step, sleeping

@@ -82,7 +82,15 @@ int main(int argc, char** argv)
     layout->addLayout(controls);
     layout->addWidget(status);
 
-    QObject::connect(address, &QLineEdit::returnPressed, gif, [=] { open(*gif, address->text()); });
+    // The keys below go to whatever has the focus unless it types letters, as
+    // the address field does: the picture holds the focus from the start and
+    // takes it back once an address is opened.
+    gif->setFocusPolicy(Qt::StrongFocus);
+    gif->setFocus();
+    QObject::connect(address, &QLineEdit::returnPressed, gif, [=] {
+        open(*gif, address->text());
+        gif->setFocus();
+    });
     QObject::connect(browse, &QPushButton::clicked, gif, [=, &window] {
         const QString file = QFileDialog::getOpenFileName(&window, QString(), QString(), QStringLiteral("GIF (*.gif)"));
         if (!file.isEmpty()) {

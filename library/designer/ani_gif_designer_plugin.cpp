@@ -1,4 +1,6 @@
 #include "library/designer/ani_gif_designer_plugin.h"
+#include "library/designer/designer_placeholder.h"
+#include "platform/widgets/file_dialogs.h"
 
 #include <anigif/ani_gif_widget.h>
 
@@ -6,14 +8,30 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
-#include <QPainter>
-#include <QPixmap>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerFormWindowCursorInterface>
 #include <QtDesigner/QDesignerFormWindowInterface>
 #include <QtDesigner/QExtensionManager>
 
+#include <memory>
+
 namespace anigif {
+namespace {
+
+std::unique_ptr<QFileDialog> makeGifFileDialog(QWidget* parent, const QString& start)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, QStringLiteral("Choose GIF File"), start,
+                                                QStringLiteral("GIF images (*.gif);;All files (*)"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setViewMode(QFileDialog::Detail);
+    // Qt's own dialog, whose columns are fitted: as it came, it cut the date
+    // column ("13 Dec…:16:32").
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    platform::keepDetailColumnsWhole(*dialog);
+    return dialog;
+}
+
+} // namespace
 
 AniGifDesignerPlugin::AniGifDesignerPlugin(QObject* parent)
     : QObject(parent)
@@ -48,22 +66,19 @@ QString AniGifDesignerPlugin::includeFile() const
 
 QIcon AniGifDesignerPlugin::icon() const
 {
-    // Three frames of a film strip.
-    QPixmap strip(22, 22);
-    strip.fill(Qt::transparent);
-    QPainter painter(&strip);
-    painter.setPen(Qt::NoPen);
-    const QColor frames[] = {QColor(0xE0, 0x40, 0x40), QColor(0x40, 0xA0, 0x40), QColor(0x40, 0x60, 0xE0)};
-    for (int k = 0; k < 3; ++k) {
-        painter.setBrush(frames[k]);
-        painter.drawRect(1 + 7 * k, 5, 6, 12);
-    }
-    return QIcon(strip);
+    // The program's own icon, drawn for each size the widget box may show.
+    QIcon icon;
+    for (const int size : {16, 24, 32, 48})
+        icon.addFile(QStringLiteral(":/anigif_designer/icons/%1x%1.png").arg(size));
+    return icon;
 }
 
 QWidget* AniGifDesignerPlugin::createWidget(QWidget* parent)
 {
-    return new AniGifWidget(parent);
+    auto* widget = new AniGifWidget(parent);
+    if (m_core != nullptr)
+        new DesignerPlaceholder(widget);
+    return widget;
 }
 
 QString AniGifDesignerPlugin::domXml() const
@@ -91,6 +106,9 @@ void AniGifDesignerPlugin::initialize(QDesignerFormEditorInterface* core)
 {
     if (m_initialized)
         return;
+    // Only Designer hands in its core; QUiLoader, which makes the widgets of
+    // a running program through the same plugin, does not.
+    m_core = core;
     if (QExtensionManager* manager = core ? core->extensionManager() : nullptr)
         manager->registerExtensions(new ChooseGifFileTaskMenuFactory(manager), Q_TYPEID(QDesignerTaskMenuExtension));
     m_initialized = true;
@@ -109,11 +127,10 @@ void ChooseGifFileTaskMenu::choose()
     QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(m_widget);
     const QString formDir = form && !form->fileName().isEmpty() ? QFileInfo(form->fileName()).absolutePath() : QString();
     const QString current = m_widget->gifFile();
-    const QString chosen = QFileDialog::getOpenFileName(m_widget->window(), QStringLiteral("Choose GIF File"),
-                                                        current.isEmpty() ? formDir : current,
-                                                        QStringLiteral("GIF images (*.gif);;All files (*)"));
-    if (chosen.isEmpty())
+    const std::unique_ptr<QFileDialog> dialog = makeGifFileDialog(m_widget->window(), current.isEmpty() ? formDir : current);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
+    const QString chosen = dialog->selectedFiles().front();
     // Through the form's cursor, so the change is undoable and marks the form modified.
     if (form)
         form->cursor()->setProperty(QStringLiteral("gifFile"), chosen);

@@ -34,6 +34,7 @@ public:
 
 private:
     bool m_initialized = false;
+    QDesignerFormEditorInterface* m_core = nullptr;
 };
 
 class AniGifWidget;

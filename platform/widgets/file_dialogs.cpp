@@ -89,8 +89,14 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const QString& filt
     dialog->setViewMode(QFileDialog::Detail);
     dialog->setProxyModel(new ChineseDetails(dialog.get()));
 
-    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
-    auto* files = dialog->findChild<QFileSystemModel*>();
+    keepDetailColumnsWhole(*dialog);
+    return dialog;
+}
+
+void keepDetailColumnsWhole(QFileDialog& dialog)
+{
+    auto* view = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    auto* files = dialog.findChild<QFileSystemModel*>();
     if (view != nullptr && files != nullptr) {
         // The name takes what the other columns leave; they fit what they hold.
         view->header()->setSectionResizeMode(Column::Name, QHeaderView::Stretch);
@@ -99,10 +105,10 @@ std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const QString& filt
         fitDetailColumns(view);
     }
     QSize size = kDialogSize;
-    if (const QScreen* screen = parent != nullptr ? parent->screen() : dialog->screen())
+    const QWidget* parent = dialog.parentWidget();
+    if (const QScreen* screen = parent != nullptr ? parent->screen() : dialog.screen())
         size = size.boundedTo(screen->availableGeometry().size());
-    dialog->resize(size);
-    return dialog;
+    dialog.resize(size);
 }
 
 QString QtFileDialogs::openFileName(QWidget* parent, const QString& filter)

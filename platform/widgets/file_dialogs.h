@@ -37,4 +37,9 @@ enum class FileDialogKind { Open, Save };
 // contents whole, the columns refitted whenever a folder has been read.
 std::unique_ptr<QFileDialog> makeFileDialog(QWidget* parent, const QString& filter, FileDialogKind kind);
 
+// Opens Qt's own dialog wide enough for every detail column to show its
+// contents whole, and refits the columns whenever a folder has been read; a
+// desktop's own dialog is left as it is.
+void keepDetailColumnsWhole(QFileDialog& dialog);
+
 } // namespace platform

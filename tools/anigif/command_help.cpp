@@ -59,6 +59,8 @@ constexpr CommandText kHelp[] = {
     {"view",
         "Opens a window that plays the GIF in the control's Qt widget; it needs a display.\n"
         "An address is read in the background and the status line tells how the read went.\n"
+        "A file that does not load opens the window with the reason, which goes to standard\n"
+        "error too; the exit status (3) follows when the window is closed.\n"
         "Keys: P play, Space pause, N step, R restart, S stop, 0 to 4 Stretch, Ctrl+0 to 3\n"
         "Mirrored, Q quit.\n"},
 };

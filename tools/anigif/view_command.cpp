@@ -5,7 +5,6 @@
 #include "platform/widgets/program_icon.h"
 #include "tools/anigif/command_application.h"
 #include "tools/anigif/view_window.h"
-#include "tools/printable_text.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -39,13 +38,10 @@ ExitCode runView(std::span<const std::string_view> args, std::FILE*, std::FILE* 
     platform::QtScheduler scheduler;
     platform::QtMessageBoxes messages;
     ViewWindow window(scheduler, messages);
-    if (!window.open(file)) {
-        std::fprintf(err, "anigif: %s: the GIF does not load\n", printable(file).c_str());
-        return ExitCode::InputUnreadable;
-    }
+    const bool opened = window.openOrTellWhy(file, err);
     window.show();
     QApplication::exec();
-    return ExitCode::Ok;
+    return opened ? ExitCode::Ok : ExitCode::InputUnreadable;
 }
 
 } // namespace vexmoro

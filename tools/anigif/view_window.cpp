@@ -4,6 +4,7 @@
 #include "anigif/render/draw_scale.h"
 #include "platform/widgets/ani_gif_widget.h"
 #include "tools/anigif/gif_file.h"
+#include "tools/printable_text.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace vexmoro {
 namespace {
@@ -117,7 +119,7 @@ ViewWindow::ViewWindow(platform::Scheduler& scheduler, platform::MessageBoxes& m
     updateStatus();
 }
 
-bool ViewWindow::open(const std::string& utf8File)
+bool ViewWindow::open(const std::string& utf8File, std::FILE* reasons)
 {
     if (utf8File.find("://") != std::string::npos)
         return openAddress(utf8File);
@@ -134,13 +136,36 @@ bool ViewWindow::open(const std::string& utf8File)
         // Why, for a file that is no readable GIF; the command then adds that
         // the GIF does not load, which is all it says of the others.
         if (loaded.failure != anigif::LoadFailure::OverBudget && loaded.failure != anigif::LoadFailure::OutOfMemory)
-            reportLoadFailure(utf8File, loaded, stderr);
+            reportLoadFailure(utf8File, loaded, reasons);
         return false;
     }
     setWindowTitle(QStringLiteral("anigif view – %1").arg(QFileInfo(QString::fromStdString(utf8File)).fileName()));
     sizeAround(extent);
     updateStatus();
     return true;
+}
+
+bool ViewWindow::openOrTellWhy(const std::string& utf8File, std::FILE* err)
+{
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* reasons = open_memstream(&text, &size);
+    const bool opened = open(utf8File, reasons != nullptr ? reasons : err);
+    if (!opened)
+        std::fprintf(reasons != nullptr ? reasons : err, "anigif: %s: the GIF does not load\n", printable(utf8File).c_str());
+    if (reasons != nullptr) {
+        std::fclose(reasons);
+        std::fwrite(text, 1, size, err);
+    }
+    const QString told = QString::fromUtf8(text, static_cast<qsizetype>(size)).trimmed();
+    std::free(text);
+    if (!opened) {
+        m_notLoaded = told;
+        setWindowTitle(QStringLiteral("anigif view – %1").arg(QFileInfo(QString::fromStdString(utf8File)).fileName()));
+        sizeAround(kRemoteStage);
+        updateStatus();
+    }
+    return opened;
 }
 
 void ViewWindow::sizeAround(QSize picture)
@@ -206,6 +231,8 @@ bool ViewWindow::openAddress(const std::string& url)
 
 QString ViewWindow::statusText() const
 {
+    if (!m_notLoaded.isEmpty())
+        return m_notLoaded;
     const anigif::ucAniGIF& c = m_gif->control();
     const bool loaded = c.FrameCount() > 0;
     // LoopsRemaining reads 2147483647 while Loops is 0.

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdio>
 #include <string>
 
 class QLabel;
@@ -31,7 +32,11 @@ public:
     // Loads the GIF, playing, at its own size or scaled down to fit the
     // screen; false when it does not load. An address (http://, https://,
     // file://) is read in the background, and the status tells how the read went.
-    bool open(const std::string& utf8File);
+    bool open(const std::string& utf8File, std::FILE* reasons = stderr);
+    // Opens the GIF as open does; when it does not load, writes why to err
+    // and shows the same lines in the window, which then opens all the same
+    // (from a launcher there is no terminal to read them in).
+    bool openOrTellWhy(const std::string& utf8File, std::FILE* err);
     platform::AniGifWidget& gif() noexcept { return *m_gif; }
     // The status, its two lines joined by '\n'.
     QString statusText() const;
@@ -57,6 +62,7 @@ private:
     QLabel* m_status;
     QString m_remote; // how a remote read went, for the status
     QString m_readFailure; // the reader's reason of the last failed read
+    QString m_notLoaded; // why a local file did not load, shown instead of the status
     bool m_fittedToScreen = false;
 };
 

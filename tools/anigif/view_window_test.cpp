@@ -192,6 +192,35 @@ TEST(ViewWindowRemote, StatusTellsHowTheReadWent)
     }
 }
 
+// From a launcher nobody reads standard error: a file that does not load
+// still opens the window, which shows the same lines the command prints.
+TEST_F(ViewWindowTest, AFileThatDoesNotLoadOpensTheWindowWithTheReason)
+{
+    struct Case {
+        const char* name;
+        std::string file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", (dir.path() / "missing.gif").string(), "cannot read the file"},
+        {"not a GIF", dir.write(u8"text.gif", std::vector<std::uint8_t>{'h', 'e', 'l', 'l', 'o'}), "not a GIF"},
+    };
+    for (const Case& c : cases) {
+        ViewWindow failed{scheduler, messages};
+        const CapturedRun run = captureRun([&](std::FILE*, std::FILE* err) {
+            return failed.openOrTellWhy(c.file, err) ? ExitCode::Ok : ExitCode::InputUnreadable;
+        });
+        EXPECT_EQ(run.code, ExitCode::InputUnreadable) << c.name;
+        const QString shown = failed.statusText();
+        EXPECT_EQ(shown.toStdString() + "\n", run.err) << c.name;
+        EXPECT_TRUE(shown.contains(QString::fromUtf8(c.reason))) << c.name;
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("the GIF does not load"))) << c.name;
+        EXPECT_FALSE(failed.windowTitle().isEmpty()) << c.name;
+        failed.resize(failed.width() + 40, failed.height());
+        EXPECT_EQ(failed.statusText(), shown) << c.name << ": a resize keeps the reason";
+    }
+}
+
 TEST_F(ViewWindowTest, RefusesWhatDoesNotLoadAndWrongWords)
 {
     EXPECT_FALSE(window.open((dir.path() / "missing.gif").string()));

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The program on an X11 desktop with a window manager (run by scripts/with-desktop):
+# reads back what the windows ask of the window manager. The message box is a
+# dialog that asks for neither minimise nor maximise; the popup sits in the lower
+# right corner of the screen (the box left open), stays above other windows, stays off the task bar
+# and the pager, and is opaque once drawn.
+#   popup/x11_desktop_test.sh VEXMORO
+set -euo pipefail
+vexmoro=${1:?usage: x11_desktop_test.sh VEXMORO}
+for tool in xprop xdotool xwininfo; do
+  command -v "$tool" >/dev/null || { echo "x11_desktop_test: $tool is not installed" >&2; exit 77; }
+done
+failures=0
+fail() { echo "FAIL: $*" >&2; failures=$((failures + 1)); }
+
+# The window named NAME, once mapped (the popup opens five seconds after start).
+find_window() {
+  for _ in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1) && [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  return 1
+}
+
+work=$(mktemp -d)
+trap 'kill "$program" 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+printf 'not a picture\n' > "$work/text.png"
+"$vexmoro" "$work/text.png" >"$work/log" 2>&1 &
+program=$!
+
+box=$(find_window 提示) || { fail "no message box for a file that is not a picture"; cat "$work/log" >&2; exit 1; }
+xprop -id "$box" _NET_WM_WINDOW_TYPE | grep -q _NET_WM_WINDOW_TYPE_DIALOG || fail "the message box is not a dialog"
+# _MOTIF_WM_HINTS: flags, functions, decorations...; function bits 8 minimise, 16 maximise.
+read -r flags functions _ < <(xprop -id "$box" _MOTIF_WM_HINTS | sed 's/.*= //; s/,//g')
+if (( !(flags & 1) || (functions & 1) || (functions & 24) )); then
+  fail "the message box allows minimise or maximise (_MOTIF_WM_HINTS functions $functions)"
+fi
+
+popup=$(find_window Form1) || { fail "the popup did not open"; exit 1; }
+state=$(xprop -id "$popup" _NET_WM_STATE)
+for wanted in _NET_WM_STATE_SKIP_TASKBAR _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
+  grep -q "$wanted" <<<"$state" || fail "the popup's state lacks $wanted: $state"
+done
+read -r screen_width screen_height < <(xwininfo -root | awk '/^  Width:/ {w=$2} /^  Height:/ {h=$2} END {print w, h}')
+geometry=$(xwininfo -id "$popup")
+x=$(awk '/Absolute upper-left X/ {print $4}' <<<"$geometry")
+y=$(awk '/Absolute upper-left Y/ {print $4}' <<<"$geometry")
+width=$(awk '/^  Width:/ {print $2}' <<<"$geometry")
+height=$(awk '/^  Height:/ {print $2}' <<<"$geometry")
+(( x + width == screen_width && y + height == screen_height )) ||
+  fail "the popup is at $x,$y ($width x $height), not in the corner of the $screen_width x $screen_height screen"
+# Transparent until its first picture is on the screen, opaque after.
+for _ in $(seq 50); do
+  xprop -id "$popup" _NET_WM_WINDOW_OPACITY | grep -q '= 4294967295' && break
+  sleep 0.1
+done
+xprop -id "$popup" _NET_WM_WINDOW_OPACITY | grep -q '= 4294967295' || fail "the popup stays transparent"
+
+[ "$failures" -eq 0 ] && echo "x11_desktop_test: all checks passed"
+exit $((failures > 0))
