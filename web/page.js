@@ -1,1 +1,245 @@
-// placeholder
+// The page: reads the picture the user gives (a GIF as bytes for our own
+// decoder, anything else decoded by the browser into RGBA rows), asks the
+// wasm core for its art at the chosen options, shows it, plays a GIF at the
+// control's timing and saves the art. Nothing leaves the machine.
+'use strict';
+
+createVexmoro().then((core) => {
+  const $ = (id) => document.getElementById(id);
+  const picture = $('picture'), columns = $('columns'), symbols = $('symbols');
+  const invert = $('invert'), colour = $('color'), art = $('art'), message = $('message');
+  const pause = $('pause'), saveButtons = ['copy', 'save-txt', 'save-html', 'save-png'].map($);
+
+  let name = '';       // the picture's file name without its extension
+  let shown = null;    // the art on the page: {text, columns, lines, ink, paper}
+  let timer = 0;       // the next frame's timeout, while a GIF plays
+  let paused = false;
+
+  function say(text, isError) {
+    message.textContent = text;
+    message.classList.toggle('error', Boolean(isError));
+  }
+
+  function hex(bgr) {
+    const rgb = ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+    return '#' + rgb.toString(16).padStart(6, '0');
+  }
+
+  function escapeHtml(text) {
+    return text.replace(/[&<>]/g, (c) => ({ '&': '&amp;', '<': '&lt;', '>': '&gt;' })[c]);
+  }
+
+  // The art as spans, one per run of one colour (and paper, for the symbols' pairs).
+  function colouredHtml(made) {
+    const parts = [];
+    let cell = 0, run = '', runStyle = null;
+    const flush = () => {
+      if (run) parts.push(`<span style="${runStyle}">${escapeHtml(run)}</span>`);
+      run = '';
+    };
+    for (const line of made.text.split('\n').slice(0, made.lines)) {
+      for (const ch of line) {
+        let style = 'color:' + hex(made.ink[cell]);
+        if (made.paper.length) style += ';background:' + hex(made.paper[cell]);
+        if (style !== runStyle) { flush(); runStyle = style; }
+        run += ch;
+        ++cell;
+      }
+      run += '\n';
+    }
+    flush();
+    return parts.join('');
+  }
+
+  function options() {
+    const n = Number(columns.value);
+    if (!Number.isInteger(n) || n < 1 || n > Number(columns.max))
+      return null;
+    return { columns: n, symbols: symbols.value, invert: invert.checked, colour: colour.checked };
+  }
+
+  // Draws the art of what the core holds; the art on the page stays when it cannot.
+  function render() {
+    const o = options();
+    if (!o) {
+      say(`列数必须是 1 到 ${columns.max} 之间的整数。`, true);
+      return false;
+    }
+    if (core.frameCount() === 0)
+      return false;
+    const made = core.art(o.columns, o.symbols, o.invert, o.colour);
+    if (made.failure) {
+      say(made.failure, true);
+      return false;
+    }
+    shown = made;
+    art.classList.toggle('dark', o.invert);
+    if (made.ink.length)
+      art.innerHTML = colouredHtml(made);
+    else
+      art.textContent = made.text;
+    saveButtons.forEach((b) => { b.disabled = false; });
+    return true;
+  }
+
+  function stopPlayback() {
+    clearTimeout(timer);
+    timer = 0;
+  }
+
+  function schedule() {
+    stopPlayback();
+    const wait = core.untilNextFrame();
+    if (wait < 0 || paused)
+      return;
+    timer = setTimeout(() => {
+      core.advance(wait);
+      render();
+      schedule();
+    }, wait);
+  }
+
+  function startPlayback() {
+    const animated = core.frameCount() > 1;
+    pause.disabled = !animated;
+    paused = false;
+    pause.textContent = '暂停';
+    stopPlayback();
+    if (!animated)
+      return;
+    const o = options();
+    core.restartPlayback(o ? o.columns : 100);
+    schedule();
+  }
+
+  function looksLikeGif(bytes) {
+    return bytes.length >= 4 && String.fromCharCode(...bytes.subarray(0, 4)) === 'GIF8';
+  }
+
+  // Pixels as the browser decodes them, unpremultiplied and without colour
+  // management, so the core composes them over white as the converter does.
+  async function openOther(file) {
+    let bitmap;
+    try {
+      bitmap = await createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+    } catch (e) {
+      return '无法读取：这不是浏览器能识别的图片。';
+    }
+    const refused = core.reserveRgba(bitmap.width, bitmap.height);
+    if (refused) {
+      bitmap.close();
+      return refused;
+    }
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext('2d', { willReadFrequently: true });
+    context.drawImage(bitmap, 0, 0);
+    bitmap.close();
+    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
+    core.rgbaRoom().set(data);
+    core.takeRgba();
+    return '';
+  }
+
+  async function open(file) {
+    if (!file)
+      return;
+    say(`正在读取 ${file.name}……`);
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const refused = looksLikeGif(bytes) ? core.openGif(bytes) : await openOther(file);
+    if (refused) {
+      say(`${file.name}：${refused} 之前的字符图片保留不变。`, true);
+      return;
+    }
+    name = file.name.replace(/\.[^.]*$/, '') || 'art';
+    if (render())
+      say(`${file.name}：${shown.columns} 列 × ${shown.lines} 行。`);
+    startPlayback();
+  }
+
+  function download(blob, extension) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name + extension;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 0);
+  }
+
+  function pageColours() {
+    return invert.checked ? { page: '#000', ink: '#fff' } : { page: '#fff', ink: '#000' };
+  }
+
+  function savePng() {
+    const fontPx = 12, font = `${fontPx}px "DejaVu Sans Mono", monospace`;
+    const measure = new OffscreenCanvas(1, 1).getContext('2d');
+    measure.font = font;
+    const cellWidth = Math.ceil(measure.measureText('M').width), cellHeight = fontPx + 2;
+    const width = shown.columns * cellWidth, height = shown.lines * cellHeight;
+    if (width > 16384 || height > 16384) {
+      say('字符图片太大，无法保存为 PNG；请减少列数。', true);
+      return;
+    }
+    const canvas = document.createElement('canvas');
+    canvas.width = width;
+    canvas.height = height;
+    const c = canvas.getContext('2d');
+    const colours = pageColours();
+    c.fillStyle = colours.page;
+    c.fillRect(0, 0, width, height);
+    c.font = font;
+    c.textBaseline = 'top';
+    let cell = 0;
+    shown.text.split('\n').slice(0, shown.lines).forEach((line, y) => {
+      let x = 0;
+      for (const ch of line) {
+        if (shown.paper.length) {
+          c.fillStyle = hex(shown.paper[cell]);
+          c.fillRect(x * cellWidth, y * cellHeight, cellWidth, cellHeight);
+        }
+        c.fillStyle = shown.ink.length ? hex(shown.ink[cell]) : colours.ink;
+        c.fillText(ch, x * cellWidth, y * cellHeight + 1);
+        ++x;
+        ++cell;
+      }
+    });
+    canvas.toBlob((blob) => download(blob, '.png'), 'image/png');
+  }
+
+  function saveHtml() {
+    const colours = pageColours();
+    const page = '<!DOCTYPE html>\n<html lang="zh-CN">\n<head>\n<meta charset="utf-8">\n'
+      + `<title>${escapeHtml(name)}</title>\n</head>\n<body style="background:${colours.page};color:${colours.ink}">\n`
+      + '<pre style="font-family:\'DejaVu Sans Mono\',monospace;line-height:1">'
+      + (shown.ink.length ? colouredHtml(shown) : escapeHtml(shown.text)) + '</pre>\n</body>\n</html>\n';
+    download(new Blob([page], { type: 'text/html' }), '.html');
+  }
+
+  picture.addEventListener('change', () => open(picture.files[0]));
+  document.addEventListener('dragover', (e) => e.preventDefault());
+  document.addEventListener('drop', (e) => {
+    e.preventDefault();
+    open(e.dataTransfer.files[0]);
+  });
+  document.addEventListener('paste', (e) => {
+    const file = [...e.clipboardData.files].find((f) => f.type.startsWith('image/'));
+    if (file) open(file);
+  });
+  columns.addEventListener('change', () => {
+    if (render() && core.frameCount() > 1) startPlayback();
+  });
+  [symbols, invert, colour].forEach((control) => control.addEventListener('change', render));
+  pause.addEventListener('click', () => {
+    paused = !paused;
+    pause.textContent = paused ? '播放' : '暂停';
+    if (paused) stopPlayback(); else schedule();
+  });
+  $('copy').addEventListener('click', () =>
+    navigator.clipboard.writeText(shown.text).then(() => say('已复制到剪贴板。'), () => say('无法写入剪贴板。', true)));
+  // The text the converter saves: CR LF after every line.
+  $('save-txt').addEventListener('click', () =>
+    download(new Blob([shown.text.replace(/\n/g, '\r\n')], { type: 'text/plain' }), '.txt'));
+  $('save-html').addEventListener('click', saveHtml);
+  $('save-png').addEventListener('click', savePng);
+  document.body.dataset.ready = 'true';
+});

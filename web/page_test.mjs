@@ -1,0 +1,151 @@
+// The page in Debian's Chromium against the converter: a table of pictures x
+// options whose #art must equal `vexmoro-convert export FILE --columns N`, a
+// GIF whose art moves on at its delays, the .txt download's bytes, bad input
+// that keeps the art, and every request going to 127.0.0.1 alone.
+// usage: node web/page_test.mjs   (after scripts/web; VEXMORO_CONVERT names the converter)
+import { chromium } from 'playwright-core';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import { tmpdir } from 'node:os';
+import { extname, join, resolve } from 'node:path';
+
+const root = resolve(new URL('..', import.meta.url).pathname);
+const site = join(root, 'build/web');
+const convert = process.env.VEXMORO_CONVERT || join(root, 'build/test/bin/vexmoro-convert');
+const work = mkdtempSync(join(tmpdir(), 'vexmoro-web-'));
+
+// Small pictures made here: partial transparency, an animation, a photo-like JPEG.
+function magick(name, ...args) {
+  execFileSync('convert', [...args, join(work, name)]);
+  return join(work, name);
+}
+const png = magick('alpha.png', '-size', '41x30', 'gradient:red-blue', '-alpha', 'set', '-channel', 'A',
+  '-fx', 'i/w', '+channel', '-fill', 'rgba(0,160,0,0.4)', '-draw', 'circle 20,15 20,3');
+const jpeg = magick('photo.jpg', '-size', '64x48', 'gradient:yellow-navy', '-fill', 'red', '-draw',
+  'circle 30,20 30,5', '-quality', '90');
+// Frame 1 stays 1.5 s, long enough to read it before the second comes.
+const gif = magick('anim.gif', '-delay', '150', '-size', '32x24', 'xc:white', '-fill', 'black', '-draw',
+  'rectangle 2,2 14,20', '-delay', '150', '-size', '32x24', 'xc:white', '-fill', 'black', '-draw',
+  'circle 22,12 22,2', '-loop', '0');
+const junk = join(work, 'notes.png');
+writeFileSync(junk, 'not a picture at all\n');
+
+function converted(file, ...options) {
+  return execFileSync(convert, ['export', file, ...options], { maxBuffer: 1 << 26 }).toString('latin1');
+}
+const lf = (text) => text.replace(/\r\n/g, '\n');
+
+const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+  '.png': 'image/png' };
+const server = createServer((request, response) => {
+  const path = join(site, decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html'));
+  try {
+    const body = readFileSync(path);
+    response.writeHead(200, { 'content-type': types[extname(path)] || 'application/octet-stream' });
+    response.end(body);
+  } catch {
+    response.writeHead(404).end();
+  }
+});
+await new Promise((done) => server.listen(0, '127.0.0.1', done));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+const context = await chromium.launchPersistentContext(join(work, 'profile'), {
+  executablePath: '/usr/bin/chromium',
+  headless: true,
+  acceptDownloads: true,
+  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
+});
+const requests = [];
+context.on('request', (r) => requests.push(r.url()));
+
+let failures = 0;
+async function check(name, body) {
+  try {
+    await body();
+    console.log(`ok    ${name}`);
+  } catch (e) {
+    ++failures;
+    console.log(`FAIL  ${name}\n${e.message}`);
+  }
+}
+
+const page = context.pages()[0] || await context.newPage();
+await page.goto(origin + '/');
+await page.waitForSelector('body[data-ready="true"]');
+const artText = () => page.locator('#art').evaluate((e) => e.textContent);
+
+async function show(file, { columns, invert = false, colour = false }) {
+  await page.fill('#columns', String(columns));
+  await page.dispatchEvent('#columns', 'change');
+  await page.setChecked('#invert', invert);
+  await page.setChecked('#color', colour);
+  const before = await page.locator('#message').textContent();
+  await page.setInputFiles('#picture', file);
+  await page.waitForFunction((b) => document.querySelector('#message').textContent !== b
+    && !document.querySelector('#message').textContent.startsWith('正在'), before);
+}
+
+const exact = [
+  { name: 'PNG with partial transparency', file: png, columns: 41 },
+  { name: 'PNG shrunk, inverted', file: png, columns: 17, invert: true },
+  { name: 'PNG enlarged, in colour', file: png, columns: 60, colour: true },
+  { name: 'GIF first frame', file: gif, columns: 23 },
+];
+for (const c of exact) {
+  await check(`${c.name}: #art is the converter's text`, async () => {
+    await show(c.file, c);
+    const expected = lf(converted(c.file, '--columns', String(c.columns), ...(c.invert ? ['--invert'] : [])));
+    assert.equal(await artText(), expected);
+  });
+}
+
+await check('GIF moves on to frame 2 at its delay, as the control draws it', async () => {
+  await show(gif, { columns: 23 });
+  const first = await artText();
+  await page.waitForFunction((f) => document.querySelector('#art').textContent !== f, first, { timeout: 5000 });
+  assert.equal(await artText(), lf(converted(gif, '--columns', '23', '--frame', '2')));
+});
+
+await check('JPEG differs from libjpeg-turbo\'s art in few characters', async () => {
+  await show(jpeg, { columns: 64 });
+  const page_ = await artText(), expected = lf(converted(jpeg, '--columns', '64'));
+  assert.equal(page_.length, expected.length);
+  let differing = 0;
+  for (let i = 0; i < expected.length; ++i) differing += page_[i] !== expected[i];
+  console.log(`      JPEG: ${differing} of ${expected.length} characters differ`);
+  assert.ok(differing <= expected.length / 20, `${differing} characters differ`);
+});
+
+await check('the .txt download is the converter\'s bytes (CR LF)', async () => {
+  await show(png, { columns: 33 });
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click('#save-txt')]);
+  const saved = readFileSync(await download.path()).toString('latin1');
+  assert.equal(saved, converted(png, '--columns', '33'));
+});
+
+await check('not a picture: a message, the art kept, the page still works', async () => {
+  await show(png, { columns: 20 });
+  const kept = await artText();
+  await show(junk, { columns: 20 });
+  assert.ok(await page.locator('#message.error').count() === 1);
+  assert.equal(await artText(), kept);
+  await page.selectOption('#symbols', 'blocks');
+  assert.notEqual(await artText(), kept);
+  await page.selectOption('#symbols', 'design');
+  assert.equal(await artText(), kept);
+});
+
+await check('every request goes to 127.0.0.1', async () => {
+  const elsewhere = requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('blob:' + origin + '/'));
+  assert.deepEqual(elsewhere, []);
+});
+
+await context.close();
+server.close();
+rmSync(work, { recursive: true, force: true });
+console.log(failures ? `${failures} failed` : 'all passed');
+process.exit(failures ? 1 : 0);
