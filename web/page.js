@@ -116,26 +116,68 @@ createVexmoro().then((core) => {
     return bytes.length >= 4 && String.fromCharCode(...bytes.subarray(0, 4)) === 'GIF8';
   }
 
-  // Pixels as the browser decodes them, unpremultiplied and without colour
-  // management, so the core composes them over white as the converter does.
-  async function openOther(file) {
+  // RGBA bytes of a decoded frame as the decoder gave them: straight alpha,
+  // no colour management. Empty when the frame is not in 8-bit RGB order.
+  async function framePixels(frame) {
+    const order = { RGBA: [0, 1, 2], RGBX: [0, 1, 2], BGRA: [2, 1, 0], BGRX: [2, 1, 0] }[frame.format];
+    if (!order)
+      return null;
+    const bytes = new Uint8Array(frame.allocationSize());
+    await frame.copyTo(bytes);
+    const opaque = frame.format.endsWith('X');
+    if (order[0] !== 0 || opaque) {
+      for (let i = 0; i < bytes.length; i += 4) {
+        const b = bytes[i + order[0]], r = bytes[i + order[2]];
+        bytes[i] = b;
+        bytes[i + 2] = r;
+        if (opaque) bytes[i + 3] = 255;
+      }
+    }
+    return bytes;
+  }
+
+  // The browser's own decoder where it gives the pixels untouched (a canvas
+  // premultiplies them, which moves the colours of half-transparent pixels);
+  // otherwise a canvas, unpremultiplied and without colour management. The
+  // core composes them over white as the converter does.
+  async function decodedPixels(file) {
+    if ('ImageDecoder' in window && file.type && await ImageDecoder.isTypeSupported(file.type)) {
+      try {
+        const decoder = new ImageDecoder({ data: await file.arrayBuffer(), type: file.type,
+          premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+        const { image } = await decoder.decode();
+        const pixels = await framePixels(image);
+        const size = { width: image.codedWidth, height: image.codedHeight };
+        image.close();
+        decoder.close();
+        if (pixels && pixels.length === size.width * size.height * 4)
+          return { ...size, pixels };
+      } catch (e) {
+        // The canvas below says whether this is a picture at all.
+      }
+    }
     let bitmap;
     try {
       bitmap = await createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
     } catch (e) {
-      return '无法读取：这不是浏览器能识别的图片。';
-    }
-    const refused = core.reserveRgba(bitmap.width, bitmap.height);
-    if (refused) {
-      bitmap.close();
-      return refused;
+      return null;
     }
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d', { willReadFrequently: true });
     context.drawImage(bitmap, 0, 0);
     bitmap.close();
-    const data = context.getImageData(0, 0, canvas.width, canvas.height).data;
-    core.rgbaRoom().set(data);
+    return { width: canvas.width, height: canvas.height,
+      pixels: context.getImageData(0, 0, canvas.width, canvas.height).data };
+  }
+
+  async function openOther(file) {
+    const decoded = await decodedPixels(file);
+    if (!decoded)
+      return '无法读取：这不是浏览器能识别的图片。';
+    const refused = core.reserveRgba(decoded.width, decoded.height);
+    if (refused)
+      return refused;
+    core.rgbaRoom().set(decoded.pixels);
     core.takeRgba();
     return '';
   }
@@ -148,12 +190,14 @@ createVexmoro().then((core) => {
     const refused = looksLikeGif(bytes) ? core.openGif(bytes) : await openOther(file);
     if (refused) {
       say(`${file.name}：${refused} 之前的字符图片保留不变。`, true);
-      return;
+    } else {
+      name = file.name.replace(/\.[^.]*$/, '') || 'art';
+      if (render())
+        say(`${file.name}：${shown.columns} 列 × ${shown.lines} 行。`);
+      startPlayback();
     }
-    name = file.name.replace(/\.[^.]*$/, '') || 'art';
-    if (render())
-      say(`${file.name}：${shown.columns} 列 × ${shown.lines} 行。`);
-    startPlayback();
+    // Counted for whoever waits on a load (the page's test).
+    document.body.dataset.loads = Number(document.body.dataset.loads || 0) + 1;
   }
 
   function download(blob, extension) {
@@ -215,7 +259,11 @@ createVexmoro().then((core) => {
     download(new Blob([page], { type: 'text/html' }), '.html');
   }
 
-  picture.addEventListener('change', () => open(picture.files[0]));
+  picture.addEventListener('change', () => {
+    open(picture.files[0]);
+    // The same file chosen again is read again.
+    picture.value = '';
+  });
   document.addEventListener('dragover', (e) => e.preventDefault());
   document.addEventListener('drop', (e) => {
     e.preventDefault();

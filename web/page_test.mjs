@@ -17,11 +17,14 @@ const convert = process.env.VEXMORO_CONVERT || join(root, 'build/test/bin/vexmor
 const work = mkdtempSync(join(tmpdir(), 'vexmoro-web-'));
 
 // Small pictures made here: partial transparency, an animation, a photo-like JPEG.
+// An 8-bit PNG (PNG32:), the depth of nearly every PNG; a 16-bit one's
+// reduction to 8 bits is the browser's own.
 function magick(name, ...args) {
-  execFileSync('convert', [...args, join(work, name)]);
-  return join(work, name);
+  const [format, file] = name.includes(':') ? name.split(':') : ['', name];
+  execFileSync('convert', [...args, (format ? format + ':' : '') + join(work, file)]);
+  return join(work, file);
 }
-const png = magick('alpha.png', '-size', '41x30', 'gradient:red-blue', '-alpha', 'set', '-channel', 'A',
+const png = magick('PNG32:alpha.png', '-size', '41x30', 'gradient:red-blue', '-alpha', 'set', '-channel', 'A',
   '-fx', 'i/w', '+channel', '-fill', 'rgba(0,160,0,0.4)', '-draw', 'circle 20,15 20,3');
 const jpeg = magick('photo.jpg', '-size', '64x48', 'gradient:yellow-navy', '-fill', 'red', '-draw',
   'circle 30,20 30,5', '-quality', '90');
@@ -83,10 +86,9 @@ async function show(file, { columns, invert = false, colour = false }) {
   await page.dispatchEvent('#columns', 'change');
   await page.setChecked('#invert', invert);
   await page.setChecked('#color', colour);
-  const before = await page.locator('#message').textContent();
+  const loads = await page.evaluate(() => Number(document.body.dataset.loads || 0));
   await page.setInputFiles('#picture', file);
-  await page.waitForFunction((b) => document.querySelector('#message').textContent !== b
-    && !document.querySelector('#message').textContent.startsWith('正在'), before);
+  await page.waitForFunction((n) => Number(document.body.dataset.loads || 0) > n, loads);
 }
 
 const exact = [
