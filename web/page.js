@@ -141,7 +141,9 @@ createVexmoro().then((core) => {
   // otherwise a canvas, unpremultiplied and without colour management. The
   // core composes them over white as the converter does.
   async function decodedPixels(file) {
-    if ('ImageDecoder' in window && file.type && await ImageDecoder.isTypeSupported(file.type)) {
+    // A JPEG is opaque, where a canvas changes nothing, and its decoder gives YUV planes.
+    const mayBeTransparent = file.type && file.type !== 'image/jpeg';
+    if (mayBeTransparent && 'ImageDecoder' in window && await ImageDecoder.isTypeSupported(file.type)) {
       try {
         const decoder = new ImageDecoder({ data: await file.arrayBuffer(), type: file.type,
           premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
@@ -186,8 +188,9 @@ createVexmoro().then((core) => {
     if (!file)
       return;
     say(`正在读取 ${file.name}……`);
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const refused = looksLikeGif(bytes) ? core.openGif(bytes) : await openOther(file);
+    const head = new Uint8Array(await file.slice(0, 4).arrayBuffer());
+    const refused = looksLikeGif(head) ? core.openGif(new Uint8Array(await file.arrayBuffer()))
+      : await openOther(file);
     if (refused) {
       say(`${file.name}：${refused} 之前的字符图片保留不变。`, true);
     } else {
