@@ -136,7 +136,7 @@ std::string PagePicture::openGif(std::span<const std::uint8_t> bytes)
         platform::readPicture(bytes, platform::kWhiteBackground, nullptr);
     if (const auto* failure = std::get_if<platform::PictureFailure>(&still)) {
         if (failure->error == platform::PictureError::TooLarge)
-            return tooLarge(gif->extent().width, gif->extent().height);
+            return "GIF 的画布太大，超过了每边 32767 像素、共 64 Mi 像素的上限";
         return "GIF 已损坏：" + failure->reason;
     }
     m_still = std::move(std::get<platform::Picture>(still));

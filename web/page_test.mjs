@@ -32,8 +32,20 @@ const jpeg = magick('photo.jpg', '-size', '64x48', 'gradient:yellow-navy', '-fil
 const gif = magick('anim.gif', '-delay', '150', '-size', '32x24', 'xc:white', '-fill', 'black', '-draw',
   'rectangle 2,2 14,20', '-delay', '150', '-size', '32x24', 'xc:white', '-fill', 'black', '-draw',
   'circle 22,12 22,2', '-loop', '0');
+const wide = magick('PNG32:wide.png', '-size', '32768x1', 'xc:red'); // a side past 32767
 const junk = join(work, 'notes.png');
 writeFileSync(junk, 'not a picture at all\n');
+// A 20000 x 20000 image whose data stops after one pixel: the control's
+// surfaces for it are past its memory budget.
+const huge = join(work, 'huge.gif');
+writeFileSync(huge, Buffer.from([
+  ...Buffer.from('GIF89a'), 0x20, 0x4E, 0x20, 0x4E, // logical screen 20000 x 20000
+  0x80, 0, 0, // a global colour table of 2 entries
+  0, 0, 0, 255, 255, 255,
+  0x2C, 0, 0, 0, 0, 0x20, 0x4E, 0x20, 0x4E, 0, // image descriptor: 20000 x 20000 at 0, 0
+  2, 2, 0x44, 0x01, 0, // LZW minimum code size 2; codes clear, 0, end
+  0x3B,
+]));
 
 function converted(file, ...options) {
   return execFileSync(convert, ['export', file, ...options], { maxBuffer: 1 << 26 }).toString('latin1');
@@ -129,17 +141,22 @@ await check('the .txt download is the converter\'s bytes (CR LF)', async () => {
   assert.equal(saved, converted(png, '--columns', '33'));
 });
 
-await check('not a picture: a message, the art kept, the page still works', async () => {
-  await show(png, { columns: 20 });
-  const kept = await artText();
-  await show(junk, { columns: 20 });
-  assert.ok(await page.locator('#message.error').count() === 1);
-  assert.equal(await artText(), kept);
-  await page.selectOption('#symbols', 'blocks');
-  assert.notEqual(await artText(), kept);
-  await page.selectOption('#symbols', 'design');
-  assert.equal(await artText(), kept);
-});
+for (const [what, file, says] of [['not a picture', junk, '无法读取'],
+  ['a picture past the converter\'s size limit', wide, '图片太大'],
+  ['a GIF past the control\'s memory budget', huge, 'GIF 太大']]) {
+  await check(`${what}: a message, the art kept, the page still works`, async () => {
+    await show(png, { columns: 20 });
+    const kept = await artText();
+    await show(file, { columns: 20 });
+    assert.equal(await page.locator('#message.error').count(), 1);
+    assert.match(await page.locator('#message').textContent(), new RegExp(says));
+    assert.equal(await artText(), kept);
+    await page.selectOption('#symbols', 'blocks');
+    assert.notEqual(await artText(), kept);
+    await page.selectOption('#symbols', 'design');
+    assert.equal(await artText(), kept);
+  });
+}
 
 await check('every request goes to 127.0.0.1', async () => {
   const elsewhere = requests.filter((u) => !u.startsWith(origin + '/') && !u.startsWith('blob:' + origin + '/'));
