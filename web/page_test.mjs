@@ -10,6 +10,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve } from 'node:path';
+import zlib from 'node:zlib';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
 const site = join(root, 'build/web');
@@ -32,7 +33,26 @@ const jpeg = magick('photo.jpg', '-size', '64x48', 'gradient:yellow-navy', '-fil
 const gif = magick('anim.gif', '-delay', '150', '-size', '32x24', 'xc:white', '-fill', 'black', '-draw',
   'rectangle 2,2 14,20', '-delay', '150', '-size', '32x24', 'xc:white', '-fill', 'black', '-draw',
   'circle 22,12 22,2', '-loop', '0');
-const wide = magick('PNG32:wide.png', '-size', '32768x1', 'xc:red'); // a side past 32767
+// A grey PNG with a side past 32767, too wide for ImageMagick's own limits.
+function greyPng(name, width, height) {
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type), data]);
+    const length = Buffer.alloc(4), crc = Buffer.alloc(4);
+    length.writeUInt32BE(data.length);
+    crc.writeUInt32BE(zlib.crc32(body));
+    return Buffer.concat([length, body, crc]);
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header[8] = 8; // bit depth; colour type 0 (grey), no interlace
+  const rows = Buffer.alloc((width + 1) * height, 128);
+  for (let y = 0; y < height; ++y) rows[y * (width + 1)] = 0; // filter: none
+  writeFileSync(join(work, name), Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(rows)), chunk('IEND', Buffer.alloc(0))]));
+  return join(work, name);
+}
+const wide = greyPng('wide.png', 32768, 1);
 const junk = join(work, 'notes.png');
 writeFileSync(junk, 'not a picture at all\n');
 // A 20000 x 20000 image whose data stops after one pixel: the control's
