@@ -47,6 +47,14 @@ mkdirSync(shots, { recursive: true });
 for (let run = 1; run <= 3; ++run)
   console.log(`first art of ${photo}, run ${run}: ${await load(photo)} ms`);
 console.log(await page.locator('#message').textContent());
+// The art alone, from the picture already in the core: options changed.
+console.log('art of the held photo again: ' + await page.evaluate(() => {
+  const columns = document.getElementById('columns');
+  columns.value = '101';
+  const start = performance.now();
+  columns.dispatchEvent(new Event('change'));
+  return Math.round(performance.now() - start);
+}) + ' ms');
 // How many characters the browser's JPEG decoder changes against libjpeg-turbo's.
 const convert = join(site, '../test/bin/vexmoro-convert');
 for (const columns of [100, 1000]) {

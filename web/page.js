@@ -116,83 +116,99 @@ createVexmoro().then((core) => {
     return bytes.length >= 4 && String.fromCharCode(...bytes.subarray(0, 4)) === 'GIF8';
   }
 
-  // RGBA bytes of a decoded frame as the decoder gave them: straight alpha,
-  // no colour management. Empty when the frame is not in 8-bit RGB order.
-  async function framePixels(frame) {
+  // Copies a decoded frame's pixels into room as RGBA bytes, straight alpha,
+  // without colour management; false when the frame is not in an 8-bit RGB order.
+  async function copyFrame(frame, room) {
     const order = { RGBA: [0, 1, 2], RGBX: [0, 1, 2], BGRA: [2, 1, 0], BGRX: [2, 1, 0] }[frame.format];
-    if (!order)
-      return null;
-    const bytes = new Uint8Array(frame.allocationSize());
-    await frame.copyTo(bytes);
+    if (!order || frame.allocationSize() !== room.length)
+      return false;
+    await frame.copyTo(room);
     const opaque = frame.format.endsWith('X');
     if (order[0] !== 0 || opaque) {
-      for (let i = 0; i < bytes.length; i += 4) {
-        const b = bytes[i + order[0]], r = bytes[i + order[2]];
-        bytes[i] = b;
-        bytes[i + 2] = r;
-        if (opaque) bytes[i + 3] = 255;
+      for (let i = 0; i < room.length; i += 4) {
+        const b = room[i + order[0]], r = room[i + order[2]];
+        room[i] = b;
+        room[i + 2] = r;
+        if (opaque) room[i + 3] = 255;
       }
     }
-    return bytes;
+    return true;
   }
 
   // The browser's own decoder where it gives the pixels untouched (a canvas
-  // premultiplies them, which moves the colours of half-transparent pixels);
-  // otherwise a canvas, unpremultiplied and without colour management. The
-  // core composes them over white as the converter does.
-  async function decodedPixels(file) {
-    // A JPEG is opaque, where a canvas changes nothing, and its decoder gives YUV planes.
-    const mayBeTransparent = file.type && file.type !== 'image/jpeg';
-    if (mayBeTransparent && 'ImageDecoder' in window && await ImageDecoder.isTypeSupported(file.type)) {
-      try {
-        const decoder = new ImageDecoder({ data: await file.arrayBuffer(), type: file.type,
-          premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-        const { image } = await decoder.decode();
-        const pixels = await framePixels(image);
-        const size = { width: image.codedWidth, height: image.codedHeight };
-        image.close();
-        decoder.close();
-        if (pixels && pixels.length === size.width * size.height * 4)
-          return { ...size, pixels };
-      } catch (e) {
-        // The canvas below says whether this is a picture at all.
-      }
-    }
-    let bitmap;
-    try {
-      bitmap = await createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
-    } catch (e) {
+  // premultiplies them, which moves the colours of half-transparent pixels).
+  // A JPEG is opaque, where the bitmap below changes nothing, and this
+  // decoder would give it as YUV planes.
+  async function decoderFrame(file) {
+    if (!file.type || file.type === 'image/jpeg' || !('ImageDecoder' in window)
+        || !await ImageDecoder.isTypeSupported(file.type))
       return null;
+    try {
+      const decoder = new ImageDecoder({ data: await file.arrayBuffer(), type: file.type,
+        premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+      const { image } = await decoder.decode();
+      decoder.close();
+      return image;
+    } catch (e) {
+      return null; // the bitmap below says whether this is a picture at all
     }
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d', { willReadFrequently: true });
-    context.drawImage(bitmap, 0, 0);
-    bitmap.close();
-    return { width: canvas.width, height: canvas.height,
-      pixels: context.getImageData(0, 0, canvas.width, canvas.height).data };
   }
 
+  // The picture's pixels straight into the core's room: from a decoded frame
+  // where the browser gives one in RGB order, else through a canvas. The
+  // core composes them over white as the converter does.
   async function openOther(file) {
-    const decoded = await decodedPixels(file);
-    if (!decoded)
-      return '无法读取：这不是浏览器能识别的图片。';
-    const refused = core.reserveRgba(decoded.width, decoded.height);
-    if (refused)
-      return refused;
-    core.rgbaRoom().set(decoded.pixels);
-    core.takeRgba();
-    return '';
+    let frame = await decoderFrame(file), bitmap = null;
+    try {
+      if (!frame) {
+        try {
+          bitmap = await createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+        } catch (e) {
+          return '无法读取：这不是浏览器能识别的图片。';
+        }
+        try {
+          frame = new VideoFrame(bitmap, { timestamp: 0 });
+        } catch (e) {
+          frame = null; // no VideoFrame here, or none this large: the canvas
+        }
+      }
+      const width = frame ? frame.visibleRect.width : bitmap.width;
+      const height = frame ? frame.visibleRect.height : bitmap.height;
+      const refused = core.reserveRgba(width, height);
+      if (refused)
+        return refused;
+      if (!frame || !await copyFrame(frame, core.rgbaRoom())) {
+        bitmap = bitmap || await createImageBitmap(file, { premultiplyAlpha: 'none', colorSpaceConversion: 'none' });
+        const canvas = new OffscreenCanvas(width, height);
+        const context = canvas.getContext('2d', { willReadFrequently: true });
+        context.drawImage(bitmap, 0, 0);
+        core.rgbaRoom().set(context.getImageData(0, 0, width, height).data);
+      }
+      core.takeRgba();
+      return '';
+    } finally {
+      if (frame) frame.close();
+      if (bitmap) bitmap.close();
+    }
   }
 
   async function open(file) {
     if (!file)
       return;
     say(`正在读取 ${file.name}……`);
-    const head = new Uint8Array(await file.slice(0, 4).arrayBuffer());
-    const refused = looksLikeGif(head) ? core.openGif(new Uint8Array(await file.arrayBuffer()))
-      : await openOther(file);
+    // No frame may touch the core's memory while the picture is copied into it.
+    stopPlayback();
+    let refused;
+    try {
+      const head = new Uint8Array(await file.slice(0, 4).arrayBuffer());
+      refused = looksLikeGif(head) ? core.openGif(new Uint8Array(await file.arrayBuffer()))
+        : await openOther(file);
+    } catch (e) {
+      refused = `无法读取：${e.message || e}。`;
+    }
     if (refused) {
       say(`${file.name}：${refused} 之前的字符图片保留不变。`, true);
+      if (core.frameCount() > 1) schedule();
     } else {
       name = file.name.replace(/\.[^.]*$/, '') || 'art';
       if (render())
