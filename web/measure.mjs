@@ -4,48 +4,23 @@
 // saves SHOTS_DIR/photo.png, SHOTS_DIR/gif.png (the GIF playing, in colour) and
 // the photo on a phone's screen (phone-ascii.png, phone-blocks.png); counts the
 // characters that differ from build/test/bin/vexmoro-convert's for the photo.
-import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
-import { mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { load, openPage, site } from './browser_session.mjs';
 
 const [photo, gif, shots] = process.argv.slice(2);
-const site = resolve(new URL('..', import.meta.url).pathname, 'build/web');
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png' };
-const server = createServer((request, response) => {
-  const path = join(site, new URL(request.url, 'http://x').pathname.replace(/\/$/, '/index.html'));
-  try {
-    const body = readFileSync(path);
-    response.writeHead(200, { 'content-type': types[extname(path)] || 'application/octet-stream' }).end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const profile = mkdtempSync(join(tmpdir(), 'vexmoro-measure-'));
-const context = await chromium.launchPersistentContext(profile, {
-  executablePath: '/usr/bin/chromium', headless: true, viewport: { width: 1100, height: 900 },
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
-const page = context.pages()[0] || await context.newPage();
-await page.goto(`http://127.0.0.1:${server.address().port}/`);
-await page.waitForSelector('body[data-ready="true"]');
+const { page, close } = await openPage({ viewport: { width: 1100, height: 900 } });
 
-async function load(file) {
-  const loads = await page.evaluate(() => Number(document.body.dataset.loads || 0));
+async function timedLoad(file) {
   const start = Date.now();
-  await page.setInputFiles('#picture', file);
-  await page.waitForFunction((n) => Number(document.body.dataset.loads || 0) > n, loads, { timeout: 120000 });
+  await load(page, file, 120000);
   return Date.now() - start;
 }
 
 mkdirSync(shots, { recursive: true });
 for (let run = 1; run <= 3; ++run)
-  console.log(`first art of ${photo}, run ${run}: ${await load(photo)} ms`);
+  console.log(`first art of ${photo}, run ${run}: ${await timedLoad(photo)} ms`);
 console.log(await page.locator('#message').textContent());
 // The art alone, from the picture already in the core: options changed.
 console.log('art of the held photo again: ' + await page.evaluate(() => {
@@ -73,18 +48,16 @@ await page.screenshot({ path: join(shots, 'photo.png') });
 await page.fill('#columns', '80');
 await page.dispatchEvent('#columns', 'change');
 await page.setChecked('#color', true);
-await load(gif);
+await load(page, gif);
 await page.waitForTimeout(700);
 await page.screenshot({ path: join(shots, 'gif.png') });
 // On a phone's screen, the photo in ascii glyphs, and in blocks with colour pairs.
 await page.setViewportSize({ width: 390, height: 844 });
 await page.setChecked('#color', false);
 await page.selectOption('#symbols', 'ascii');
-await load(photo);
+await load(page, photo);
 await page.screenshot({ path: join(shots, 'phone-ascii.png') });
 await page.setChecked('#color', true);
 await page.selectOption('#symbols', 'blocks');
 await page.screenshot({ path: join(shots, 'phone-blocks.png') });
-await context.close();
-server.close();
-rmSync(profile, { recursive: true, force: true });
+await close();

@@ -3,17 +3,15 @@
 // GIF whose art moves on at its delays, the .txt download's bytes, bad input
 // that keeps the art, and every request going to 127.0.0.1 alone.
 // usage: node web/page_test.mjs   (after scripts/web; VEXMORO_CONVERT names the converter)
-import { chromium } from 'playwright-core';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, resolve } from 'node:path';
+import { join, resolve } from 'node:path';
 import zlib from 'node:zlib';
+import { load, openPage } from './browser_session.mjs';
 
 const root = resolve(new URL('..', import.meta.url).pathname);
-const site = join(root, 'build/web');
 const convert = process.env.VEXMORO_CONVERT || join(root, 'build/test/bin/vexmoro-convert');
 const work = mkdtempSync(join(tmpdir(), 'vexmoro-web-'));
 
@@ -72,30 +70,7 @@ function converted(file, ...options) {
 }
 const lf = (text) => text.replace(/\r\n/g, '\n');
 
-const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.png': 'image/png' };
-const server = createServer((request, response) => {
-  const path = join(site, decodeURIComponent(new URL(request.url, 'http://x').pathname).replace(/\/$/, '/index.html'));
-  try {
-    const body = readFileSync(path);
-    response.writeHead(200, { 'content-type': types[extname(path)] || 'application/octet-stream' });
-    response.end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise((done) => server.listen(0, '127.0.0.1', done));
-const origin = `http://127.0.0.1:${server.address().port}`;
-
-const context = await chromium.launchPersistentContext(join(work, 'profile'), {
-  executablePath: '/usr/bin/chromium',
-  headless: true,
-  acceptDownloads: true,
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-    '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-});
-const requests = [];
-context.on('request', (r) => requests.push(r.url()));
+const { page, origin, requests, close } = await openPage();
 
 let failures = 0;
 async function check(name, body) {
@@ -108,9 +83,6 @@ async function check(name, body) {
   }
 }
 
-const page = context.pages()[0] || await context.newPage();
-await page.goto(origin + '/');
-await page.waitForSelector('body[data-ready="true"]');
 const artText = () => page.locator('#art').evaluate((e) => e.textContent);
 
 async function show(file, { columns, invert = false, colour = false }) {
@@ -118,9 +90,7 @@ async function show(file, { columns, invert = false, colour = false }) {
   await page.dispatchEvent('#columns', 'change');
   await page.setChecked('#invert', invert);
   await page.setChecked('#color', colour);
-  const loads = await page.evaluate(() => Number(document.body.dataset.loads || 0));
-  await page.setInputFiles('#picture', file);
-  await page.waitForFunction((n) => Number(document.body.dataset.loads || 0) > n, loads);
+  await load(page, file);
 }
 
 const exact = [
@@ -183,8 +153,7 @@ await check('every request goes to 127.0.0.1', async () => {
   assert.deepEqual(elsewhere, []);
 });
 
-await context.close();
-server.close();
+await close();
 rmSync(work, { recursive: true, force: true });
 console.log(failures ? `${failures} failed` : 'all passed');
 process.exit(failures ? 1 : 0);
