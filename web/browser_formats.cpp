@@ -1,0 +1,19 @@
+// In the browser, JPEG and PNG are decoded by the browser itself and come to
+// the page as RGBA rows; the picture loader here reads GIF alone, and no
+// libjpeg or libpng is built into the page.
+#include "platform/pictures/jpeg_rows.h"
+#include "platform/pictures/png_rows.h"
+
+namespace platform {
+
+std::optional<PictureOpen> openJpeg(std::span<const std::uint8_t>)
+{
+    return std::nullopt;
+}
+
+std::optional<PictureOpen> openPng(std::span<const std::uint8_t>)
+{
+    return std::nullopt;
+}
+
+} // namespace platform
