@@ -91,6 +91,15 @@ QAccessibleInterface* popupAccessibility(const QString&, QObject* object)
     return new AnimationLink(widget);
 }
 
+// Installed once, before the first animation exists: an interface made
+// without the factory would be kept for the widget's whole life.
+Form2Services withPopupAccessibility(Form2Services services)
+{
+    static const bool installed = (QAccessible::installFactory(popupAccessibility), true);
+    Q_UNUSED(installed);
+    return services;
+}
+
 bool activates(const QEvent* event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -123,7 +132,7 @@ QPoint popupPosition(const QRect& screen, QSize window)
 
 Form2::Form2(Form2Services services, QWidget* parent)
     : QWidget(parent, popupWindowFlags(popupDesktop()))
-    , m_services(services)
+    , m_services(withPopupAccessibility(services))
     , m_ucAniGIF1(new platform::AniGifWidget(services.scheduler, services.messages, this))
 {
     setWindowTitle(QStringLiteral("Form1")); // never visible: the window has no caption bar
@@ -155,8 +164,6 @@ Form2::Form2(Form2Services services, QWidget* parent)
     m_ucAniGIF1->installEventFilter(this);
     m_ucAniGIF1->setAccessibleName(QStringLiteral("打开网页"));
     m_ucAniGIF1->setAccessibleDescription(advertisedPage().toString());
-    static const bool accessibilityInstalled = (QAccessible::installFactory(popupAccessibility), true);
-    Q_UNUSED(accessibilityInstalled);
 
     auto* picture1 = new ClosePicture(QPixmap(QStringLiteral(":/close.bmp")), this);
     picture1->setObjectName(QStringLiteral("Picture1"));
