@@ -137,6 +137,32 @@ std::optional<ArtFormat> formatNamed(std::string_view name) noexcept
     return std::nullopt;
 }
 
+bool symbolOption(const std::string& word)
+{
+    return word == "--symbols" || word == "--dither" || word == "--background" || word == "--font";
+}
+
+// --symbols, --dither, --background and --font, which export and play share.
+template <class Options>
+std::optional<UsageError> takeSymbolOption(Words& words, const std::string& word, Options& o)
+{
+    if (word == "--symbols")
+        return takeName(words, word, "design, ascii, blocks or braille", charart::symbolSetNamed, o.symbols);
+    if (word == "--dither")
+        return takeName(words, word, "none, ordered or diffusion", charart::ditherNamed, o.dither);
+    if (word == "--background") {
+        charart::Background background{};
+        std::optional<UsageError> error = takeName(words, word, "light or dark", charart::backgroundNamed, background);
+        o.background = background;
+        return error;
+    }
+    const std::optional<std::string> file = words.value();
+    if (!file || file->empty())
+        return UsageError{"--font needs a font file"};
+    o.font = *file;
+    return std::nullopt;
+}
+
 UsageError unknown(const std::string& word)
 {
     return UsageError{"unknown option " + quoted(word)};
@@ -175,20 +201,8 @@ std::variant<ExportArtOptions, UsageError> parseExportArt(const std::vector<std:
                 error = noValue(word);
         } else if (word == "--format") {
             error = takeName(words, word, "text, html, ansi, png, svg or gif", formatNamed, o.format);
-        } else if (word == "--symbols") {
-            error = takeName(words, word, "design, ascii, blocks or braille", charart::symbolSetNamed, o.symbols);
-        } else if (word == "--dither") {
-            error = takeName(words, word, "none, ordered or diffusion", charart::ditherNamed, o.dither);
-        } else if (word == "--background") {
-            charart::Background background{};
-            error = takeName(words, word, "light or dark", charart::backgroundNamed, background);
-            o.background = background;
-        } else if (word == "--font") {
-            const std::optional<std::string> file = words.value();
-            if (!file || file->empty())
-                error = UsageError{"--font needs a font file"};
-            else
-                o.font = *file;
+        } else if (symbolOption(word)) {
+            error = takeSymbolOption(words, word, o);
         } else if (word == "--font-size") {
             std::optional<std::int32_t> size;
             error = takeNumber(words, word, 1, kMaxFontSize, size);
@@ -221,6 +235,8 @@ std::variant<PlayOptions, UsageError> parsePlay(const std::vector<std::string>& 
             (word == "--invert" ? o.invert : o.colour) = true;
             if (words.strayValue())
                 error = noValue(word);
+        } else if (symbolOption(word)) {
+            error = takeSymbolOption(words, word, o);
         } else if (isOption(word)) {
             error = unknown(word);
         } else {

@@ -1,6 +1,6 @@
 #pragma once
 // The command lines of the character-art options (no Qt): export with --columns,
-// --invert, --format and --frame, and play. A word that is not an option, or
+// --invert, --format, --frame and the symbol options, and play. A word that is not an option, or
 // a value out of range, gives a message that names the option.
 
 #include "charart/art_style.h"
@@ -41,6 +41,10 @@ struct PlayOptions {
     bool invert = false;
     bool colour = false;
     std::optional<std::int32_t> loops; // empty: the GIF's own count
+    charart::SymbolSet symbols = charart::SymbolSet::Design;
+    charart::Dither dither = charart::Dither::None;
+    std::optional<charart::Background> background; // empty: dark for symbols, the design's page for design
+    std::string font; // empty: DejaVu Sans Mono
 };
 
 // Largest font size: a cell of the art drawn as a picture stays a few hundred pixels.

@@ -28,6 +28,8 @@ constexpr const char* kUsage =
     "                              [--background light|dark] [--font FILE] [--font-size N]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
     "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
+    "                            [--symbols design|ascii|blocks|braille] [--dither none|ordered|diffusion]\n"
+    "                            [--background light|dark] [--font FILE]\n"
     "       vexmoro-convert [COMMAND] --help\n";
 
 // On standard output for --help; the manual page is rendered from these.
@@ -38,6 +40,8 @@ constexpr const char* kProgramHelp =
     "                              [--background light|dark] [--font FILE] [--font-size N]\n"
     "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
     "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
+    "                            [--symbols design|ascii|blocks|braille] [--dither none|ordered|diffusion]\n"
+    "                            [--background light|dark] [--font FILE]\n"
     "       vexmoro-convert [COMMAND] --help\n"
     "Character art of a picture without a window. vexmoro-convert COMMAND --help tells more.\n";
 
@@ -91,6 +95,8 @@ constexpr const char* kPreviewHelp =
 
 constexpr const char* kPlayHelp =
     "usage: vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
+    "                            [--symbols design|ascii|blocks|braille] [--dither none|ordered|diffusion]\n"
+    "                            [--background light|dark] [--font FILE]\n"
     "Plays an animated GIF in the terminal as character art, every frame as the GIF control\n"
     "draws it and at its timing (the GIF's delays, at least 50 ms a frame, and its loop count).\n"
     "Keys: q quits (so does Ctrl+C). Standard output must be a terminal.\n"
@@ -98,8 +104,18 @@ constexpr const char* kPlayHelp =
     "  --columns N      N characters wide (1..32767); default: the GIF's width, shrunk to fit the\n"
     "                   terminal's width and height (followed when the terminal is resized)\n"
     "  --invert         light characters for dark places, for a dark terminal\n"
-    "  --color          colour every character with 24-bit terminal colours\n"
+    "  --color          colour every character with 24-bit terminal colours; with symbols other\n"
+    "                   than design, each cell a foreground and a background colour\n"
     "  --loops N        stop after N passes (0: endless); default: the GIF's own count\n"
+    "  --symbols design the design's characters and cell rule (the default)\n"
+    "  --symbols ascii  every printable ASCII character, chosen by the shape of each cell\n"
+    "  --symbols blocks the block elements (halves, quadrants, eighths, shades), by shape\n"
+    "  --symbols braille  braille patterns, 2 x 4 dots a cell\n"
+    "  --dither none|ordered|diffusion  how a cell's error reaches its neighbours (default none)\n"
+    "  --background light|dark  the screen the art is for: dark (light ink, the default for\n"
+    "                   symbols other than design) or light (dark ink); with design, dark\n"
+    "                   chooses the characters as --invert does\n"
+    "  --font FILE      the monospace font that ascii matches against (default DejaVu Sans Mono)\n"
     "Exit codes: 0 done, 2 usage error (or no terminal), 3 GIF not readable.\n";
 
 bool isHelpRequest(const std::vector<std::string>& words)

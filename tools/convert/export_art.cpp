@@ -5,6 +5,7 @@
 #include "platform/fonts/glyph_font.h"
 #include "tools/convert/art_export.h"
 #include "tools/convert/art_fit.h"
+#include "tools/convert/art_fonts.h"
 #include "tools/convert/art_picture.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
@@ -30,36 +31,6 @@ ExitCode unwritable(std::FILE* err, const std::string& output, const std::string
 {
     std::fprintf(err, "vexmoro-convert: cannot write %s: %s\n", printable(output).c_str(), printable(reason).c_str());
     return ExitCode::WriteFailed;
-}
-
-std::string fontFailure(const std::string& path, platform::FontError error)
-{
-    return "--font: " + printable(path) + (error == platform::FontError::NotFound ? " is not found" : " is not a font");
-}
-
-// The printable ASCII glyphs of the font file (DejaVu Sans Mono when empty),
-// or why there are none.
-std::variant<std::vector<charart::GlyphShape>, std::string> fontShapes(const std::string& file)
-{
-    const std::optional<std::string> path = file.empty() ? platform::GlyphFont::defaultPath() : file;
-    if (!path)
-        return std::string("--symbols ascii: no DejaVu Sans Mono is installed; --font FILE names a font");
-    std::variant<std::vector<charart::GlyphShape>, platform::FontError> shapes = platform::asciiShapes(*path);
-    if (const auto* error = std::get_if<platform::FontError>(&shapes))
-        return fontFailure(*path, *error);
-    return std::move(std::get<std::vector<charart::GlyphShape>>(shapes));
-}
-
-// The font to draw the art with, or why there is none.
-std::variant<platform::GlyphFont, std::string> drawingFont(const std::string& file, std::int32_t size)
-{
-    const std::optional<std::string> path = file.empty() ? platform::GlyphFont::defaultPath() : file;
-    if (!path)
-        return std::string("no DejaVu Sans Mono is installed to draw with; --font FILE names a font");
-    std::variant<platform::GlyphFont, platform::FontError> font = platform::GlyphFont::open(*path, size);
-    if (const auto* error = std::get_if<platform::FontError>(&font))
-        return fontFailure(*path, *error);
-    return std::move(std::get<platform::GlyphFont>(font));
 }
 
 // The options that asked for the grid, as the user would write them.
@@ -165,14 +136,11 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
         settings.page = settings.symbols.background == charart::Background::Dark ? charart::PageBackground::Black
                                                                                  : charart::PageBackground::White;
     }
-    // A font given is checked whatever uses it, so a slip in its name is never silent.
-    if (o.symbols == charart::SymbolSet::Ascii || !o.font.empty()) {
-        std::variant<std::vector<charart::GlyphShape>, std::string> shapes = fontShapes(o.font);
-        if (const auto* failure = std::get_if<std::string>(&shapes))
-            return usageError(err, *failure);
-        asciiShapes = std::move(std::get<std::vector<charart::GlyphShape>>(shapes));
-        settings.asciiShapes = asciiShapes;
-    }
+    std::variant<std::vector<charart::GlyphShape>, std::string> shapes = shapesAskedFor(o.symbols, o.font);
+    if (const auto* failure = std::get_if<std::string>(&shapes))
+        return usageError(err, *failure);
+    asciiShapes = std::move(std::get<std::vector<charart::GlyphShape>>(shapes));
+    settings.asciiShapes = asciiShapes;
 
     if (const auto size = gridFor(picture)) {
         if (!platform::withinPictureLimits(size->first, size->second))

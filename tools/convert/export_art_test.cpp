@@ -501,7 +501,8 @@ TEST_F(ExportOptions, HelpOfEachCommandListsItsOptions)
     const Case cases[] = {
         {"export", {"-o FILE", "--columns N", "--invert", "--format html", "--format ansi", "--frame K", "standard input"}},
         {"preview", {"--box W H", "--at COL ROW"}},
-        {"play", {"--columns N", "--invert", "--color", "--loops N", "q quits"}},
+        {"play", {"--columns N", "--invert", "--color", "--loops N", "q quits", "--symbols braille", "--dither none",
+                  "--background light|dark", "--font FILE"}},
     };
     for (const Case& c : cases) {
         const CapturedRun r = run({c.command, "--help"});

@@ -1,7 +1,10 @@
 #include "tools/convert/frame_preparer.h"
 
+#include "charart/cell_matcher.h"
+#include "charart/cell_sampler.h"
 #include "charart/resample.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include <pthread.h>
@@ -19,6 +22,38 @@ charart::ArtCells artAtColumns(const charart::RgbPicture& picture, std::int32_t 
     const charart::RgbPicture resized =
         charart::resampleArea(picture, picture.width, picture.height, columns, height);
     return charart::artCells(resized, charart::fittedGrid(columns, height), style.shade, style.colours);
+}
+
+SymbolCells symbolArtAtColumns(const charart::RgbPicture& picture, std::int32_t columns, const ArtStyle& style)
+{
+    const auto height = static_cast<std::int32_t>(
+        charart::proportionalHeight(picture.width, picture.height, columns).value_or(1));
+    SymbolCells art{columns, std::max((height + 1) / 2, 1), {}};
+    art.cells.resize(static_cast<std::size_t>(art.columns) * static_cast<std::size_t>(art.lines));
+    charart::CellSampler sampler(picture.width, picture.height, art.columns, art.lines, charart::PixelOrder::Bgr);
+    charart::CellMatcher matcher(style.symbols, style.asciiShapes, art.columns);
+    std::int32_t y = 0;
+    const charart::RowReader read = [&](std::span<std::uint32_t> row) {
+        if (y >= picture.height || row.size() != static_cast<std::size_t>(picture.width))
+            return false;
+        const std::int32_t* from = picture.colours.data() + static_cast<std::size_t>(y++) * row.size();
+        std::copy(from, from + row.size(), row.begin());
+        return true;
+    };
+    charart::SampleLine samples;
+    for (std::int32_t line = 0; line < art.lines && sampler.nextLine(read, samples); ++line)
+        matcher.matchLine(samples,
+                          std::span(art.cells).subspan(static_cast<std::size_t>(line) * static_cast<std::size_t>(columns)));
+    return art;
+}
+
+void PreparedFrame::makeArt(std::int32_t atColumns, const ArtStyle& style)
+{
+    columns = atColumns;
+    if (style.symbols.symbols == charart::SymbolSet::Design)
+        art = artAtColumns(*picture, columns, style);
+    else
+        symbolArt = symbolArtAtColumns(*picture, columns, style);
 }
 
 FramePreparer::FramePreparer(std::unique_ptr<ComposedGif> gif, std::optional<std::int32_t> loops, ArtStyle style,
@@ -89,8 +124,7 @@ void FramePreparer::run()
         PreparedFrame frame;
         frame.atMs = elapsed;
         frame.picture = std::make_shared<const charart::RgbPicture>(m_gif->shown());
-        frame.columns = m_columns.load();
-        frame.art = artAtColumns(*frame.picture, frame.columns, m_style);
+        frame.makeArt(m_columns.load(), m_style);
         return frame;
     };
     const auto end = [](std::uint64_t atMs) {

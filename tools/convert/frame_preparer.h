@@ -5,9 +5,12 @@
 // so that frame k + 1 is converted while frame k shows. The preparer owns the
 // GIF from construction on; frames are taken from the screen's thread.
 
+#include "charart/art_style.h"
 #include "charart/cell_art.h"
+#include "charart/glyph_shape.h"
 #include "charart/rgb_picture.h"
 #include "tools/convert/composed_gif.h"
+#include "tools/convert/screen_update.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -16,25 +19,34 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 
 namespace vexmoro {
 
 struct ArtStyle {
-    charart::Shade shade = charart::Shade::Normal;
-    charart::CellColours colours = charart::CellColours::None;
+    charart::Shade shade = charart::Shade::Normal; // the design's
+    charart::CellColours colours = charart::CellColours::None; // the design's
+    charart::MatchStyle symbols{charart::SymbolSet::Design}; // anything but Design: symbol art
+    std::span<const charart::GlyphShape> asciiShapes; // for SymbolSet::Ascii; outlives the art's making
 };
 
 // The art of a picture exactly columns characters wide (resized to it when
 // its width differs), a line for every second row.
 charart::ArtCells artAtColumns(const charart::RgbPicture& picture, std::int32_t columns, ArtStyle style);
+// The same grid of symbol art, matched by shape.
+SymbolCells symbolArtAtColumns(const charart::RgbPicture& picture, std::int32_t columns, const ArtStyle& style);
 
 struct PreparedFrame {
     std::uint64_t atMs = 0; // when it shows, from the first frame on
     bool last = false; // playback ends at atMs; nothing to draw
     std::shared_ptr<const charart::RgbPicture> picture;
-    charart::ArtCells art;
-    std::int32_t columns = 0; // what art was made for
+    charart::ArtCells art; // the design's
+    SymbolCells symbolArt; // or symbol art, by the style
+    std::int32_t columns = 0; // what the art was made for
+
+    // The art made anew, columns wide.
+    void makeArt(std::int32_t atColumns, const ArtStyle& style);
 };
 
 class FramePreparer {

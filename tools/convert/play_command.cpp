@@ -3,6 +3,7 @@
 #include "charart/resample.h"
 #include "platform/pictures/picture_limits.h"
 #include "tools/convert/art_fit.h"
+#include "tools/convert/art_fonts.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
 #include "tools/convert/composed_gif.h"
@@ -71,15 +72,14 @@ struct Ending {
 class Player {
 public:
     Player(TerminalSession& terminal, SignalPipe& caught, FramePreparer& frames, const Pipe& wake,
-           const PlayOptions& options, ArtSize gif)
+           const PlayOptions& options, const ArtStyle& style, ArtSize gif)
         : m_terminal(terminal)
         , m_signals(caught)
         , m_frames(frames)
         , m_wake(wake)
         , m_options(options)
         , m_gif(gif)
-        , m_style{options.invert ? charart::Shade::Inverted : charart::Shade::Normal,
-                  options.colour ? charart::CellColours::Mean : charart::CellColours::None}
+        , m_style(style)
         , m_size(terminal.size())
         , m_columns(columnsFor(m_size))
     {
@@ -159,13 +159,12 @@ private:
             m_start = Clock::now() - std::chrono::milliseconds(frame.atMs);
             m_started = true;
         }
-        if (frame.columns != m_columns) {
-            frame.art = artAtColumns(*frame.picture, m_columns, m_style);
-            frame.columns = m_columns;
-        }
+        if (frame.columns != m_columns)
+            frame.makeArt(m_columns, m_style);
         const ArtColour colour = m_options.colour ? ArtColour::Coloured : ArtColour::Plain;
-        const std::string update =
-            screenUpdate(m_shown ? &m_shown->art : nullptr, frame.art, m_size, colour);
+        const std::string update = m_style.symbols.symbols == charart::SymbolSet::Design
+            ? screenUpdate(m_shown ? &m_shown->art : nullptr, frame.art, m_size, colour)
+            : screenUpdate(m_shown ? &m_shown->symbolArt : nullptr, frame.symbolArt, m_size, colour);
         m_shown = std::move(frame);
         return m_terminal.write(update);
     }
@@ -244,7 +243,7 @@ private:
     const Pipe& m_wake;
     const PlayOptions& m_options;
     ArtSize m_gif;
-    ArtStyle m_style;
+    const ArtStyle& m_style;
     TerminalSize m_size;
     std::int32_t m_columns;
     std::optional<PreparedFrame> m_next;
@@ -254,6 +253,25 @@ private:
     Clock::time_point m_shownAt; // when the frame on screen was put there
 };
 
+// The design's art as the options ask, or symbol art; on a terminal's dark
+// screen symbols are drawn in light ink unless --background says otherwise.
+ArtStyle playStyle(const PlayOptions& o, std::span<const charart::GlyphShape> asciiShapes)
+{
+    const charart::Shade shade = o.invert ? charart::Shade::Inverted : charart::Shade::Normal;
+    ArtStyle style;
+    if (o.symbols == charart::SymbolSet::Design) {
+        // Dark asked of the design's art chooses its characters as --invert does.
+        const bool inverted = o.invert != (o.background == charart::Background::Dark);
+        style.shade = inverted ? charart::Shade::Inverted : charart::Shade::Normal;
+        style.colours = o.colour ? charart::CellColours::Mean : charart::CellColours::None;
+        return style;
+    }
+    style.symbols = {o.symbols, o.dither, o.background.value_or(charart::Background::Dark), shade,
+                     o.colour ? charart::Colouring::Pair : charart::Colouring::Monochrome};
+    style.asciiShapes = asciiShapes;
+    return style;
+}
+
 } // namespace
 
 ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE* out, std::FILE* err)
@@ -262,6 +280,12 @@ ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE*
     if (const auto* usage = std::get_if<UsageError>(&parsed))
         return usageError(err, usage->message);
     const PlayOptions& o = std::get<PlayOptions>(parsed);
+    // Checked before the GIF is read: a slip in the font's name is told at once.
+    std::variant<std::vector<charart::GlyphShape>, std::string> shapes = shapesAskedFor(o.symbols, o.font);
+    if (const auto* failure = std::get_if<std::string>(&shapes))
+        return usageError(err, *failure);
+    const std::vector<charart::GlyphShape> asciiShapes = std::move(std::get<std::vector<charart::GlyphShape>>(shapes));
+    const ArtStyle style = playStyle(o, asciiShapes);
     const int outFd = ::fileno(out);
     if (!::isatty(outFd))
         return usageError(err, "play draws on a terminal, and standard output is not one; "
@@ -306,12 +330,10 @@ ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE*
         // The player reads the terminal's size first: the preparer starts at its width.
         std::optional<Player> player;
         std::optional<FramePreparer> frames;
-        const ArtStyle style{o.invert ? charart::Shade::Inverted : charart::Shade::Normal,
-                             o.colour ? charart::CellColours::Mean : charart::CellColours::None};
         const TerminalSize size = terminal.size();
         const std::int32_t columns = o.columns.value_or(fittedSize(gifSize, {size.columns, size.rows}).width);
         frames.emplace(std::move(gif), o.loops, style, columns, wake.writeFd());
-        player.emplace(terminal, caught, *frames, wake, options, gifSize);
+        player.emplace(terminal, caught, *frames, wake, options, style, gifSize);
         frames->start();
         ending = terminal.enter() ? player->run() : Ending{ExitCode::WriteFailed, 0};
         // The thread stops before the terminal is given back.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -43,6 +44,21 @@ Bytes solidFrames(unsigned width, unsigned height, const std::vector<std::pair<s
         w.loops(*loops);
     for (const auto& [index, delay] : frames)
         w.graphicControl(1, delay).image(0, 0, width, height, index);
+    return w.trailer().bytes();
+}
+
+// A GIF drawn pixel by pixel: each frame the palette indices of its rows
+// ('0' black, '1' white, '2' red, '3' blue), with its delay in hundredths.
+Bytes drawnFrames(unsigned width, unsigned height, const std::vector<std::pair<std::string, unsigned>>& frames)
+{
+    GifWriter w;
+    w.header(width, height, 0x81).raw({0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 0, 255});
+    for (const auto& [pixels, delay] : frames) {
+        Bytes indices;
+        for (const char c : pixels)
+            indices.push_back(static_cast<std::uint8_t>(c - '0'));
+        w.graphicControl(1, delay).descriptor(0, 0, width, height).raw(anigif::test::imageData(indices, 2));
+    }
     return w.trailer().bytes();
 }
 
@@ -361,6 +377,64 @@ TEST_F(PlayInTerminal, FollowsAResizeOfTheTerminal)
     EXPECT_TRUE(redrawn) << "drawn anew, 16 wide";
     (void)!::write(m_master, "q", 1);
     ASSERT_TRUE(readUntilExit(std::chrono::seconds(10)).has_value());
+    expectRestored();
+}
+
+// Two cells, each a white pixel column beside a black one; then the second
+// cell all white. Symbol art is matched by shape, and the second frame
+// rewrites the second cell alone.
+TEST_F(PlayInTerminal, DrawsSymbolArtAndRewritesOnlyTheCellsThatChanged)
+{
+    const std::string stripes = "1010101010101010", rightWhite = "1011101110111011";
+    const std::string gif = save("stripes.gif", drawnFrames(4, 4, {{stripes, 20}, {rightWhite, 20}}));
+    // first: what the first frame may show; second: the second cell then (ascii's pick there is the font's).
+    struct Case { const char* name; std::vector<std::string> options; std::vector<std::string> first; std::optional<std::string> second; };
+    const Case cases[] = {
+        {"blocks in light ink on the terminal's dark screen", {"--symbols", "blocks"}, {"\u258C\u258C"}, "\u2588"},
+        {"blocks in dark ink for a light screen", {"--symbols", "blocks", "--background", "light"}, {"\u2590\u2590"}, " "},
+        {"braille dots where it is light", {"--symbols", "braille"}, {"\u2847\u2847"}, "\u28FF"},
+        {"ascii: an upright on the left", {"--symbols", "ascii"}, {"[[", "||", "LL"}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_output.clear();
+        m_arrivals.clear();
+        std::vector<std::string> args{gif, "--loops", "1", "--columns", "2"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        start(args, 80, 24);
+        const std::optional<int> status = readUntilExit(std::chrono::seconds(20));
+        ASSERT_TRUE(status.has_value()) << "still playing";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+        const std::vector<Update> frames = updates();
+        ASSERT_EQ(frames.size(), 2u) << m_output;
+        EXPECT_NE(std::ranges::find(c.first, frames[0].visible), c.first.end()) << frames[0].visible;
+        if (c.second)
+            EXPECT_EQ(frames[1].visible, *c.second);
+        else
+            EXPECT_EQ(frames[1].visible.size(), 1u) << "one cell rewritten: " << frames[1].visible;
+        EXPECT_NE(frames[1].bytes.find("\x1b[1;2H"), std::string::npos) << "the second cell alone, reached by one move";
+        EXPECT_EQ(frames[1].bytes.find("\x1b[2J"), std::string::npos) << "not drawn anew";
+        expectRestored();
+        ::close(m_master);
+        ::close(m_slave);
+        m_master = m_slave = -1;
+    }
+}
+
+// Red beside blue in every cell: with --color each cell carries both, as a
+// foreground and a background colour, on a half block either way round.
+TEST_F(PlayInTerminal, ColourGivesEachSymbolCellAColourPair)
+{
+    const std::string gif = save("red-blue.gif", drawnFrames(4, 4, {{"2323232323232323", 20}}));
+    start({gif, "--loops", "1", "--columns", "2", "--symbols", "blocks", "--color"}, 80, 24);
+    ASSERT_TRUE(readUntilExit(std::chrono::seconds(20)).has_value()) << "still playing";
+    const std::vector<Update> frames = updates();
+    ASSERT_EQ(frames.size(), 1u) << m_output;
+    const std::string red = "2;255;0;0m", blue = "2;0;0;255m";
+    const bool leftRed = frames[0].bytes.find("\x1b[38;" + red + "\x1b[48;" + blue + "\u258C\u258C") != std::string::npos;
+    const bool rightBlue = frames[0].bytes.find("\x1b[38;" + blue + "\x1b[48;" + red + "\u2590\u2590") != std::string::npos;
+    EXPECT_TRUE(leftRed || rightBlue) << frames[0].bytes;
+    EXPECT_NE(frames[0].bytes.find("\x1b[0m"), std::string::npos) << "the colours reset after the frame";
     expectRestored();
 }
 

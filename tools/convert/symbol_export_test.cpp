@@ -236,22 +236,27 @@ TEST_F(SymbolExport, BadValuesNameTheOption)
     ASSERT_TRUE(notAFont.open(QIODevice::WriteOnly));
     notAFont.write("not a font at all");
     notAFont.close();
-    struct Case { std::vector<std::string> options; std::string says; };
+    // play shares the symbol options; --font-size is export's alone.
+    struct Case { std::vector<std::string> options; std::string says; bool playToo = true; };
     const Case cases[] = {
         {{"--symbols", "emoji"}, "--symbols takes design, ascii, blocks or braille, not 'emoji'"},
         {{"--dither", "floyd"}, "--dither takes none, ordered or diffusion, not 'floyd'"},
         {{"--background", "grey"}, "--background takes light or dark, not 'grey'"},
         {{"--symbols", "ascii", "--font", QFile::encodeName(notAFont.fileName()).toStdString()}, "--font: "},
         {{"--font", QFile::encodeName(m_dir.filePath("absent.ttf")).toStdString()}, "is not found"},
-        {{"--font-size", "0"}, "--font-size: '0'"},
+        {{"--font-size", "0"}, "--font-size: '0'", false},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> words{"export", white};
-        words.insert(words.end(), c.options.begin(), c.options.end());
-        const CapturedRun r = run(words);
-        EXPECT_EQ(r.code, ExitCode::Usage) << c.says;
-        EXPECT_EQ(r.out, "") << c.says;
-        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        for (const std::string command : {"export", "play"}) {
+            if (command == "play" && !c.playToo)
+                continue;
+            std::vector<std::string> words{command, white};
+            words.insert(words.end(), c.options.begin(), c.options.end());
+            const CapturedRun r = run(words);
+            EXPECT_EQ(r.code, ExitCode::Usage) << command << ": " << c.says;
+            EXPECT_EQ(r.out, "") << command << ": " << c.says;
+            EXPECT_NE(r.err.find(c.says), std::string::npos) << command << ": " << r.err;
+        }
     }
 }
 
