@@ -50,7 +50,7 @@ for attempt in 1 2 3; do
   wait_for_view '^[1-9][0-9]* [1-9][0-9]* 1280 800 ' && break
   echo "wayland_desktop_test: attempt $attempt: no popup view in the corner" >&2
   views >&2
-  kill "$program"
+  kill "$program" 2>/dev/null || true
   wait "$program" 2>/dev/null || true
   [ "$attempt" -eq 3 ] && { fail "no window in the lower right corner"; exit 1; }
 done
@@ -58,7 +58,7 @@ xmessage -geometry 400x300+800+450 "a window opened later" 2>/dev/null &
 pids+=($!)
 wait_for_view "'xmessage'" || { fail "the later window did not open"; exit 1; }
 order=$(views)
-popup_line=$(grep -n '^[1-9][0-9]* [1-9][0-9]* 1280 800 ' <<<"$order" | grep -v "'xmessage'" | head -n1 | cut -d: -f1)
+popup_line=$(grep -n '^[1-9][0-9]* [1-9][0-9]* 1280 800 ' <<<"$order" | grep -v "'xmessage'" | head -n1 | cut -d: -f1 || true)
 later_line=$(grep -n "'xmessage'" <<<"$order" | head -n1 | cut -d: -f1)
 [ -n "$popup_line" ] || fail "the popup left its corner once another window opened"
 if [ -n "$popup_line" ] && [ "$popup_line" -gt "$later_line" ]; then
