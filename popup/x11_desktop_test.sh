@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The program on an X11 desktop with a window manager (run by scripts/with-desktop):
 # reads back what the windows ask of the window manager. The message box is a
-# dialog that asks for neither minimise nor maximise; the popup sits in the lower
+# fixed-size dialog, transient for its window, that asks for neither minimise
+# nor maximise and that the window manager lets the user move and close; the popup sits in the lower
 # right corner of the screen (the box left open), stays above other windows, stays off the task bar
 # and the pager, and is opaque once drawn.
 #   popup/x11_desktop_test.sh VEXMORO
@@ -35,6 +36,21 @@ read -r flags functions _ < <(xprop -id "$box" _MOTIF_WM_HINTS | sed 's/.*= //; 
 if (( !(flags & 1) || (functions & 1) || (functions & 24) )); then
   fail "the message box allows minimise or maximise (_MOTIF_WM_HINTS functions $functions)"
 fi
+xprop -id "$box" WM_TRANSIENT_FOR | grep -q 'window id' || fail "the message box is not transient for its window"
+# A box whose smallest size is its largest cannot be maximised: openbox 3.6
+# takes maximising away for it, which the actions it allows show. (It draws
+# the minimise button on every dialog whatever the hints say.)
+hints=$(xprop -id "$box" WM_NORMAL_HINTS)
+minimum=$(sed -n 's/.*minimum size: //p' <<<"$hints")
+maximum=$(sed -n 's/.*maximum size: //p' <<<"$hints")
+[ -n "$minimum" ] && [ "$minimum" = "$maximum" ] || fail "the message box's size is not fixed: $hints"
+actions=$(xprop -id "$box" _NET_WM_ALLOWED_ACTIONS)
+for unwanted in _NET_WM_ACTION_MAXIMIZE_HORZ _NET_WM_ACTION_MAXIMIZE_VERT _NET_WM_ACTION_RESIZE; do
+  grep -q "$unwanted" <<<"$actions" && fail "the window manager allows the message box $unwanted"
+done
+for wanted in _NET_WM_ACTION_CLOSE _NET_WM_ACTION_MOVE; do
+  grep -q "$wanted" <<<"$actions" || fail "the window manager does not allow the message box $wanted"
+done
 
 popup=$(find_window Form1) || { fail "the popup did not open"; exit 1; }
 state=$(xprop -id "$popup" _NET_WM_STATE)
