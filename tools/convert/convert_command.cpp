@@ -32,17 +32,8 @@ constexpr const char* kUsage =
     "                            [--background light|dark] [--font FILE]\n"
     "       vexmoro-convert [COMMAND] --help\n";
 
-// On standard output for --help; the manual page is rendered from these.
-constexpr const char* kProgramHelp =
-    "usage: vexmoro-convert export IMAGE|- [-o FILE] [--columns N] [--height N] [--size WxH] [--invert]\n"
-    "                              [--format text|html|ansi|png|svg|gif] [--frame K]\n"
-    "                              [--symbols design|ascii|blocks|braille] [--dither none|ordered|diffusion]\n"
-    "                              [--background light|dark] [--font FILE] [--font-size N]\n"
-    "       vexmoro-convert preview IMAGE [--box W H] [--at COL ROW]\n"
-    "       vexmoro-convert play GIF|- [--columns N] [--invert] [--color] [--loops N]\n"
-    "                            [--symbols design|ascii|blocks|braille] [--dither none|ordered|diffusion]\n"
-    "                            [--background light|dark] [--font FILE]\n"
-    "       vexmoro-convert [COMMAND] --help\n"
+// On standard output for --help, after the usage; the manual page is rendered from these.
+constexpr const char* kProgramAbout =
     "Character art of a picture without a window. vexmoro-convert COMMAND --help tells more.\n";
 
 constexpr const char* kExportHelp =
@@ -123,7 +114,7 @@ bool isHelpRequest(const std::vector<std::string>& words)
     return std::ranges::find(words, "--help") != words.end() || std::ranges::find(words, "-h") != words.end();
 }
 
-const char* helpOf(const std::string& command)
+std::string helpOf(const std::string& command)
 {
     if (command == "export")
         return kExportHelp;
@@ -131,7 +122,7 @@ const char* helpOf(const std::string& command)
         return kPreviewHelp;
     if (command == "play")
         return kPlayHelp;
-    return kProgramHelp;
+    return std::string(kUsage) + kProgramAbout;
 }
 
 // Largest text the tool builds: a box past this is a typing slip, not art.
@@ -239,7 +230,7 @@ namespace {
 ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)
 {
     if (isHelpRequest(arguments)) {
-        std::fputs(helpOf(arguments.empty() ? std::string() : arguments[0]), out);
+        std::fputs(helpOf(arguments.empty() ? std::string() : arguments[0]).c_str(), out);
         return ExitCode::Ok;
     }
     const std::string command = arguments.empty() ? std::string() : arguments[0];
