@@ -1,7 +1,7 @@
 # Renders a program's manual page from its own --help, so the page cannot say
 # other than the program does:
 #   cmake -DPROGRAM=path -DNAME=name -DSUMMARY=text -DVERSION=v -DOUTPUT=file
-#         [-DSEE_ALSO=name;name] -P RenderManPage.cmake
+#         [-DSEE_ALSO=name,name,...] -P RenderManPage.cmake
 # The help reads as:
 #   usage: NAME ARGS           synopsis; more lines "       NAME ARGS", and a
 #                              deeper indent continues the line above
@@ -154,6 +154,7 @@ if(commands)
   endforeach()
 endif()
 
+string(REPLACE "," ";" SEE_ALSO "${SEE_ALSO}")
 list(REMOVE_ITEM SEE_ALSO "${NAME}")
 if(SEE_ALSO)
   string(APPEND page ".SH \"SEE ALSO\"\n")

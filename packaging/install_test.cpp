@@ -182,9 +182,9 @@ QStringList commandsIn(const QString& help, const QString& program)
 // from an older build, or a renderer dropping lines, shows here.
 TEST_F(InstallTest, ManualPagesNameEveryOptionAndCommandOfTheHelp)
 {
-    for (const char* name : {"vexmoro", "vexmoro-convert", "anigif"}) {
-        SCOPED_TRACE(name);
-        const QString program = QString::fromLatin1(name);
+    const QStringList programs{QStringLiteral("vexmoro"), QStringLiteral("vexmoro-convert"), QStringLiteral("anigif")};
+    for (const QString& program : programs) {
+        SCOPED_TRACE(program.toStdString());
         const QString page = installed(QStringLiteral(VEXMORO_MAN_DIR "/man1/%1.1.gz").arg(program));
         const Finished roff = run(QStringLiteral("gzip"), {QStringLiteral("-dc"), page});
         ASSERT_EQ(roff.code, 0) << roff.err;
@@ -192,6 +192,14 @@ TEST_F(InstallTest, ManualPagesNameEveryOptionAndCommandOfTheHelp)
                                  .replace(QStringLiteral("\\-"), QStringLiteral("-"))
                                  .remove(QRegularExpression(QStringLiteral("\\\\f[BIRP]")));
         EXPECT_TRUE(text.contains(QStringLiteral(".SH NAME\n%1 - ").arg(program))) << "the name line whatis reads";
+        // The other programs, each with its section, as man shows references.
+        QStringList others;
+        for (const QString& other : programs) {
+            if (other != program)
+                others << other + QStringLiteral("(1)");
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral(".SH \"SEE ALSO\"\n") + others.join(QStringLiteral(", ")) + u'\n'))
+            << text.mid(text.indexOf(QStringLiteral(".SH \"SEE ALSO\""))).toStdString();
 
         const Finished help = run(installed(QStringLiteral("bin/") + program), {QStringLiteral("--help")});
         ASSERT_EQ(help.code, 0) << help.err;
