@@ -25,7 +25,8 @@ PictureFailure cutShort()
 std::vector<std::uint32_t> opaque(std::span<const std::int32_t> colors)
 {
     std::vector<std::uint32_t> pixels(colors.size());
-    std::ranges::transform(colors, pixels.begin(), [](std::int32_t c) { return kOpaque | static_cast<std::uint32_t>(c); });
+    std::transform(colors.begin(), colors.end(), pixels.begin(),
+                   [](std::int32_t c) { return kOpaque | static_cast<std::uint32_t>(c); });
     return pixels;
 }
 
