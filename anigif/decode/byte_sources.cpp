@@ -1,6 +1,6 @@
 #include "anigif/decode/byte_sources.h"
 
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 
 #include <algorithm>
 #include <limits>

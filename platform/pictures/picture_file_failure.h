@@ -2,7 +2,7 @@
 // Why a picture file could not be read, in the picture loader's numbers and
 // words: the one mapping the window and the converter share. No Qt.
 
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 #include "platform/pictures/picture_rows.h"
 
 namespace platform {

@@ -1,6 +1,6 @@
 #include "tools/convert/art_input.h"
 
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/picture_file_failure.h"
 #include "platform/pictures/picture_limits.h"

@@ -2,7 +2,7 @@
 
 #include "charart/box_cursor.h"
 #include "charart/box_text.h"
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 #include "platform/pictures/picture_file_failure.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/picture_pixels.h"

@@ -1,4 +1,4 @@
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 
 #include <algorithm>
 #include <array>
