@@ -1,4 +1,4 @@
-#include "platform/settings/property_bag_bytes.h"
+#include "core/settings/property_bag_bytes.h"
 
 #include "core/files/posix_file.h"
 
