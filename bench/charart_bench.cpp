@@ -4,7 +4,7 @@
 // times it as a program against chafa).
 #include "charart/cell_matcher.h"
 #include "charart/export_text.h"
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 #include "platform/pictures/image_pixels.h"
 
 #include <QImage>

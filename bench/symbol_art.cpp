@@ -5,7 +5,7 @@
 // its colour pair as 24-bit terminal sequences. The picture streams
 // through: one decoded row and one line of samples at a time.
 #include "charart/cell_matcher.h"
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 #include "platform/pictures/picture_decoder.h"
 
 #include <cstdio>

@@ -37,7 +37,7 @@ class CellMatcher {
 public:
     // style.symbols is Ascii, Blocks or Braille (Design, or Ascii without
     // shapes, makes blank art). asciiShapes: for Ascii, the font's printable
-    // glyphs (platform/fonts' glyph shapes); unused otherwise.
+    // glyphs (core/fonts' glyph shapes); unused otherwise.
     CellMatcher(const MatchStyle& style, std::span<const GlyphShape> asciiShapes, std::int32_t columns);
     ~CellMatcher();
     CellMatcher(CellMatcher&&) noexcept;

@@ -1,7 +1,7 @@
 #pragma once
 // What a glyph looks like to the matcher: its ink over one cell at sub-cell
 // resolution. Block elements are drawn here by their geometry; the printable
-// ASCII glyphs come from a font (platform/fonts). Plain values.
+// ASCII glyphs come from a font (core/fonts). Plain values.
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "charart/cell_matcher.h"
 #include "charart/cell_sampler.h"
 #include "charart/test_pixels.h"
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 
 #include <vector>
 

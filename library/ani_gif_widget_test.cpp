@@ -3,7 +3,7 @@
 #include "anigif/test_support/test_gif_writer.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/test_http_server.h"
-#include "platform/time/manual_scheduler.h"
+#include "core/time/manual_scheduler.h"
 
 #include <QFile>
 #include <QMetaMethod>

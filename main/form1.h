@@ -5,7 +5,7 @@
 // the window keeps its three box cursors for its whole life.
 
 #include "charart/box_cursor.h"
-#include "platform/time/scheduler.h"
+#include "core/time/scheduler.h"
 
 #include <QMainWindow>
 #include <QString>

@@ -10,7 +10,7 @@
 #include "charart/box_text.h"
 #include "main/picture_box.h"
 #include "platform/pictures/image_pixels.h"
-#include "platform/time/manual_scheduler.h"
+#include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/scripted_file_dialogs.h"
 

@@ -5,7 +5,7 @@
 // clicked, and fades out when its close picture is clicked. Its controls are
 // owned by the window; the services are the program's and outlive it.
 
-#include "platform/time/scheduler.h"
+#include "core/time/scheduler.h"
 
 #include <QPoint>
 #include <QRect>

@@ -7,7 +7,7 @@
 
 #include "anigif/control/uc_ani_gif.h"
 #include "platform/widgets/ani_gif_widget.h"
-#include "platform/time/manual_scheduler.h"
+#include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/widgets/program_icon.h"

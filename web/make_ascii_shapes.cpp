@@ -1,8 +1,8 @@
 // Writes the C++ source of web/ascii_shapes.h's table: the printable ASCII
-// glyphs of DejaVu Sans Mono as platform/fonts draws them for the matcher,
+// glyphs of DejaVu Sans Mono as core/fonts draws them for the matcher,
 // every coverage as a hexadecimal float so the page matches exactly as the
 // desktop does. Run at build time by scripts/web; usage: make_ascii_shapes > FILE
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/raster_ops.h"
-#include "platform/time/manual_scheduler.h"
+#include "core/time/manual_scheduler.h"
 
 #include <chrono>
 #include <utility>

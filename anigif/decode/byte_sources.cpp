@@ -1,37 +1,42 @@
 #include "anigif/decode/byte_sources.h"
 
+#include "core/files/posix_file.h"
+
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <new>
 #include <string>
+#include <variant>
 
 namespace anigif {
 
+// A file's failures before its bytes are asked for leave the stream as it
+// was; once they are, a failure releases it.
 SourceResult TakeFileBytes(std::string_view utf8Name, StreamBuffer& stream)
 {
     try {
-        const std::filesystem::path path(std::u8string(utf8Name.begin(), utf8Name.end()));
-        std::error_code error;
-        const std::uintmax_t size = std::filesystem::file_size(path, error);
-        if (error || size == 0)
-            return SourceResult::NoneTaken;
-        std::ifstream in(path, std::ios::binary);
-        if (!in)
-            return SourceResult::NoneTaken;
-        if (size > kMaxStreamBytes || !stream.resize(static_cast<std::size_t>(size))) {
+        std::variant<platform::RegularFileReader, platform::FileFailure> opened =
+            platform::RegularFileReader::open(std::string(utf8Name), static_cast<std::int64_t>(kMaxStreamBytes));
+        if (const auto* failed = std::get_if<platform::FileFailure>(&opened)) {
+            if (failed->kind != platform::FileFailure::Kind::TooLarge)
+                return SourceResult::NoneTaken;
             stream.release();
             return SourceResult::Released;
         }
-        const auto target = stream.bytes();
-        in.read(reinterpret_cast<char*>(target.data()), static_cast<std::streamsize>(target.size()));
-        if (static_cast<std::size_t>(in.gcount()) != target.size()) {
+        platform::RegularFileReader& file = std::get<platform::RegularFileReader>(opened);
+        if (file.claimedSize() == 0)
+            return SourceResult::NoneTaken;
+        if (!stream.resize(static_cast<std::size_t>(file.claimedSize()))) {
+            stream.release();
+            return SourceResult::Released;
+        }
+        const std::variant<std::size_t, platform::FileFailure> read = file.read(stream.bytes());
+        if (!std::holds_alternative<std::size_t>(read) || std::get<std::size_t>(read) != stream.size()) {
             stream.release();
             return SourceResult::Released;
         }
         return SourceResult::Taken;
-    } catch (const std::exception&) {
+    } catch (const std::bad_alloc&) {
         stream.release();
         return SourceResult::Released;
     }

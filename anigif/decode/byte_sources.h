@@ -20,8 +20,8 @@ enum class SourceResult {
 };
 
 // The whole file named by a UTF-8 path (any name the platform can open). A
-// missing, unopenable or empty file takes no bytes; a short read, or a file
-// larger than kMaxStreamBytes, releases the stream.
+// missing, unopenable or empty file, a folder, a device or a FIFO takes no
+// bytes; a short read, or a file larger than kMaxStreamBytes, releases the stream.
 SourceResult TakeFileBytes(std::string_view utf8Name, StreamBuffer& stream);
 
 // What LoadAnimatedGIF_Array sees of its argument: the element count of each

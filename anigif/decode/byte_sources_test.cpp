@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include <sys/stat.h>
+
 namespace anigif {
 namespace {
 
@@ -36,13 +38,19 @@ TEST_F(TakeFileBytesTest, ReadsAFileWhoseNameHasChineseCharacters)
     EXPECT_EQ(held(m_stream), (Bytes{'G', 'I', 'F', 1, 2}));
 }
 
+// A FIFO would hang the load until something wrote to it, and a device
+// such as /dev/zero claims no size yet never ends.
 TEST_F(TakeFileBytesTest, MissingEmptyOrUnreadableFilesTakeNoBytes)
 {
+    const std::string fifo = (m_dir.path() / "fifo.gif").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     struct Case { const char* name; std::string path; };
     const Case cases[] = {
         {"missing", (m_dir.path() / "none.gif").string()},
         {"empty", write(u8"empty.gif", {})},
         {"a folder", m_dir.path().string()},
+        {"a FIFO", fifo},
+        {"a device", "/dev/zero"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(TakeFileBytes(c.path, m_stream), SourceResult::NoneTaken) << c.name;

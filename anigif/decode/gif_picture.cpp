@@ -1,23 +1,18 @@
 #include "anigif/decode/gif_picture.h"
 
-#include "anigif/decode/gif_reader.h"
+#include "anigif/decode/first_image.h"
 #include "anigif/decode/image_decoder.h"
 
 #include <algorithm>
 #include <new>
+#include <variant>
 
 namespace anigif {
 namespace {
 
-using namespace gif;
-
-struct Rect {
-    std::int32_t left, top, width, height;
-};
-
 // Decodes into a buffer of the image's own size and keeps the part on the
 // screen: only for images that reach past it.
-DecodeStatus decodeClipped(std::span<const std::uint8_t> block, const Rect& image, std::int32_t screenWidth,
+DecodeStatus decodeClipped(std::span<const std::uint8_t> block, const ImageRect& image, std::int32_t screenWidth,
                            std::int32_t screenHeight, std::vector<std::uint8_t>& screen)
 {
     std::vector<std::uint8_t> own(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
@@ -34,57 +29,24 @@ DecodeStatus decodeClipped(std::span<const std::uint8_t> block, const Rect& imag
 
 std::optional<GifPicture> PictureFromBytes(std::span<const std::uint8_t> bytes, std::size_t maxPixels) noexcept
 try {
-    GifReader reader(bytes);
-    if (!isGifSignature(reader.ReadBytes(kSignatureBytes)))
+    const std::variant<FirstImage, FirstImageFailure> found = findFirstImage(bytes);
+    const FirstImage* first = std::get_if<FirstImage>(&found);
+    if (!first || !first->hasColorTable())
         return std::nullopt;
-    const std::int32_t width = reader.ReadWord();
-    const std::int32_t height = reader.ReadWord();
-    const std::uint8_t screenFlags = reader.ReadByte();
-    reader.ReadPos += 2; // background index, aspect ratio
+    const std::int32_t width = first->screen.width;
+    const std::int32_t height = first->screen.height;
     const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     if (pixels == 0 || pixels > maxPixels)
         return std::nullopt;
-    ColorTables tables;
-    const bool hasGlobalTable = screenFlags & kColorTableFlag;
-    if (hasGlobalTable)
-        reader.ReadColorTable(tables, 0, (screenFlags & kColorTableSizeMask) + 1);
+    const ImageRect& image = first->rect;
 
     GifPicture picture;
-    for (;;) {
-        const std::uint8_t b = reader.ReadByte();
-        if (b == 0)
-            continue;
-        if (b != kExtensionIntroducer)
-            break;
-        if (reader.ReadByte() == kGraphicControlLabel) {
-            const std::int64_t sizeAt = reader.ReadPos;
-            if (reader.ReadByte() >= kGraphicControlSize) {
-                const std::uint8_t flags = reader.ReadByte();
-                reader.ReadWord(); // delay
-                picture.m_transIndex = reader.ReadByte();
-                picture.m_hasTransparency = (flags & kTransparencyFlag) != 0;
-            }
-            reader.ReadPos = sizeAt;
-        }
-        reader.SkipSubBlocks();
-    }
-    const std::int64_t separatorAt = reader.ReadPos - 1;
-    if (bytes[static_cast<std::size_t>(separatorAt - 1)] != kImageSeparator)
-        return std::nullopt; // the trailer, or anything else, before an image
-    const Rect image{reader.ReadWord(), reader.ReadWord(), reader.ReadWord(), reader.ReadWord()};
-    const std::uint8_t imageFlags = reader.ReadByte();
-    std::int32_t table = 0;
-    if (imageFlags & kColorTableFlag) {
-        table = 1;
-        reader.ReadColorTable(tables, table, (imageFlags & kColorTableSizeMask) + 1);
-    } else if (!hasGlobalTable) {
-        return std::nullopt;
-    }
-
+    picture.m_hasTransparency = first->hasTransparency;
+    picture.m_transIndex = first->transIndex;
     picture.m_width = width;
     picture.m_height = height;
     picture.m_indices.assign(pixels, 0);
-    const auto block = bytes.subspan(static_cast<std::size_t>(separatorAt - 1));
+    const std::span<const std::uint8_t> block = first->block;
     DecodeStatus status;
     if (image.left + image.width <= width && image.top + image.height <= height) {
         status = decodeImageBlock(block, {picture.m_indices, static_cast<std::size_t>(image.top) * static_cast<std::size_t>(width) +
@@ -98,12 +60,10 @@ try {
     if (status == DecodeStatus::BadMinCodeSize || status == DecodeStatus::BadImageBlock)
         return std::nullopt;
 
-    const auto colors = tables.table(table).first(static_cast<std::size_t>(tables.entryCount(table)));
+    const std::span<const std::int32_t> colors = first->imageColors();
     picture.m_colorTable.assign(colors.begin(), colors.end());
     picture.m_encoded.assign(bytes.begin(), bytes.end());
     return picture;
-} catch (const ReaderError&) {
-    return std::nullopt;
 } catch (const std::bad_alloc&) {
     return std::nullopt;
 }

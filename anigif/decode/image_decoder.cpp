@@ -1,6 +1,7 @@
 #include "anigif/decode/image_decoder.h"
 
 #include "anigif/decode/gif_format.h"
+#include "anigif/decode/image_rows.h"
 #include "anigif/decode/lzw_decoder.h"
 #include "anigif/decode/lzw_frame_decoder.h"
 
@@ -34,23 +35,6 @@ std::uint8_t* rowAt(const IndexTarget& t, std::int32_t y) noexcept
     return t.pixels.data() + static_cast<std::ptrdiff_t>(t.topLeft) + std::ptrdiff_t{y} * t.stride;
 }
 
-// Rows in the order the data holds them: GIF interlacing stores every 8th
-// row from 0, every 8th from 4, every 4th from 2, then every 2nd from 1.
-template <typename Visit>
-void forEachRow(std::int32_t height, bool interlaced, Visit visit)
-{
-    if (!interlaced) {
-        for (std::int32_t y = 0; y < height; ++y)
-            visit(y);
-        return;
-    }
-    constexpr std::int32_t kStart[] = {0, 4, 2, 1};
-    constexpr std::int32_t kStep[] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-        for (std::int32_t y = kStart[pass]; y < height; y += kStep[pass])
-            visit(y);
-}
-
 DecodeStatus statusOf(LzwStatus lzw) noexcept
 {
     switch (lzw) {
@@ -73,7 +57,7 @@ DecodeStatus decodeRows(std::span<const std::uint8_t> subBlocks, int minCodeSize
     const auto width = static_cast<std::size_t>(target.width);
     LzwDecoder lzw(subBlocks, minCodeSize);
     bool complete = true;
-    forEachRow(target.height, interlaced, [&](std::int32_t y) {
+    forEachImageRow(target.height, interlaced, [&](std::int32_t y) {
         complete = lzw.fill(std::span(rowAt(target, y), width)) && complete;
     });
     return complete ? DecodeStatus::Complete : statusOf(lzw.status());
@@ -119,7 +103,7 @@ DecodeStatus decodeImageData(std::span<const std::uint8_t> subBlocks, int minCod
     }
     const LzwStatus status = decodeLzwFrame(subBlocks, minCodeSize, std::span(scratch.get(), count));
     const std::uint8_t* row = scratch.get();
-    forEachRow(target.height, interlaced, [&](std::int32_t y) {
+    forEachImageRow(target.height, interlaced, [&](std::int32_t y) {
         std::memcpy(rowAt(target, y), row, width);
         row += width;
     });

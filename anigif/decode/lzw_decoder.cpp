@@ -59,6 +59,7 @@ void LzwDecoder::writeString(unsigned code, std::uint8_t* dst) const noexcept
 
 bool LzwDecoder::fill(std::span<std::uint8_t> out) noexcept
 {
+    m_lastFilled = 0;
     if (out.empty())
         return true;
     std::uint8_t* dst = out.data();
@@ -156,6 +157,7 @@ bool LzwDecoder::fill(std::span<std::uint8_t> out) noexcept
     m_status = status;
 
     const bool complete = dst == end;
+    m_lastFilled = static_cast<std::size_t>(dst - out.data());
     std::memset(dst, 0, static_cast<std::size_t>(end - dst));
     return complete;
 }

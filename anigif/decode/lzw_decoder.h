@@ -24,6 +24,8 @@ public:
     // but Running) the indices it did not reach are 0. Returns whether every
     // index came from the data.
     bool fill(std::span<std::uint8_t> out) noexcept;
+    // How many indices of the last fill came from the data, from its start.
+    std::size_t lastFilledFromData() const noexcept { return m_lastFilled; }
 
     LzwStatus status() const noexcept { return m_status; }
 
@@ -38,6 +40,7 @@ private:
     unsigned m_nextCode = 0;
     int m_prevCode = -1;
     LzwStatus m_status = LzwStatus::Running;
+    std::size_t m_lastFilled = 0;
 
     // Every string is kept as its length, its first byte and its last 1..8
     // bytes (right-aligned in a 64-bit chunk) plus the code holding the rest,

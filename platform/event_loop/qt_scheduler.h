@@ -5,7 +5,7 @@
 // arms one every frame, and a QTimer made and deleted each time costs more
 // than the frame's drawing.
 
-#include "platform/time/scheduler.h"
+#include "core/time/scheduler.h"
 
 #include <memory>
 

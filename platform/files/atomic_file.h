@@ -13,7 +13,7 @@
 // A file the user may not write is refused, as cp refuses it (for root: one
 // without any write permission bit).
 
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "platform/files/regular_file.h"
 
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 
 namespace platform {
 

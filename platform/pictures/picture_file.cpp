@@ -1,7 +1,8 @@
 #include "platform/pictures/picture_file.h"
 
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 #include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/picture_file_failure.h"
 #include "platform/pictures/qt_picture_reader.h"
 
 #include <QFile>
@@ -18,23 +19,11 @@ PictureLoad failure(PictureError error, const QString& reason)
     return {QImage(), error, reason};
 }
 
+// The system's words come in the locale's encoding.
 PictureLoad readFailure(const FileFailure& f)
 {
-    switch (f.kind) {
-    case FileFailure::Kind::Missing:
-        return failure(PictureError::MissingFile, QString::fromLocal8Bit(f.reason.c_str()));
-    case FileFailure::Kind::Unreadable:
-        return failure(PictureError::Unreadable, QString::fromLocal8Bit(f.reason.c_str()));
-    case FileFailure::Kind::Folder:
-        return failure(PictureError::Unreadable, QStringLiteral("is a folder"));
-    case FileFailure::Kind::NotAFile:
-        // A device, a FIFO or a socket holds no picture.
-        return failure(PictureError::NotAPicture, QStringLiteral("not a picture file"));
-    case FileFailure::Kind::TooLarge:
-        break;
-    }
-    return failure(PictureError::TooLarge,
-                   QStringLiteral("file larger than %1 MiB is too large").arg(kMaxPictureFileBytes / (1024 * 1024)));
+    const PictureFailure mapped = pictureFileFailure(f);
+    return failure(mapped.error, QString::fromLocal8Bit(mapped.reason.c_str()));
 }
 
 // The decoded pixels become the QImage's own, without a copy; the image

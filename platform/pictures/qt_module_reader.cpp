@@ -1,6 +1,6 @@
 #include "platform/pictures/qt_module_reader.h"
 
-#include "platform/files/program_files.h"
+#include "core/files/program_files.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // with Qt's names and strings. Reading trusts nothing in the file.
 
 #include "anigif/control/property_bag.h"
-#include "platform/settings/property_bag_bytes.h"
+#include "core/settings/property_bag_bytes.h"
 
 #include <QByteArray>
 #include <QString>

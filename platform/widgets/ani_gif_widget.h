@@ -9,7 +9,7 @@
 #include "anigif/control/control_host.h"
 #include "anigif/render/frame_surfaces.h"
 #include "anigif/render/surface.h"
-#include "platform/time/scheduler.h"
+#include "core/time/scheduler.h"
 
 #include <QCursor>
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/test_support/test_gif_writer.h"
-#include "platform/time/manual_scheduler.h"
+#include "core/time/manual_scheduler.h"
 #include "platform/event_loop/qt_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/widgets/screen_twips.h"

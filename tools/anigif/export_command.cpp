@@ -1,7 +1,7 @@
 #include "tools/anigif/export_command.h"
 
 #include "anigif/encode/export_frame.h"
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 #include "tools/anigif/run_time_gif.h"
 #include "tools/printable_text.h"
 

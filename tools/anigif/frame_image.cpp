@@ -1,6 +1,6 @@
 #include "tools/anigif/frame_image.h"
 
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 
 #include <csetjmp>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/settings/property_bag_bytes.h"
+#include "core/settings/property_bag_bytes.h"
 #include "tools/printable_text.h"
 
 #include <string>

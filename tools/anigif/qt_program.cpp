@@ -1,6 +1,6 @@
 #include "tools/anigif/qt_program.h"
 
-#include "platform/files/program_files.h"
+#include "core/files/program_files.h"
 
 #include <cerrno>
 #include <cstring>

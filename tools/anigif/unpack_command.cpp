@@ -1,6 +1,6 @@
 #include "tools/anigif/unpack_command.h"
 
-#include "platform/settings/property_bag_bytes.h"
+#include "core/settings/property_bag_bytes.h"
 #include "tools/printable_text.h"
 
 #include <string>

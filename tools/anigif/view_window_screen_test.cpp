@@ -6,7 +6,7 @@
 #include "anigif/test_support/test_gif_writer.h"
 #include "anigif/test_support/test_temp_dir.h"
 #include "platform/test_support/recording_message_boxes.h"
-#include "platform/time/manual_scheduler.h"
+#include "core/time/manual_scheduler.h"
 #include "platform/widgets/ani_gif_widget.h"
 
 #include <QGuiApplication>

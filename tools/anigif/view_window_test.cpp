@@ -4,7 +4,7 @@
 #include "anigif/test_support/test_gif_writer.h"
 #include "anigif/test_support/test_temp_dir.h"
 #include "platform/widgets/ani_gif_widget.h"
-#include "platform/time/manual_scheduler.h"
+#include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/test_http_server.h"
 #include "tools/anigif/qt_side.h"

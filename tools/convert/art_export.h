@@ -6,7 +6,7 @@
 #include "charart/art_style.h"
 #include "charart/cell_art.h"
 #include "charart/cell_sampler.h"
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 #include "platform/pictures/picture_rows.h"
 #include "tools/convert/art_format.h"
 #include "tools/convert/art_lines.h"

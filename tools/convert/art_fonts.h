@@ -5,7 +5,7 @@
 
 #include "charart/art_style.h"
 #include "charart/glyph_shape.h"
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,8 @@
 #include "tools/convert/art_input.h"
 
+#include "core/files/posix_file.h"
 #include "platform/pictures/picture_decoder.h"
+#include "platform/pictures/picture_file_failure.h"
 #include "platform/pictures/picture_limits.h"
 #include "platform/pictures/qt_module_reader.h"
 #include "tools/convert/art_options.h"
@@ -12,37 +14,9 @@
 #include <variant>
 
 namespace vexmoro {
-namespace {
-
-std::string tooLarge()
-{
-    return "file larger than " + std::to_string(platform::kMaxPictureFileBytes / (1024 * 1024)) + " MiB is too large";
-}
-
-} // namespace
-
 std::string inputName(const std::string& name)
 {
     return namesStandardInput(name) ? std::string("standard input") : printable(name);
-}
-
-platform::PictureFailure fileFailure(const platform::FileFailure& f)
-{
-    using Kind = platform::FileFailure::Kind;
-    switch (f.kind) {
-    case Kind::Missing:
-        return {platform::PictureError::MissingFile, f.reason};
-    case Kind::Unreadable:
-        return {platform::PictureError::Unreadable, f.reason};
-    case Kind::Folder:
-        return {platform::PictureError::Unreadable, "is a folder"};
-    case Kind::NotAFile:
-        // A device, a FIFO or a socket holds no picture.
-        return {platform::PictureError::NotAPicture, "not a picture file"};
-    case Kind::TooLarge:
-        break;
-    }
-    return {platform::PictureError::TooLarge, tooLarge()};
 }
 
 std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name, std::FILE* in, std::FILE* err)
@@ -51,7 +25,7 @@ std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name,
         std::variant<std::vector<std::uint8_t>, platform::FileFailure> read =
             platform::readWholeRegularFile(name, platform::kMaxPictureFileBytes);
         if (const auto* failed = std::get_if<platform::FileFailure>(&read)) {
-            printPictureFailure(err, name, fileFailure(*failed));
+            printPictureFailure(err, name, platform::pictureFileFailure(*failed));
             return std::nullopt;
         }
         return std::move(std::get<std::vector<std::uint8_t>>(read));
@@ -61,7 +35,7 @@ std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name,
     constexpr auto kLimit = static_cast<std::size_t>(platform::kMaxPictureFileBytes);
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
         if (bytes.size() + n > kLimit) {
-            printPictureFailure(err, name, {platform::PictureError::TooLarge, tooLarge()});
+            printPictureFailure(err, name, platform::pictureFileTooLarge());
             return std::nullopt;
         }
         // Grown by doubling up to the limit, never past it.

@@ -3,7 +3,6 @@
 // standard input for "-", with the limits of the picture loader. Failures
 // are printed on err with the picture's name and the reason. No Qt.
 
-#include "platform/files/posix_file.h"
 #include "platform/pictures/picture_rows.h"
 #include "tools/convert/composed_gif.h"
 
@@ -19,9 +18,6 @@ namespace vexmoro {
 
 // How messages name the picture: the file's name (printable), or "standard input".
 std::string inputName(const std::string& name);
-
-// A file that could not be read, as the picture loader numbers and words it.
-platform::PictureFailure fileFailure(const platform::FileFailure& failure);
 
 // The bytes of the picture, at most the loader's largest file.
 std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name, std::FILE* in, std::FILE* err);

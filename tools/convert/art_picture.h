@@ -8,7 +8,7 @@
 // everywhere, so no frame flickers between palettes). No Qt.
 
 #include "charart/cell_matcher.h"
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 #include "tools/convert/art_format.h"
 #include "tools/convert/text_output.h"
 

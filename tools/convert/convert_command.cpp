@@ -2,7 +2,8 @@
 
 #include "charart/box_cursor.h"
 #include "charart/box_text.h"
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
+#include "platform/pictures/picture_file_failure.h"
 #include "platform/pictures/picture_decoder.h"
 #include "platform/pictures/picture_pixels.h"
 #include "platform/pictures/qt_module_reader.h"
@@ -245,7 +246,7 @@ ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::
     const std::variant<std::vector<std::uint8_t>, platform::FileFailure> file =
         platform::readWholeRegularFile(options->image, platform::kMaxPictureFileBytes);
     if (const auto* failed = std::get_if<platform::FileFailure>(&file))
-        return unreadable(*options, fileFailure(*failed), err);
+        return unreadable(*options, platform::pictureFileFailure(*failed), err);
     std::variant<platform::Picture, platform::PictureFailure> read = platform::readPicture(
         std::get<std::vector<std::uint8_t>>(file), platform::kWhiteBackground, platform::readWithQtModule);
     if (const auto* failed = std::get_if<platform::PictureFailure>(&read))

@@ -2,7 +2,7 @@
 
 #include "charart/resample.h"
 #include "platform/pictures/picture_limits.h"
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 #include "tools/convert/art_export.h"
 #include "tools/convert/art_fit.h"
 #include "tools/convert/art_fonts.h"

@@ -4,7 +4,7 @@
 
 #include "tools/convert/convert_command.h"
 
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 #include "tools/captured_run.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 // Where the converter's output goes: standard output, or the file of -o,
 // replaced only once the whole output is in it (platform::OutputFile). No Qt.
 
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 
 #include <cstdio>
 #include <optional>

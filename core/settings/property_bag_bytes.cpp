@@ -1,6 +1,6 @@
-#include "platform/settings/property_bag_bytes.h"
+#include "core/settings/property_bag_bytes.h"
 
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 
 #include <algorithm>
 #include <cstring>

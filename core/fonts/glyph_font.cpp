@@ -1,4 +1,4 @@
-#include "platform/fonts/glyph_font.h"
+#include "core/fonts/glyph_font.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

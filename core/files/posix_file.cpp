@@ -1,4 +1,4 @@
-#include "platform/files/posix_file.h"
+#include "core/files/posix_file.h"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstring>
 #include <random>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,6 +44,7 @@ public:
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     int get() const { return m_fd; }
+    int release() { return std::exchange(m_fd, -1); }
 
 private:
     int m_fd;
@@ -110,10 +112,8 @@ std::string base36(unsigned value)
 
 } // namespace
 
-// The size the file claims only sizes the first read: a file that grows, or
-// claims nothing at all, is still read no further than the limit.
-std::variant<std::vector<std::uint8_t>, FileFailure> readWholeRegularFile(const std::string& nativePath,
-                                                                          std::int64_t maxBytes)
+std::variant<RegularFileReader, FileFailure> RegularFileReader::open(const std::string& nativePath,
+                                                                      std::int64_t maxBytes)
 {
     if (nativePath.empty())
         return readFailure(ENOENT);
@@ -129,24 +129,39 @@ std::variant<std::vector<std::uint8_t>, FileFailure> readWholeRegularFile(const 
 
     // Without blocking, so a FIFO put in the file's place after the check
     // cannot hang the open; the descriptor's own type is checked again.
-    const FileDescriptor fd(::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    FileDescriptor fd(::open(nativePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return readFailure(errno);
     if (::fstat(fd.get(), &st) != 0)
         return readFailure(errno);
     if (!S_ISREG(st.st_mode))
         return FileFailure{FileFailure::Kind::NotAFile, {}};
+    return RegularFileReader(fd.release(), st.st_size);
+}
 
-    std::vector<std::uint8_t> bytes(
-        static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(st.st_size + 1, 4096), maxBytes + 1)));
+RegularFileReader::RegularFileReader(int fd, std::int64_t claimedSize) noexcept
+    : m_fd(fd)
+    , m_claimedSize(claimedSize)
+{
+}
+
+RegularFileReader::RegularFileReader(RegularFileReader&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1))
+    , m_claimedSize(other.m_claimedSize)
+{
+}
+
+RegularFileReader::~RegularFileReader()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+std::variant<std::size_t, FileFailure> RegularFileReader::read(std::span<std::uint8_t> into)
+{
     std::size_t used = 0;
-    for (;;) {
-        if (used == bytes.size()) {
-            if (static_cast<std::int64_t>(used) > maxBytes)
-                return FileFailure{FileFailure::Kind::TooLarge, {}};
-            bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(2 * static_cast<std::int64_t>(used), maxBytes + 1)));
-        }
-        const ssize_t n = ::read(fd.get(), bytes.data() + used, bytes.size() - used);
+    while (used < into.size()) {
+        const ssize_t n = ::read(m_fd, into.data() + used, into.size() - used);
         if (n == 0)
             break;
         if (n < 0 && errno == EINTR)
@@ -154,6 +169,33 @@ std::variant<std::vector<std::uint8_t>, FileFailure> readWholeRegularFile(const 
         if (n < 0)
             return readFailure(errno);
         used += static_cast<std::size_t>(n);
+    }
+    return used;
+}
+
+// The size the file claims only sizes the first read: a file that grows, or
+// claims nothing at all, is still read no further than the limit.
+std::variant<std::vector<std::uint8_t>, FileFailure> readWholeRegularFile(const std::string& nativePath,
+                                                                          std::int64_t maxBytes)
+{
+    std::variant<RegularFileReader, FileFailure> opened = RegularFileReader::open(nativePath, maxBytes);
+    if (auto* failed = std::get_if<FileFailure>(&opened))
+        return std::move(*failed);
+    RegularFileReader& file = std::get<RegularFileReader>(opened);
+
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(
+        std::min<std::int64_t>(std::max<std::int64_t>(file.claimedSize() + 1, 4096), maxBytes + 1)));
+    std::size_t used = 0;
+    for (;;) {
+        const std::variant<std::size_t, FileFailure> read = file.read(std::span(bytes).subspan(used));
+        if (const auto* failed = std::get_if<FileFailure>(&read))
+            return *failed;
+        used += std::get<std::size_t>(read);
+        if (used < bytes.size())
+            break;
+        if (static_cast<std::int64_t>(used) > maxBytes)
+            return FileFailure{FileFailure::Kind::TooLarge, {}};
+        bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(2 * static_cast<std::int64_t>(used), maxBytes + 1)));
     }
     bytes.resize(used);
     return bytes;

@@ -3,7 +3,7 @@
 // files are read by both sides. A file pinned byte for byte here reads, and
 // the same bag writes it again.
 
-#include "platform/settings/property_bag_bytes.h"
+#include "core/settings/property_bag_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -20,9 +20,32 @@ struct FileFailure {
     std::string reason; // the system's words for Missing and Unreadable
 };
 
-// The whole of a regular file of at most maxBytes, opened without blocking
-// (a FIFO put in its place cannot hang the program); whatever size it claims
-// (/dev/zero claims 0), no more than the limit is read.
+// A regular file opened for reading, for a reader that holds the bytes in
+// memory of its own: only a regular file claiming at most maxBytes, opened
+// without blocking (a FIFO put in its place cannot hang the program). The
+// reader owns the descriptor.
+class RegularFileReader {
+public:
+    static std::variant<RegularFileReader, FileFailure> open(const std::string& nativePath, std::int64_t maxBytes);
+    ~RegularFileReader();
+    RegularFileReader(RegularFileReader&& other) noexcept;
+    RegularFileReader& operator=(RegularFileReader&&) = delete;
+
+    // The size the file claimed when opened (/dev/zero would claim 0).
+    std::int64_t claimedSize() const noexcept { return m_claimedSize; }
+    // Reads on from where the last read stopped until into is full or the
+    // file ends: how many bytes came.
+    std::variant<std::size_t, FileFailure> read(std::span<std::uint8_t> into);
+
+private:
+    RegularFileReader(int fd, std::int64_t claimedSize) noexcept;
+
+    int m_fd;
+    std::int64_t m_claimedSize;
+};
+
+// The whole of a regular file of at most maxBytes, opened as above; whatever
+// size it claims, no more than the limit is read.
 std::variant<std::vector<std::uint8_t>, FileFailure> readWholeRegularFile(const std::string& nativePath,
                                                                           std::int64_t maxBytes);
 

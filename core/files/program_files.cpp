@@ -1,4 +1,4 @@
-#include "platform/files/program_files.h"
+#include "core/files/program_files.h"
 
 #include <climits>
 

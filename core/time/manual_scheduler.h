@@ -6,7 +6,7 @@
 // The tests of the windows run on it, and so does anigif::MemoryHost, the
 // control's off-screen host in the tests and the command-line tools.
 
-#include "platform/time/scheduler.h"
+#include "core/time/scheduler.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "platform/time/manual_scheduler.h"
+#include "core/time/manual_scheduler.h"
 
 #include <gtest/gtest.h>
 
