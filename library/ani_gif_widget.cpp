@@ -1,5 +1,6 @@
 #include <anigif/ani_gif_widget.h>
 
+#include "anigif/control/uc_ani_gif.h"
 #include "platform/event_loop/qt_scheduler.h"
 #include "platform/widgets/ani_gif_widget.h"
 #include "platform/widgets/message_boxes.h"
@@ -334,7 +335,7 @@ QSize AniGifWidget::sizeHint() const
 {
     if (control().CurrentFrame() == 0)
         return kEmptySizeHint;
-    const GifMetrics& metrics = control().loadedGif().gif.metrics;
+    const GifMetrics& metrics = loadedGif(control()).gif.metrics;
     return {metrics.extentWidth, metrics.extentHeight};
 }
 

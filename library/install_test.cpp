@@ -42,9 +42,17 @@ QString sanitizeFlags()
     return ANIGIF_SANITIZE ? QStringLiteral("-fsanitize=address,undefined") : QString();
 }
 
-QProcessEnvironment programEnvironment()
+// The scratch prefix's libraries, found as the system's are in /usr.
+QProcessEnvironment libraryEnvironment(const QString& prefix)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_LIBRARY_PATH"), prefix + QStringLiteral("/" ANIGIF_LIBDIR));
+    return env;
+}
+
+QProcessEnvironment programEnvironment(const QString& prefix)
+{
+    QProcessEnvironment env = libraryEnvironment(prefix);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     // Qt's font and display set-up keeps memory to the end on purpose.
     env.insert(QStringLiteral("ASAN_OPTIONS"), QStringLiteral("detect_leaks=0"));
@@ -57,12 +65,16 @@ protected:
     {
         s_dir = std::make_unique<QTemporaryDir>();
         const QString staged = s_dir->filePath(QStringLiteral("staged"));
-        const Finished install = run(QStringLiteral(ANIGIF_CMAKE),
-                                     {QStringLiteral("--install"), QStringLiteral(ANIGIF_BUILD_DIR),
-                                      QStringLiteral("--prefix"), staged, QStringLiteral("--component"),
-                                      QStringLiteral(ANIGIF_COMPONENT)});
-        s_log = install.out;
-        s_installed = install.code == 0 && QDir().rename(staged, prefix());
+        // The runtime package's libraries and the development package's rest.
+        bool installed = true;
+        for (const QString& component : QStringLiteral(ANIGIF_COMPONENTS).split(QLatin1Char(','))) {
+            const Finished install = run(QStringLiteral(ANIGIF_CMAKE),
+                                         {QStringLiteral("--install"), QStringLiteral(ANIGIF_BUILD_DIR),
+                                          QStringLiteral("--prefix"), staged, QStringLiteral("--component"), component});
+            s_log += install.out;
+            installed = installed && install.code == 0;
+        }
+        s_installed = installed && QDir().rename(staged, prefix());
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 
@@ -114,8 +126,9 @@ TEST_F(InstalledLibrary, DesignerPluginIsInAQtPluginFolder)
 {
     const QString plugin = prefix() + QStringLiteral("/" ANIGIF_LIBDIR "/qt6/plugins/designer/libanigifplugin.so");
     ASSERT_TRUE(QFileInfo(plugin).isFile()) << plugin.toStdString();
-    const Finished ldd = run(QStringLiteral("ldd"), {plugin});
+    const Finished ldd = run(QStringLiteral("ldd"), {plugin}, libraryEnvironment(prefix()));
     EXPECT_EQ(ldd.out.find("not found"), std::string::npos) << ldd.out;
+    EXPECT_NE(ldd.out.find("libanigif-qt6.so.2 => " + prefix().toStdString()), std::string::npos) << ldd.out;
     // Nothing of the control leaks into the symbols Designer's process sees.
     const Finished symbols = run(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"),
                                                         QStringLiteral("--format=just-symbols"), plugin});
@@ -140,7 +153,8 @@ TEST_F(InstalledLibrary, ControlAloneNeedsNoQt)
     const Finished ldd = run(QStringLiteral("ldd"), {program});
     ASSERT_EQ(ldd.code, 0) << ldd.out;
     EXPECT_EQ(ldd.out.find("Qt"), std::string::npos) << ldd.out;
-    const Finished played = run(program, {testdata("spin.gif")}, programEnvironment());
+    EXPECT_NE(ldd.out.find("libanigif.so.2"), std::string::npos) << ldd.out;
+    const Finished played = run(program, {testdata("spin.gif")}, programEnvironment(prefix()));
     EXPECT_EQ(played.code, 0) << played.out;
     EXPECT_EQ(played.out.substr(0, 2), "3 ") << played.out;
 }
@@ -161,9 +175,37 @@ TEST_F(InstalledLibrary, OneFileProgramBuildsWithPkgConfigAndPlays)
                                 .arg(QStringLiteral(ANIGIF_CXX), sanitizeFlags(), testdata("pkg_config_program.cpp"), program);
     const Finished built = run(QStringLiteral("sh"), {QStringLiteral("-c"), command}, env);
     ASSERT_EQ(built.code, 0) << command.toStdString() << "\n" << built.out;
-    const Finished played = run(program, {testdata("spin.gif")}, programEnvironment());
+    const Finished played = run(program, {testdata("spin.gif")}, programEnvironment(prefix()));
     EXPECT_EQ(played.code, 0) << played.out;
     EXPECT_NE(played.out.find("frameCount 3"), std::string::npos) << played.out;
+}
+
+// A program built against 2.0 keeps running on every 2.x: the SONAME names
+// the major version, and the link a build reads leads to the library.
+TEST_F(InstalledLibrary, SharedLibrariesNameTheirMajorVersion)
+{
+    for (const char* library : {"libanigif", "libanigif-qt6"}) {
+        const QString lib = prefix() + QStringLiteral("/" ANIGIF_LIBDIR "/") + QLatin1String(library);
+        const Finished dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), lib + QStringLiteral(".so.2.0.0")});
+        EXPECT_NE(dynamic.out.find(std::string("Library soname: [") + library + ".so.2]"), std::string::npos)
+            << dynamic.out;
+        EXPECT_EQ(QFileInfo(lib + QStringLiteral(".so")).canonicalFilePath(), lib + QStringLiteral(".so.2.0.0")) << library;
+    }
+}
+
+// Only the public face is installed, flat in one folder: a header of the
+// tree there would tie every private change to the libraries' interface.
+TEST_F(InstalledLibrary, HeadersAreThePublicListOnly)
+{
+    QStringList headers;
+    QDirIterator it(prefix() + QStringLiteral("/include"), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        headers << QDir(prefix() + QStringLiteral("/include")).relativeFilePath(it.next());
+    headers.sort();
+    EXPECT_EQ(headers.join(QLatin1Char(' ')).toStdString(),
+              "anigif anigif/ani_gif_widget.h anigif/anigif_export.h anigif/control_events.h anigif/control_host.h "
+              "anigif/control_types.h anigif/memory_host.h anigif/uc_ani_gif.h");
 }
 
 } // namespace

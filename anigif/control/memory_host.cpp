@@ -2,6 +2,7 @@
 
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/raster_ops.h"
+#include "anigif/render/surface.h"
 #include "core/time/manual_scheduler.h"
 
 #include <chrono>
@@ -24,13 +25,53 @@ constexpr std::array<std::int32_t, 31> kDefaultSystemColors{
 
 } // namespace
 
+class MemoryHostPrivate {
+public:
+    MemoryHostPrivate(HostMode mode, ClientSize client, Rgb background)
+        : m_mode(mode)
+        , m_client(client)
+        , m_background(background)
+        , m_surface(Surface::create(24, client.width, client.height))
+        , m_systemColors(kDefaultSystemColors)
+        , m_clock(std::make_unique<platform::ManualScheduler>())
+    {
+    }
+
+    struct Timer {
+        std::uint64_t id; // the scheduler's
+        std::uint32_t interval;
+    };
+
+    HostMode m_mode;
+    ClientSize m_client;
+    Rgb m_background;
+    std::optional<Surface> m_surface;
+    bool m_surfaceDue = false; // made at the next paint
+    std::array<std::int32_t, 31> m_systemColors;
+    ucAniGIF* m_control = nullptr;
+    int m_paints = 0;
+    Rect m_lastPainted;
+    bool m_wholeRepaints = false;
+    // Fires due timers earliest first, ties in the order they were armed.
+    std::unique_ptr<platform::ManualScheduler> m_clock;
+    std::map<std::pair<WindowHandle, TimerKey>, Timer> m_timers;
+    // While a timer's call runs, the time it was given.
+    std::optional<std::uint32_t> m_callTime;
+    std::optional<WindowHandle> m_window = 1;
+    bool m_refuseTimers = false;
+    std::vector<MemoryHost::Message> m_messages;
+    std::vector<std::string> m_propertyChanges;
+    std::vector<std::string> m_readsStarted;
+    std::vector<std::string> m_readsCancelled;
+    bool m_refuseReads = false;
+    std::pair<double, double> m_unitsPerPixel{15, 15};
+    bool m_enabled = true;
+    std::int16_t m_mousePointer = 0;
+    std::optional<Picture> m_mouseIcon;
+};
+
 MemoryHost::MemoryHost(HostMode mode, ClientSize client, Rgb background)
-    : m_mode(mode)
-    , m_client(client)
-    , m_background(background)
-    , m_surface(Surface::create(24, client.width, client.height))
-    , m_systemColors(kDefaultSystemColors)
-    , m_clock(std::make_unique<platform::ManualScheduler>())
+    : d(std::make_unique<MemoryHostPrivate>(mode, client, background))
 {
 }
 
@@ -38,92 +79,92 @@ MemoryHost::~MemoryHost() = default;
 
 void MemoryHost::setSystemColor(std::int32_t index, std::int32_t colorRef)
 {
-    if (index >= 0 && index < static_cast<std::int32_t>(m_systemColors.size()))
-        m_systemColors[static_cast<std::size_t>(index)] = colorRef;
+    if (index >= 0 && index < static_cast<std::int32_t>(d->m_systemColors.size()))
+        d->m_systemColors[static_cast<std::size_t>(index)] = colorRef;
 }
 
 void MemoryHost::setClientSize(ClientSize size) noexcept
 {
-    m_client = size;
-    m_surface.reset();
-    m_surfaceDue = true;
+    d->m_client = size;
+    d->m_surface.reset();
+    d->m_surfaceDue = true;
 }
 
 void MemoryHost::refresh()
 {
-    if (m_surfaceDue && m_control) {
-        m_surface = Surface::create(24, m_client.width, m_client.height);
-        m_surfaceDue = false;
+    if (d->m_surfaceDue && d->m_control) {
+        d->m_surface = Surface::create(24, d->m_client.width, d->m_client.height);
+        d->m_surfaceDue = false;
     }
-    if (!m_surface || !m_control)
+    if (!d->m_surface || !d->m_control)
         return;
-    FillRect(*m_surface, 0, 0, m_surface->width(), m_surface->height(), m_background);
-    ++m_paints;
-    m_lastPainted = {0, 0, m_surface->width(), m_surface->height()};
-    m_control->Paint(*m_surface);
+    FillRect(*d->m_surface, 0, 0, d->m_surface->width(), d->m_surface->height(), d->m_background);
+    ++d->m_paints;
+    d->m_lastPainted = {0, 0, d->m_surface->width(), d->m_surface->height()};
+    d->m_control->Paint(*d->m_surface);
 }
 
 void MemoryHost::refreshArea(const Rect& area)
 {
-    if (m_wholeRepaints) {
+    if (d->m_wholeRepaints) {
         refresh();
         return;
     }
-    if (!m_surface || !m_control)
+    if (!d->m_surface || !d->m_control)
         return;
-    const Rect part = intersection(area, {0, 0, m_surface->width(), m_surface->height()});
-    FillRect(*m_surface, part.x, part.y, part.x + part.width, part.y + part.height, m_background);
-    ++m_paints;
-    m_lastPainted = part;
-    m_control->Paint(*m_surface, part);
+    const Rect part = intersection(area, {0, 0, d->m_surface->width(), d->m_surface->height()});
+    FillRect(*d->m_surface, part.x, part.y, part.x + part.width, part.y + part.height, d->m_background);
+    ++d->m_paints;
+    d->m_lastPainted = part;
+    d->m_control->Paint(*d->m_surface, part);
 }
 
 void MemoryHost::resizeClient(ClientSize size)
 {
-    if (size.width == m_client.width && size.height == m_client.height)
+    if (size.width == d->m_client.width && size.height == d->m_client.height)
         return;
-    m_client = size;
-    m_surface = Surface::create(24, size.width, size.height);
-    m_surfaceDue = false;
-    if (!m_control)
+    d->m_client = size;
+    d->m_surface = Surface::create(24, size.width, size.height);
+    d->m_surfaceDue = false;
+    if (!d->m_control)
         return;
-    m_control->Resize();
+    d->m_control->Resize();
     refresh(); // a resized window is painted anew
 }
 
 bool MemoryHost::setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc)
 {
-    if (m_refuseTimers || proc == nullptr)
+    if (d->m_refuseTimers || proc == nullptr)
         return false;
     // Re-arming replaces: the old timer goes, the new one is armed last.
     killTimer(window, key);
-    const platform::TimerId id = m_clock->start(
-        platform::Milliseconds{timerWait(intervalMs, m_callTime, now())}, platform::TimerRepeat::Once,
+    const platform::TimerId id = d->m_clock->start(
+        platform::Milliseconds{timerWait(intervalMs, d->m_callTime, now())}, platform::TimerRepeat::Once,
         [this, window, key, proc] {
             // The scheduler forgets a one-shot before its call; so does the
             // host, so the call may arm the same timer again.
-            m_timers.erase({window, key});
+            d->m_timers.erase({window, key});
             const std::uint32_t time = now();
-            const std::optional<std::uint32_t> outer = std::exchange(m_callTime, time);
+            const std::optional<std::uint32_t> outer = std::exchange(d->m_callTime, time);
             proc(window, kTimerMessage, key, time);
-            m_callTime = outer;
+            d->m_callTime = outer;
         });
-    m_timers.emplace(std::pair{window, key}, Timer{id, intervalMs});
+    d->m_timers.emplace(std::pair{window, key}, MemoryHostPrivate::Timer{id, intervalMs});
     return true;
 }
 
 void MemoryHost::killTimer(WindowHandle window, TimerKey key)
 {
-    const auto it = m_timers.find({window, key});
-    if (it == m_timers.end())
+    const auto it = d->m_timers.find({window, key});
+    if (it == d->m_timers.end())
         return;
-    m_clock->cancel(it->second.id);
-    m_timers.erase(it);
+    d->m_clock->cancel(it->second.id);
+    d->m_timers.erase(it);
 }
 
 std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
 {
-    for (const auto& [id, timer] : m_timers)
+    for (const auto& [id, timer] : d->m_timers)
         if (id.second == key)
             return timer.interval;
     return std::nullopt;
@@ -131,17 +172,17 @@ std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
 
 void MemoryHost::advance(std::uint32_t ms)
 {
-    m_clock->advance(platform::Milliseconds{ms});
+    d->m_clock->advance(platform::Milliseconds{ms});
 }
 
 void MemoryHost::spend(std::uint32_t ms)
 {
-    m_clock->sleep(platform::Milliseconds{ms});
+    d->m_clock->sleep(platform::Milliseconds{ms});
 }
 
 std::uint32_t MemoryHost::now() const noexcept
 {
-    return static_cast<std::uint32_t>(m_clock->now().count());
+    return static_cast<std::uint32_t>(d->m_clock->now().count());
 }
 
 bool MemoryHost::setMousePointer(std::int16_t pointer)
@@ -149,35 +190,165 @@ bool MemoryHost::setMousePointer(std::int16_t pointer)
     // Pointer codes run from 0 (default) to 15, and 99 for the custom picture.
     if ((pointer < 0 || pointer > 15) && pointer != 99)
         return false;
-    m_mousePointer = pointer;
+    d->m_mousePointer = pointer;
     return true;
 }
 
 bool MemoryHost::setMouseIcon(const std::optional<Picture>& icon)
 {
-    m_mouseIcon = icon;
+    d->m_mouseIcon = icon;
     return true;
 }
 
 bool MemoryHost::asyncRead(std::string_view target, std::string_view name)
 {
-    if (m_refuseReads)
+    if (d->m_refuseReads)
         return false;
-    m_readsStarted.push_back(std::string(target) + " as " + std::string(name));
+    d->m_readsStarted.push_back(std::string(target) + " as " + std::string(name));
     return true;
 }
 
 void MemoryHost::showCriticalMessage(std::string_view title, std::string_view text)
 {
-    m_messages.push_back({std::string(title), std::string(text)});
+    d->m_messages.push_back({std::string(title), std::string(text)});
 }
 
 std::int32_t MemoryHost::systemColor(std::int32_t index) const
 {
     // An index the system does not have gives black, as GetSysColor does.
-    if (index < 0 || index >= static_cast<std::int32_t>(m_systemColors.size()))
+    if (index < 0 || index >= static_cast<std::int32_t>(d->m_systemColors.size()))
         return 0;
-    return m_systemColors[static_cast<std::size_t>(index)];
+    return d->m_systemColors[static_cast<std::size_t>(index)];
+}
+
+void MemoryHost::attach(ucAniGIF* control) noexcept
+{
+    d->m_control = control;
+}
+
+void MemoryHost::setMode(HostMode mode) noexcept
+{
+    d->m_mode = mode;
+}
+
+const std::optional<Surface>& MemoryHost::surface() const noexcept
+{
+    return d->m_surface;
+}
+
+int MemoryHost::paintCount() const noexcept
+{
+    return d->m_paints;
+}
+
+Rect MemoryHost::lastPaintedArea() const noexcept
+{
+    return d->m_lastPainted;
+}
+
+void MemoryHost::setWholeRepaints(bool whole) noexcept
+{
+    d->m_wholeRepaints = whole;
+}
+
+std::size_t MemoryHost::armedTimers() const noexcept
+{
+    return d->m_timers.size();
+}
+
+void MemoryHost::setContainerWindow(std::optional<WindowHandle> window) noexcept
+{
+    d->m_window = window;
+}
+
+void MemoryHost::refuseTimers(bool refuse) noexcept
+{
+    d->m_refuseTimers = refuse;
+}
+
+void MemoryHost::setUnitsPerPixel(double x, double y) noexcept
+{
+    d->m_unitsPerPixel = {x, y};
+}
+
+const std::vector<MemoryHost::Message>& MemoryHost::messages() const noexcept
+{
+    return d->m_messages;
+}
+
+const std::vector<std::string>& MemoryHost::propertyChanges() const noexcept
+{
+    return d->m_propertyChanges;
+}
+
+const std::vector<std::string>& MemoryHost::readsStarted() const noexcept
+{
+    return d->m_readsStarted;
+}
+
+const std::vector<std::string>& MemoryHost::readsCancelled() const noexcept
+{
+    return d->m_readsCancelled;
+}
+
+void MemoryHost::refuseReads(bool refuse) noexcept
+{
+    d->m_refuseReads = refuse;
+}
+
+bool MemoryHost::userMode() const
+{
+    return d->m_mode == HostMode::Run;
+}
+
+void MemoryHost::propertyChanged(std::string_view name)
+{
+    d->m_propertyChanges.emplace_back(name);
+}
+
+ClientSize MemoryHost::clientSize() const
+{
+    return d->m_client;
+}
+
+double MemoryHost::scaleX(double pixels, HostUnits) const
+{
+    return pixels * d->m_unitsPerPixel.first;
+}
+
+double MemoryHost::scaleY(double pixels, HostUnits) const
+{
+    return pixels * d->m_unitsPerPixel.second;
+}
+
+bool MemoryHost::enabled() const
+{
+    return d->m_enabled;
+}
+
+void MemoryHost::setEnabled(bool enabled)
+{
+    d->m_enabled = enabled;
+}
+
+std::int16_t MemoryHost::mousePointer() const
+{
+    return d->m_mousePointer;
+}
+
+std::optional<Picture> MemoryHost::mouseIcon() const
+{
+    return d->m_mouseIcon;
+}
+
+std::optional<WindowHandle> MemoryHost::containerWindow() const
+{
+    return d->m_window;
+}
+
+void MemoryHost::cancelAsyncRead(std::string_view name)
+{
+    d->m_readsCancelled.emplace_back(name);
 }
 
 } // namespace anigif

@@ -4,7 +4,7 @@
 // value equal to the default given on writing, and reading an absent key
 // yields the default given on reading. The platform stores a bag as a file.
 
-#include "anigif/control/control_host.h"
+#include <anigif/control_host.h>
 
 #include <cstdint>
 #include <optional>

@@ -5,7 +5,7 @@
 // its route when it releases its GIF, so a call that comes later finds none
 // and is skipped.
 
-#include "anigif/control/control_host.h"
+#include <anigif/control_host.h>
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // ucAniGIF's mouse input: the host's notifications become the control's
 // events, coordinates in the host's position units.
 
-#include "anigif/control/uc_ani_gif.h"
+#include "anigif/control/uc_ani_gif_p.h"
 
 #include <cmath>
 
@@ -15,8 +15,8 @@ void ucAniGIF::Click()
 template <void (ControlEvents::*Event)(std::int16_t, std::int16_t, float, float)>
 void ucAniGIF::raiseMouse(std::int16_t button, std::int16_t shift, float x, float y)
 {
-    const auto hostX = static_cast<float>(std::floor(m_host.scaleX(x, HostUnits::Position)));
-    const auto hostY = static_cast<float>(std::floor(m_host.scaleY(y, HostUnits::Position)));
+    const auto hostX = static_cast<float>(std::floor(d->m_host.scaleX(x, HostUnits::Position)));
+    const auto hostY = static_cast<float>(std::floor(d->m_host.scaleY(y, HostUnits::Position)));
     (void)raise(Event, button, shift, hostX, hostY);
 }
 

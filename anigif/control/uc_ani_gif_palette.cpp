@@ -1,7 +1,7 @@
 // ucAniGIF's palette access: reading and replacing colour tables, and the
 // copy they can be restored from.
 
-#include "anigif/control/uc_ani_gif.h"
+#include "anigif/control/uc_ani_gif_p.h"
 
 #include "anigif/render/draw_frame.h"
 
@@ -39,7 +39,7 @@ private:
 
 std::int32_t ucAniGIF::paletteTable(std::int32_t frameIndex) const noexcept
 {
-    const ParsedGif& gif = m_loaded.gif;
+    const ParsedGif& gif = d->m_loaded.gif;
     const std::int32_t t = frameIndex == 0                 ? 0
                            : frameIndex > gif.frameCount() ? -1
                            : gif.frame(frameIndex).colorTable == 0 ? -1
@@ -50,28 +50,28 @@ std::int32_t ucAniGIF::paletteTable(std::int32_t frameIndex) const noexcept
 
 bool ucAniGIF::GetPalette(std::int32_t frameIndex, std::vector<std::int32_t>& paletteEntries)
 {
-    if (m_currentFrame == 0 || frameIndex < 0)
+    if (d->m_currentFrame == 0 || frameIndex < 0)
         return false;
     const PlaybackPause pause(*this);
     const std::int32_t t = paletteTable(frameIndex);
     if (t < 0)
         return false;
-    const auto table = m_loaded.gif.colorTables.table(t);
+    const auto table = d->m_loaded.gif.colorTables.table(t);
     paletteEntries.assign(table.begin(), table.begin() + table[256]);
     return true;
 }
 
 bool ucAniGIF::SetPalette(std::int32_t frameIndex, std::span<const std::int32_t> paletteEntries)
 {
-    if (m_currentFrame == 0 || paletteEntries.empty() || frameIndex < 0)
+    if (d->m_currentFrame == 0 || paletteEntries.empty() || frameIndex < 0)
         return false;
     bool replaced = false;
     {
         const PlaybackPause pause(*this);
         const std::int32_t t = paletteTable(frameIndex);
-        ColorTables& tables = m_loaded.gif.colorTables;
+        ColorTables& tables = d->m_loaded.gif.colorTables;
         if (t >= 0 && paletteEntries.size() >= static_cast<std::size_t>(tables.entryCount(t))) {
-            writeDeferredFrame(m_loaded); // it keeps the colours it was shown with
+            writeDeferredFrame(d->m_loaded); // it keeps the colours it was shown with
             const auto n = static_cast<std::size_t>(tables.entryCount(t));
             std::copy_n(paletteEntries.begin(), n, tables.entries.begin() + static_cast<std::ptrdiff_t>(t) * kColorTableSlots);
             replaced = true;
@@ -85,22 +85,22 @@ bool ucAniGIF::SetPalette(std::int32_t frameIndex, std::span<const std::int32_t>
 
 bool ucAniGIF::CacheColorTables()
 {
-    if (m_colorTableCache)
+    if (d->m_colorTableCache)
         return false;
-    m_colorTableCache = m_loaded.gif.colorTables;
+    d->m_colorTableCache = d->m_loaded.gif.colorTables;
     return true;
 }
 
 bool ucAniGIF::RestoreColorTables(bool releaseCache)
 {
-    if (!m_colorTableCache)
+    if (!d->m_colorTableCache)
         return false;
-    writeDeferredFrame(m_loaded);
-    m_loaded.gif.colorTables = *m_colorTableCache;
+    writeDeferredFrame(d->m_loaded);
+    d->m_loaded.gif.colorTables = *d->m_colorTableCache;
     // The next frame drawn applies its table afresh.
-    m_loaded.gif.colorTables.currentTable = -1;
+    d->m_loaded.gif.colorTables.currentTable = -1;
     if (releaseCache)
-        m_colorTableCache.reset();
+        d->m_colorTableCache.reset();
     return true;
 }
 

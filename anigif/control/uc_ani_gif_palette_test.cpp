@@ -46,7 +46,7 @@ struct Playing : Hosted {
     void expectPlaysOn(const char* name)
     {
         EXPECT_EQ(control.Action(), 1) << name;
-        EXPECT_EQ(host.armedInterval(control.timerKey()), 50u) << name;
+        EXPECT_EQ(host.armedInterval(timerKey(control)), 50u) << name;
     }
 };
 
@@ -100,7 +100,7 @@ TEST(Palette, SetPaletteTakesTheFirstEntriesOfALongEnoughArray)
     Palette back;
     ASSERT_TRUE(p.control.GetPalette(0, back));
     EXPECT_EQ(back, Palette(longArray.begin(), longArray.begin() + 16));
-    EXPECT_EQ(p.control.loadedGif().gif.colorTables.entryCount(0), 16);
+    EXPECT_EQ(loadedGif(p.control).gif.colorTables.entryCount(0), 16);
     EXPECT_FALSE(p.control.SetPalette(2, longArray)) << "no local table";
     EXPECT_FALSE(p.control.SetPalette(0, {})) << "no storage";
 
@@ -123,7 +123,7 @@ TEST(Palette, CacheAndRestore)
     ASSERT_TRUE(p.control.SetPalette(0, red));
     EXPECT_TRUE(p.control.RestoreColorTables(false));
     EXPECT_TRUE(p.control.RestoreColorTables(false));
-    EXPECT_EQ(p.control.loadedGif().gif.colorTables.currentTable, -1);
+    EXPECT_EQ(loadedGif(p.control).gif.colorTables.currentTable, -1);
     Palette back;
     ASSERT_TRUE(p.control.GetPalette(0, back));
     EXPECT_NE(back, red);

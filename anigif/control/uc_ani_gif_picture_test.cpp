@@ -42,7 +42,7 @@ TEST(AnimatedGIF, DesignTimeAssignmentLoadsThePicturesFile)
     design.control.setStretch(2);
     const int paints = design.host.paintCount();
     design.control.setAnimatedGIF(picture);
-    const auto stream = design.control.streamBuffer().bytes();
+    const auto stream = streamBuffer(design.control).bytes();
     EXPECT_EQ(Bytes(stream.begin(), stream.end()), w.bytes());
     EXPECT_EQ(design.host.clientSize().width, 6);
     EXPECT_EQ(design.host.clientSize().height, 3);
@@ -52,7 +52,7 @@ TEST(AnimatedGIF, DesignTimeAssignmentLoadsThePicturesFile)
 
     design.control.setAnimatedGIF(std::nullopt);
     EXPECT_EQ(design.control.CurrentFrame(), 0);
-    EXPECT_FALSE(design.control.streamBuffer().holdsBytes());
+    EXPECT_FALSE(streamBuffer(design.control).holdsBytes());
     EXPECT_EQ(design.host.propertyChanges().back(), "AnimatedGIF");
 
     Hosted run(HostMode::Run, {4, 2});

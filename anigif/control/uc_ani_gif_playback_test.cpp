@@ -159,16 +159,16 @@ TEST(Playback, DeferredDecodingFinishesTwentyMillisecondsLater)
         h.control.setMirrored(1);
         ASSERT_TRUE(h.load(animation(3)));
         EXPECT_EQ(h.control.Action(), kPlay) << mode;
-        EXPECT_EQ(h.host.armedInterval(h.control.timerKey()), 20u) << mode;
-        EXPECT_TRUE(h.control.streamBuffer().holdsBytes()) << mode;
+        EXPECT_EQ(h.host.armedInterval(timerKey(h.control)), 20u) << mode;
+        EXPECT_TRUE(streamBuffer(h.control).holdsBytes()) << mode;
         EXPECT_EQ(h.control.Mirrored(), 1 + kFirstFrameMirrored) << mode;
 
         h.host.advance(20);
-        EXPECT_FALSE(h.control.streamBuffer().holdsBytes()) << mode;
+        EXPECT_FALSE(streamBuffer(h.control).holdsBytes()) << mode;
         EXPECT_EQ(h.control.Mirrored(), 1) << mode;
         if (mode == 1) {
             EXPECT_EQ(h.control.Action(), kPlay);
-            EXPECT_EQ(h.host.armedInterval(h.control.timerKey()), 50u);
+            EXPECT_EQ(h.host.armedInterval(timerKey(h.control)), 50u);
             EXPECT_TRUE(h.events.frameChanged.empty());
         } else {
             EXPECT_EQ(h.control.Action(), kStop);
@@ -227,7 +227,7 @@ TEST(Playback, CommandsFromEachState)
         h.control.setAction(c.command);
         EXPECT_EQ(h.control.Action(), c.action) << c.name;
         EXPECT_EQ(h.control.CurrentFrame(), c.frame) << c.name;
-        EXPECT_EQ(h.host.armedInterval(h.control.timerKey()), c.timer) << c.name;
+        EXPECT_EQ(h.host.armedInterval(timerKey(h.control)), c.timer) << c.name;
         EXPECT_EQ(h.events.frameChanged, c.events) << c.name;
         if (!c.events.empty()) {
             EXPECT_EQ(h.host.surface()->colorAt(0, 0), frameColour(c.frame)) << c.name << ": repainted";
@@ -243,11 +243,11 @@ TEST(Playback, PauseDuringDeferredDecodingLeavesTheFramesUndecoded)
     ASSERT_TRUE(h.load(animation(3)));
     h.control.setAction(kPause);
     h.host.advance(1000);
-    EXPECT_TRUE(h.control.streamBuffer().holdsBytes());
+    EXPECT_TRUE(streamBuffer(h.control).holdsBytes());
     h.control.setAction(kPlay);
     h.host.advance(50);
     EXPECT_EQ(h.control.CurrentFrame(), 2);
-    EXPECT_TRUE(h.control.streamBuffer().holdsBytes());
+    EXPECT_TRUE(streamBuffer(h.control).holdsBytes());
     EXPECT_EQ(h.host.surface()->colorAt(0, 0), frameColour(0)) << "index 0 where nothing was decoded";
 }
 
@@ -390,7 +390,7 @@ TEST(Playback, LoopsEndedHandlerMayDestroyTheControl)
     Owned o;
     o.events.onLoopsEnded = [&] { o.destroy(); };
     ASSERT_TRUE(Hosted::loadInto(*o.control, animation(2, std::nullopt, {}, 1)));
-    const TimerKey key = o.control->timerKey();
+    const TimerKey key = timerKey(*o.control);
     o.host.advance(500);
     EXPECT_EQ(o.events.order, (std::vector<std::string>{"F1", "F2", "L"}));
     EXPECT_FALSE(o.control);
@@ -403,7 +403,7 @@ TEST(Playback, TerminateWhilePlaying)
 {
     Owned o;
     ASSERT_TRUE(Hosted::loadInto(*o.control, animation(3)));
-    const TimerKey key = o.control->timerKey();
+    const TimerKey key = timerKey(*o.control);
     ASSERT_TRUE(TimerRouting::hasRoute(key));
     o.destroy();
     EXPECT_EQ(o.host.armedTimers(), 0u);

@@ -1,7 +1,7 @@
 // ucAniGIF's remote loading: the background read under the name
 // "remoteGIF", the checks of what it brings, and the events that report it.
 
-#include "anigif/control/uc_ani_gif.h"
+#include "anigif/control/uc_ani_gif_p.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,8 +31,8 @@ void ucAniGIF::LoadAnimatedGIF_Remote(std::string_view remotePath)
         return;
     // A read still running ends as a failure when this one starts, and a
     // handler of that failure may delete the control.
-    const std::weak_ptr<const bool> life = m_life;
-    if (!m_host.asyncRead(remotePath, kRemoteReadName) && !life.expired())
+    const std::weak_ptr<const bool> life = d->m_life;
+    if (!d->m_host.asyncRead(remotePath, kRemoteReadName) && !life.expired())
         (void)raise(&ControlEvents::RemoteLoadFailure);
 }
 
@@ -40,7 +40,7 @@ void ucAniGIF::AsyncReadProgress(const AsyncProperty& property)
 {
     if (property.statusCode != kAsyncReadFailed)
         return; // the control shows no progress
-    m_host.cancelAsyncRead(property.propertyName);
+    d->m_host.cancelAsyncRead(property.propertyName);
     (void)raise(&ControlEvents::RemoteLoadFailure);
 }
 
@@ -53,13 +53,13 @@ void ucAniGIF::AsyncReadComplete(const AsyncProperty& property)
     }
     // The header's logical screen, which may differ from the frames' extent.
     const auto word = [&](std::size_t i) { return static_cast<double>(data[i] | data[i + 1] << 8); };
-    const auto width = static_cast<float>(std::floor(m_host.scaleX(word(6), HostUnits::Size)));
-    const auto height = static_cast<float>(std::floor(m_host.scaleY(word(8), HostUnits::Size)));
+    const auto width = static_cast<float>(std::floor(d->m_host.scaleX(word(6), HostUnits::Size)));
+    const auto height = static_cast<float>(std::floor(d->m_host.scaleY(word(8), HostUnits::Size)));
     bool cancel = false;
     if (!raise(&ControlEvents::RemoteLoadComplete, width, height, std::ref(cancel)) || cancel)
         return;
-    if (!m_stream.assign(data))
-        m_stream.release();
+    if (!d->m_stream.assign(data))
+        d->m_stream.release();
     (void)loadAndFit({});
 }
 

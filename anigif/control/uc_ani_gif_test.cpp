@@ -21,15 +21,15 @@ TEST(LoadGifStream, KeepsWhatTheModeNeeds)
     ASSERT_TRUE(run.load(animation(3)));
     EXPECT_EQ(run.control.CurrentFrame(), 1);
     EXPECT_EQ(run.control.FrameCount(), 3);
-    EXPECT_FALSE(run.control.streamBuffer().holdsBytes());
-    EXPECT_EQ(run.control.loadedGif().surfaces.strip->width(), 12);
+    EXPECT_FALSE(streamBuffer(run.control).holdsBytes());
+    EXPECT_EQ(loadedGif(run.control).surfaces.strip->width(), 12);
 
     Hosted design(HostMode::Design, {4, 2});
     design.control.setDelayAnimation(0);
     ASSERT_TRUE(design.load(animation(3)));
     EXPECT_EQ(design.control.FrameCount(), 3);
-    EXPECT_TRUE(design.control.streamBuffer().holdsBytes());
-    EXPECT_EQ(design.control.loadedGif().surfaces.strip->width(), 4);
+    EXPECT_TRUE(streamBuffer(design.control).holdsBytes());
+    EXPECT_EQ(loadedGif(design.control).surfaces.strip->width(), 4);
 }
 
 // Every failed load says why, so a tool never reads and parses the file a
@@ -155,7 +155,7 @@ TEST(LoadGifStream, FailureLeavesTheControlEmpty)
         EXPECT_FALSE(c.load(h, c.bytes)) << c.name;
         EXPECT_EQ(h.control.CurrentFrame(), c.leavesPrevious ? 1 : 0) << c.name;
         EXPECT_EQ(h.control.FrameCount(), c.leavesPrevious ? 2 : 0) << c.name;
-        EXPECT_FALSE(h.control.streamBuffer().holdsBytes()) << c.name;
+        EXPECT_FALSE(streamBuffer(h.control).holdsBytes()) << c.name;
     }
 }
 
@@ -168,7 +168,7 @@ TEST(LoadGifStream, ResizesTheControlForProportionalStretch)
     ASSERT_TRUE(h.load(w.bytes()));
     EXPECT_EQ(h.host.clientSize().width, 75);
     EXPECT_EQ(h.host.clientSize().height, 100);
-    EXPECT_EQ(h.control.loadedGif().gif.metrics.scaleFactorX, 1.25f);
+    EXPECT_EQ(loadedGif(h.control).gif.metrics.scaleFactorX, 1.25f);
 }
 
 // The solid background: a colour in the host's 0x00BBGGRR form, or with
@@ -225,7 +225,7 @@ TEST(Mirrored, MovesFramesAndBack)
     Hosted h(HostMode::Run, {100, 10});
     h.control.setDelayAnimation(0);
     ASSERT_TRUE(h.load(w.bytes()));
-    const FrameEntry& f = h.control.loadedGif().gif.frame(2);
+    const FrameEntry& f = loadedGif(h.control).gif.frame(2);
     h.control.setMirrored(1);
     EXPECT_EQ(f.left, 70);
     h.control.setMirrored(0);
@@ -246,7 +246,7 @@ TEST(Mirrored, FirstFrameAloneWhileDecodingIsDeferred)
     ASSERT_TRUE(h.load(animation(3)));
     EXPECT_EQ(h.control.Mirrored(), 1 + kFirstFrameMirrored);
     EXPECT_EQ(h.control.CurrentFrame(), 1);
-    EXPECT_TRUE(h.control.streamBuffer().holdsBytes()) << "the other frames still need it";
+    EXPECT_TRUE(streamBuffer(h.control).holdsBytes()) << "the other frames still need it";
 }
 
 // Step shows the next frame, wrapping after the last, and reports it.

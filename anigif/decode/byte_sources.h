@@ -5,6 +5,8 @@
 
 #include "anigif/decode/stream_buffer.h"
 
+#include <anigif/control_types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -23,14 +25,6 @@ enum class SourceResult {
 // missing, unopenable or empty file, a folder, a device or a FIFO takes no
 // bytes; a short read, or a file larger than kMaxStreamBytes, releases the stream.
 SourceResult TakeFileBytes(std::string_view utf8Name, StreamBuffer& stream);
-
-// What LoadAnimatedGIF_Array sees of its argument: the element count of each
-// dimension (none for an array that was never dimensioned) and its bytes in
-// memory order.
-struct ByteArrayView {
-    std::span<const std::size_t> counts;
-    std::span<const std::uint8_t> data;
-};
 
 // One or two dimensions: all their bytes. No dimensions, or three and more:
 // no bytes. Refused: no elements, more elements than data, or more than

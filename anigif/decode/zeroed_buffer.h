@@ -9,13 +9,17 @@
 // stray row faults at once. Small blocks come from the heap. The buffer owns
 // its memory.
 
+#include <anigif/anigif_export.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
 namespace anigif {
 
-class ZeroedBuffer {
+// Exported from libanigif for libanigif-qt6 alone, which paints the control's
+// surfaces; no installed header declares it.
+class ANIGIF_EXPORT ZeroedBuffer {
 public:
     ZeroedBuffer() noexcept = default;
     // n zero bytes; empty when n is 0 or the system has no memory for them.

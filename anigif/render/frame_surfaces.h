@@ -31,9 +31,6 @@ struct LoadedGif {
     FrameSurfaces surfaces;
 };
 
-// Whether the control's host is being edited (design) or its program runs.
-enum class HostMode { Design, Run };
-
 struct SurfacePlan {
     std::int64_t stripWidth = 0; // 64-bit: the sum of every frame's width
     std::int64_t stripHeight = 0;

@@ -48,7 +48,8 @@ void StretchBltAndPaint(Surface& dst, const Rect& target, const Source& andSourc
                         const Rect& from, const std::optional<Rect>& clip = std::nullopt);
 
 // Fills left..right-1, top..bottom-1 of a 24- or 1-bit surface with colour.
-void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Rgb colour);
+// Exported for libanigif-qt6, which clears its client area with it.
+ANIGIF_EXPORT void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Rgb colour);
 
 enum class Flip { None = 0, LeftRight = 1, TopBottom = 2, Both = 3 };
 

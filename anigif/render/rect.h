@@ -1,21 +1,13 @@
 #pragma once
-// A rectangle of pixels on a surface: left, top, width and height, empty
-// when either extent is not positive. Sums run in 64 bits, so no corner of
-// a rectangle near the 32-bit limits wraps.
+// Sums of rectangles' edges. They run in 64 bits, so no corner of a
+// rectangle near the 32-bit limits wraps.
+
+#include <anigif/control_types.h>
 
 #include <algorithm>
 #include <cstdint>
 
 namespace anigif {
-
-struct Rect {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-
-    bool empty() const noexcept { return width <= 0 || height <= 0; }
-};
 
 // Left, top, right and bottom (exclusive) as a rectangle, empty when they cross.
 inline Rect rectFromEdges(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) noexcept

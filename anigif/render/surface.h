@@ -7,6 +7,8 @@
 
 #include "anigif/decode/zeroed_buffer.h"
 
+#include <anigif/control_types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,16 +23,13 @@ constexpr std::int64_t RowStride(int bitsPerPixel, std::int64_t width) noexcept
     return ((width * bitsPerPixel + 31) & ~std::int64_t{31}) / 8;
 }
 
-// A colour as a colour table holds it: 0x00RRGGBB.
-using Rgb = std::uint32_t;
-inline constexpr Rgb kBlack = 0x000000;
-inline constexpr Rgb kWhite = 0xFFFFFF;
-
 // Largest pixel memory one surface may take: a hostile GIF header must not be
 // able to ask for more (the load then fails as a failed allocation would).
 inline constexpr std::int64_t kMaxSurfaceBytes = std::int64_t{512} * 1024 * 1024;
 
-class Surface {
+// Exported from libanigif for libanigif-qt6 alone, which paints the control's
+// surfaces; no installed header declares it.
+class ANIGIF_EXPORT Surface {
 public:
     // Empty when the size is not positive, the depth is not 1, 8 or 24, the
     // memory would exceed kMaxSurfaceBytes, or the system cannot give it. The

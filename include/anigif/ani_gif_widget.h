@@ -43,7 +43,7 @@ namespace anigif {
  * Everything the Qt properties leave out (palette access, the frame export,
  * saved settings, the mouse pointer) is on control().
  */
-class AniGifWidget : public QWidget {
+class ANIGIF_EXPORT AniGifWidget : public QWidget {
     Q_OBJECT
     /// A GIF file loaded by assigning its path (as loadFile()), kept with a
     /// form designed in Qt Designer: the .ui file keeps the path, which

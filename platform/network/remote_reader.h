@@ -16,7 +16,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "anigif/control/control_host.h"
+#include <anigif/control_host.h>
 
 #include <chrono>
 #include <deque>

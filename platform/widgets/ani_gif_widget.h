@@ -6,7 +6,7 @@
 // signals. The widget owns the control; the scheduler and the message boxes
 // are the caller's and must outlive it.
 
-#include "anigif/control/control_host.h"
+#include <anigif/control_host.h>
 #include "anigif/render/frame_surfaces.h"
 #include "anigif/render/surface.h"
 #include "core/time/scheduler.h"

@@ -40,7 +40,7 @@ ExitCode runExport(std::span<const std::string_view> args, std::FILE*, std::FILE
                      frames == 1 ? "" : "s", frames);
         return ExitCode::Usage;
     }
-    const std::optional<anigif::GifPicture> picture = anigif::ExportFrame(gif.control().loadedGif(), *k);
+    const std::optional<anigif::GifPicture> picture = anigif::ExportFrame(loadedGif(gif.control()), *k);
     if (!picture) {
         std::fprintf(err, "anigif: %s: frame %d is empty and has no picture\n", printable(name).c_str(), *k);
         return ExitCode::WriteFailed;

@@ -3,7 +3,7 @@
 // the command that shows the records, and the message that says why a load
 // of the control failed. Both print to err.
 
-#include "anigif/control/load_result.h"
+#include <anigif/control_types.h>
 #include "anigif/decode/gif_records.h"
 
 #include <cstdio>

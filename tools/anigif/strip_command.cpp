@@ -17,7 +17,7 @@ ExitCode runStrip(std::span<const std::string_view> args, std::FILE*, std::FILE*
     RunTimeGif gif;
     if (!gif.load(name, err))
         return ExitCode::InputUnreadable;
-    if (const auto failure = writeIndexImage(*gif.control().loadedGif().surfaces.strip, outName)) {
+    if (const auto failure = writeIndexImage(*loadedGif(gif.control()).surfaces.strip, outName)) {
         std::fprintf(err, "anigif: %s: cannot write the file: %s\n", printable(outName).c_str(), failure->c_str());
         return ExitCode::WriteFailed;
     }

@@ -249,7 +249,7 @@ QString ViewWindow::statusText() const
                          .arg(c.Mirrored() & 3)
                          .arg(QString::fromUtf8(mirrorName(c.Mirrored())));
     if (loaded) {
-        const anigif::GifMetrics& metrics = c.loadedGif().gif.metrics;
+        const anigif::GifMetrics& metrics = loadedGif(c).gif.metrics;
         const anigif::DrawScale scale =
             anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(c.Stretch()), m_gif->width(), m_gif->height(),
                                      metrics.extentWidth, metrics.extentHeight);

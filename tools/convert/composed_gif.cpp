@@ -97,7 +97,7 @@ std::int32_t ComposedGif::frameCount() const noexcept
 
 PictureSize ComposedGif::extent() const noexcept
 {
-    const anigif::GifMetrics& m = m_control->loadedGif().gif.metrics;
+    const anigif::GifMetrics& m = loadedGif(*m_control).gif.metrics;
     return {m.extentWidth, m.extentHeight};
 }
 
@@ -127,7 +127,7 @@ const anigif::Surface* ComposedGif::next()
 
 std::uint16_t ComposedGif::delay(std::int32_t k) const noexcept
 {
-    const anigif::ParsedGif& gif = m_control->loadedGif().gif;
+    const anigif::ParsedGif& gif = loadedGif(*m_control).gif;
     const std::int32_t delayMs = k >= 1 && k <= gif.frameCount() ? gif.frame(k).delayMs : 0;
     return static_cast<std::uint16_t>(std::clamp(delayMs / 10, 0, 0xFFFF));
 }
@@ -150,12 +150,12 @@ std::optional<std::uint32_t> ComposedGif::untilNextFrame() const
 {
     if (m_listener->ended)
         return std::nullopt;
-    return m_host->armedInterval(m_control->timerKey());
+    return m_host->armedInterval(timerKey(*m_control));
 }
 
 std::uint32_t ComposedGif::frameInterval(std::int32_t k) const noexcept
 {
-    const anigif::ParsedGif& gif = m_control->loadedGif().gif;
+    const anigif::ParsedGif& gif = loadedGif(*m_control).gif;
     const std::int32_t delayMs = k >= 1 && k <= gif.frameCount() ? gif.frame(k).delayMs : 0;
     return anigif::FrameInterval(m_control->SteppedDelay(), m_control->MinFrameDelay(), delayMs);
 }

@@ -7,7 +7,7 @@
 // caller's copies of a frame stay within the control's memory budget. Owns
 // the control and its off-screen host; not shared between threads.
 
-#include "anigif/control/load_result.h"
+#include <anigif/control_types.h>
 #include "anigif/render/surface.h"
 #include "charart/rgb_picture.h"
 

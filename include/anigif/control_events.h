@@ -1,13 +1,15 @@
 #pragma once
 // The events ucAniGIF raises to its host's code: one virtual per event, in
 // the order of their declaration, each doing nothing unless overridden. The
-// listener belongs to the host.
+// listener belongs to the host. Frozen for the 2.x libraries, as ControlHost is.
+
+#include <anigif/anigif_export.h>
 
 #include <cstdint>
 
 namespace anigif {
 
-class ControlEvents {
+class ANIGIF_EXPORT ControlEvents {
 public:
     virtual ~ControlEvents() = default;
 

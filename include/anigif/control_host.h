@@ -1,9 +1,12 @@
 #pragma once
-// Everything ucAniGIF asks of the window that embeds it. The platform
-// implements it as a Qt widget; MemoryHost implements it off-screen for the
-// tests and the command-line tools.
+// Everything ucAniGIF asks of the window that embeds it. The Qt widget
+// implements it; MemoryHost implements it off screen for the tests and the
+// command-line tools. Frozen for the 2.x libraries: programs built against
+// 2.0 implement it, so no virtual function is added, removed or reordered
+// before the next major version.
 
-#include "anigif/render/rect.h"
+#include <anigif/anigif_export.h>
+#include <anigif/control_types.h>
 
 #include <cstdint>
 #include <optional>
@@ -12,8 +15,6 @@
 #include <vector>
 
 namespace anigif {
-
-class Surface;
 
 struct ClientSize {
     std::int32_t width = 0; // pixels
@@ -60,7 +61,7 @@ inline std::uint32_t timerWait(std::uint32_t intervalMs, std::optional<std::uint
 // sets them) and positions (mouse coordinates, in the container's scale).
 enum class HostUnits { Size, Position };
 
-class ControlHost {
+class ANIGIF_EXPORT ControlHost {
 public:
     virtual ~ControlHost() = default;
 
