@@ -9,6 +9,9 @@
 #     TAG   text               an item (two spaces in); deeper lines continue it
 # A usage line "NAME COMMAND ..." names a command whose own help
 # (NAME COMMAND --help) is read the same way and becomes a subsection.
+# Not help2man: it reads one --help in GNU's layout ("Usage:", "  or:", blank
+# lines between paragraphs) and asks for --version, so these helps would lose
+# their synopsis, their paragraphs and every command's subsection.
 
 foreach(var PROGRAM NAME SUMMARY VERSION OUTPUT)
   if(NOT DEFINED ${var})
