@@ -31,6 +31,7 @@ MemoryHost::MemoryHost(HostMode mode, ClientSize client, Rgb background)
     , m_surface(Surface::create(24, client.width, client.height))
     , m_systemColors(kDefaultSystemColors)
     , m_clock(std::make_unique<platform::ManualScheduler>())
+    , m_timers(*m_clock)
 {
 }
 
@@ -93,40 +94,12 @@ void MemoryHost::resizeClient(ClientSize size)
 
 bool MemoryHost::setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc)
 {
-    if (m_refuseTimers || proc == nullptr)
-        return false;
-    // Re-arming replaces: the old timer goes, the new one is armed last.
-    killTimer(window, key);
-    const platform::TimerId id = m_clock->start(
-        platform::Milliseconds{timerWait(intervalMs, m_callTime, now())}, platform::TimerRepeat::Once,
-        [this, window, key, proc] {
-            // The scheduler forgets a one-shot before its call; so does the
-            // host, so the call may arm the same timer again.
-            m_timers.erase({window, key});
-            const std::uint32_t time = now();
-            const std::optional<std::uint32_t> outer = std::exchange(m_callTime, time);
-            proc(window, kTimerMessage, key, time);
-            m_callTime = outer;
-        });
-    m_timers.emplace(std::pair{window, key}, Timer{id, intervalMs});
-    return true;
+    return !m_refuseTimers && m_timers.set(window, key, intervalMs, proc);
 }
 
 void MemoryHost::killTimer(WindowHandle window, TimerKey key)
 {
-    const auto it = m_timers.find({window, key});
-    if (it == m_timers.end())
-        return;
-    m_clock->cancel(it->second.id);
-    m_timers.erase(it);
-}
-
-std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
-{
-    for (const auto& [id, timer] : m_timers)
-        if (id.second == key)
-            return timer.interval;
-    return std::nullopt;
+    m_timers.kill(window, key);
 }
 
 void MemoryHost::advance(std::uint32_t ms)
@@ -141,7 +114,7 @@ void MemoryHost::spend(std::uint32_t ms)
 
 std::uint32_t MemoryHost::now() const noexcept
 {
-    return static_cast<std::uint32_t>(m_clock->now().count());
+    return m_timers.now();
 }
 
 bool MemoryHost::setMousePointer(std::int16_t pointer)

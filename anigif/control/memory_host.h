@@ -7,6 +7,7 @@
 // command-line tools; it owns its surface, not the control.
 
 #include "anigif/control/control_host.h"
+#include "anigif/control/host_timers.h"
 #include "anigif/render/frame_surfaces.h"
 #include "anigif/render/surface.h"
 
@@ -58,9 +59,9 @@ public:
     void spend(std::uint32_t ms);
     // Milliseconds since the host was made, as a 32-bit tick count wraps.
     std::uint32_t now() const noexcept;
-    std::size_t armedTimers() const noexcept { return m_timers.size(); }
+    std::size_t armedTimers() const noexcept { return m_timers.armed(); }
     // The interval a timer was last armed with, while it is armed.
-    std::optional<std::uint32_t> armedInterval(TimerKey key) const;
+    std::optional<std::uint32_t> armedInterval(TimerKey key) const { return m_timers.armedInterval(key); }
     // What containerWindow() gives; nothing = the read fails.
     void setContainerWindow(std::optional<WindowHandle> window) noexcept { m_window = window; }
     // From now on setTimer fails (or works again).
@@ -107,11 +108,6 @@ public:
     void cancelAsyncRead(std::string_view name) override { m_readsCancelled.emplace_back(name); }
 
 private:
-    struct Timer {
-        std::uint64_t id; // the scheduler's
-        std::uint32_t interval;
-    };
-
     HostMode m_mode;
     ClientSize m_client;
     Rgb m_background;
@@ -124,9 +120,7 @@ private:
     bool m_wholeRepaints = false;
     // Fires due timers earliest first, ties in the order they were armed.
     std::unique_ptr<platform::ManualScheduler> m_clock;
-    std::map<std::pair<WindowHandle, TimerKey>, Timer> m_timers;
-    // While a timer's call runs, the time it was given.
-    std::optional<std::uint32_t> m_callTime;
+    HostTimers m_timers;
     std::optional<WindowHandle> m_window = 1;
     bool m_refuseTimers = false;
     std::vector<Message> m_messages;

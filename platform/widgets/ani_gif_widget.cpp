@@ -3,7 +3,7 @@
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/raster_ops.h"
 #include "platform/widgets/message_boxes.h"
-#include "platform/network/remote_reader.h"
+#include "platform/network/control_reads.h"
 #include "platform/widgets/screen_twips.h"
 #include "platform/widgets/show_surface.h"
 
@@ -141,9 +141,16 @@ constexpr std::array<PaletteColour, 31> kSystemColours{{
 
 AniGifWidget::AniGifWidget(Scheduler& scheduler, MessageBoxes& messages, QWidget* parent, anigif::HostMode mode)
     : QWidget(parent)
-    , m_scheduler(scheduler)
     , m_messages(messages)
     , m_mode(mode)
+    , m_timers(scheduler, [this] { emit controlStateChanged(); })
+    , m_reads([this](const anigif::AsyncProperty& notice) { m_control->AsyncReadComplete(notice); },
+              [this](const std::string& name, const anigif::AsyncProperty& notice, const QString& reason) {
+                  const QPointer<AniGifWidget> alive(this);
+                  emit asyncReadFailed(QString::fromStdString(name), reason);
+                  if (alive)
+                      m_control->AsyncReadProgress(notice);
+              })
     , m_signals(std::make_unique<EventSignals>(*this))
     , m_control(std::make_unique<anigif::ucAniGIF>(*this))
 {
@@ -159,32 +166,16 @@ AniGifWidget::~AniGifWidget()
     // The control's Terminate kills its timer through this host, so it goes
     // while the host is whole; whatever it left armed goes after it.
     m_control.reset();
-    for (const auto& [key, id] : m_timers)
-        m_scheduler.cancel(id);
-    m_reads.clear(); // a destroyed reader reports nothing
 }
 
 bool AniGifWidget::asyncRead(std::string_view target, std::string_view name)
 {
-    auto it = m_reads.find(name);
-    if (it == m_reads.end())
-        it = m_reads.emplace(std::string(name), std::make_unique<RemoteReader>()).first;
-    const std::string readName(name);
-    return readForControl(
-        *it->second, QString::fromUtf8(target.data(), static_cast<qsizetype>(target.size())), readName,
-        [this](const anigif::AsyncProperty& notice) { m_control->AsyncReadComplete(notice); },
-        [this, readName](const anigif::AsyncProperty& notice, const QString& reason) {
-            const QPointer<AniGifWidget> alive(this);
-            emit asyncReadFailed(QString::fromStdString(readName), reason);
-            if (alive)
-                m_control->AsyncReadProgress(notice);
-        });
+    return m_reads.start(target, name);
 }
 
 void AniGifWidget::cancelAsyncRead(std::string_view name)
 {
-    if (const auto it = m_reads.find(name); it != m_reads.end())
-        it->second->cancel();
+    m_reads.cancel(name);
 }
 
 void AniGifWidget::propertyChanged(std::string_view name)
@@ -255,38 +246,12 @@ std::optional<anigif::WindowHandle> AniGifWidget::containerWindow() const
 bool AniGifWidget::setTimer(anigif::WindowHandle window, anigif::TimerKey key, std::uint32_t intervalMs,
                             anigif::TimerProc proc)
 {
-    if (proc == nullptr)
-        return false;
-    killTimer(window, key);
-    const std::uint32_t wait = anigif::timerWait(intervalMs, m_callTime, clockMs());
-    const TimerId id = m_scheduler.start(Milliseconds{wait}, TimerRepeat::Once, [this, window, key, proc] {
-        // One-shot: forgotten before its call, so the call may arm it again.
-        m_timers.erase({window, key});
-        const QPointer<AniGifWidget> alive(this);
-        const std::uint32_t time = clockMs();
-        const std::optional<std::uint32_t> outer = std::exchange(m_callTime, time);
-        proc(window, anigif::kTimerMessage, key, time);
-        if (alive) {
-            m_callTime = outer;
-            emit controlStateChanged();
-        }
-    });
-    m_timers.emplace(std::pair{window, key}, id);
-    return true;
-}
-
-std::uint32_t AniGifWidget::clockMs() const
-{
-    return static_cast<std::uint32_t>(m_scheduler.now().count());
+    return m_timers.set(window, key, intervalMs, proc);
 }
 
 void AniGifWidget::killTimer(anigif::WindowHandle window, anigif::TimerKey key)
 {
-    const auto it = m_timers.find({window, key});
-    if (it == m_timers.end())
-        return;
-    m_scheduler.cancel(it->second);
-    m_timers.erase(it);
+    m_timers.kill(window, key);
 }
 
 void AniGifWidget::showCriticalMessage(std::string_view title, std::string_view text)

@@ -7,8 +7,10 @@
 // are the caller's and must outlive it.
 
 #include "anigif/control/control_host.h"
+#include "anigif/control/host_timers.h"
 #include "anigif/render/frame_surfaces.h"
 #include "anigif/render/surface.h"
+#include "platform/network/control_reads.h"
 #include "platform/time/scheduler.h"
 
 #include <QCursor>
@@ -29,7 +31,6 @@ class ucAniGIF;
 namespace platform {
 
 class MessageBoxes;
-class RemoteReader;
 
 class AniGifWidget final : public QWidget, public anigif::ControlHost {
     Q_OBJECT
@@ -43,7 +44,7 @@ public:
     anigif::ucAniGIF& control() noexcept { return *m_control; }
     const anigif::ucAniGIF& control() const noexcept { return *m_control; }
     void setHostMode(anigif::HostMode mode) noexcept { m_mode = mode; }
-    std::size_t armedTimers() const noexcept { return m_timers.size(); }
+    std::size_t armedTimers() const noexcept { return m_timers.armed(); }
 
     bool userMode() const override { return m_mode == anigif::HostMode::Run; }
     void propertyChanged(std::string_view name) override;
@@ -70,8 +71,6 @@ public:
                   anigif::TimerProc proc) override;
     void killTimer(anigif::WindowHandle window, anigif::TimerKey key) override;
     void showCriticalMessage(std::string_view title, std::string_view text) override;
-    // Each name reads on its own RemoteReader; a read of a name that runs
-    // already replaces it.
     bool asyncRead(std::string_view target, std::string_view name) override;
     void cancelAsyncRead(std::string_view name) override;
 
@@ -109,16 +108,11 @@ private:
     // shows it; made anew only when the size changes.
     bool fitSurface();
     void applyCursor();
-    // The scheduler's clock as the control's 32-bit tick count.
-    std::uint32_t clockMs() const;
 
-    Scheduler& m_scheduler;
     MessageBoxes& m_messages;
     anigif::HostMode m_mode;
-    std::map<std::pair<anigif::WindowHandle, anigif::TimerKey>, TimerId> m_timers;
-    // While a timer's call runs, the time it was given.
-    std::optional<std::uint32_t> m_callTime;
-    std::map<std::string, std::unique_ptr<RemoteReader>, std::less<>> m_reads;
+    anigif::HostTimers m_timers;
+    platform::ControlReads m_reads;
     std::optional<anigif::Surface> m_surface;
     QImage m_shown;
     std::int16_t m_pointer = 0;
