@@ -1,5 +1,7 @@
 #include "anigif/control/host_timers.h"
 
+#include "platform/time/scheduler.h"
+
 namespace anigif {
 
 HostTimers::HostTimers(platform::Scheduler& scheduler, std::function<void()> afterCall)

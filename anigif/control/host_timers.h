@@ -4,7 +4,6 @@
 // timer's call counted from the time that call was given.
 
 #include "anigif/control/control_host.h"
-#include "platform/time/scheduler.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +12,11 @@
 #include <memory>
 #include <optional>
 #include <utility>
+
+// Declared only: the control's installed headers carry no scheduler.
+namespace platform {
+class Scheduler;
+} // namespace platform
 
 namespace anigif {
 
@@ -35,7 +39,7 @@ public:
 
 private:
     struct Timer {
-        platform::TimerId id;
+        std::uint64_t id; // the scheduler's TimerId
         std::uint32_t interval;
     };
 
