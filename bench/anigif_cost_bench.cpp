@@ -8,8 +8,6 @@
 //            that it keeps them, like QMovie)
 //   photo    1000 x 800, full opaque frames, stretched 1.5x to 1500 x 1200
 //            (QMovie through its scaled size)
-// The library's anigif::AniGifWidget plays as the widget does, through the
-// layer of properties and signals over it.
 // A third player gives the floor: an empty widget repainted at the GIF's
 // frame rate by a Qt timer, what any Qt widget pays for its repaints.
 //   popup    the popup's own GIF (assets/popup.gif), unscaled
@@ -23,8 +21,7 @@
 #include "anigif/decode/byte_sources.h"
 #include "anigif/decode/parse_gif.h"
 #include "anigif/render/frame_interval.h"
-#include <anigif/ani_gif_widget.h>
-#include "platform/widgets/ani_gif_widget.h"
+#include "library/ani_gif_widget_p.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/event_loop/qt_scheduler.h"
 
@@ -54,7 +51,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kWarmUp = 2s;
 constexpr auto kPlayback = 10s;
 
-enum class Player { Widget, LibraryWidget, MovieUncached, MovieCached, EmptyRepaint };
+enum class Player { Widget, MovieUncached, MovieCached, EmptyRepaint };
 
 struct Case {
     std::string file;
@@ -122,22 +119,11 @@ std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& schedul
     const QSize size = (QSizeF(probe.currentImage().size()) * c.scale).toSize();
     switch (c.player) {
     case Player::Widget: {
-        auto widget = std::make_unique<platform::AniGifWidget>(scheduler, messages);
-        QObject::connect(widget.get(), &platform::AniGifWidget::FrameChanged, [&frames] { ++frames; });
-        anigif::ucAniGIF& control = widget->control();
-        control.setMinFrameDelay(10);
-        widget->show();
-        // Stretch 1 fits the picture to the client: the client is the scaled extent.
-        widget->resize(size);
-        if (!control.LoadAnimatedGIF_File(c.file))
-            return nullptr;
-        return widget;
-    }
-    case Player::LibraryWidget: {
-        auto widget = std::make_unique<anigif::AniGifWidget>(scheduler, messages);
+        std::unique_ptr<anigif::AniGifWidget> widget(anigif::AniGifWidgetPrivate::create(scheduler, messages));
         QObject::connect(widget.get(), &anigif::AniGifWidget::frameChanged, [&frames] { ++frames; });
         widget->setMinFrameDelay(10);
         widget->show();
+        // Stretch 1 fits the picture to the widget: the widget is the scaled extent.
         widget->resize(size);
         if (!widget->loadFile(QString::fromStdString(c.file)))
             return nullptr;
@@ -188,9 +174,6 @@ void playback(benchmark::State& state, const Case& c)
         }
         PaintCounter counter;
         player->installEventFilter(&counter);
-        // The library's widget paints through its child, the control's host.
-        for (QWidget* child : player->findChildren<QWidget*>())
-            child->installEventFilter(&counter);
         runEventLoop(kWarmUp);
         frames = 0;
         counter.paints = 0;
@@ -224,7 +207,6 @@ int main(int argc, char** argv)
         }
         const std::string suffix = std::string(name) + (scale == 1.0 ? "/unscaled" : "/stretched");
         for (const auto& [player, label] : {std::pair{Player::Widget, "widget/"},
-                                            std::pair{Player::LibraryWidget, "library-widget/"},
                                             std::pair{Player::MovieUncached, "qmovie-nocache/"},
                                             std::pair{Player::MovieCached, "qmovie-cacheall/"},
                                             std::pair{Player::EmptyRepaint, "qwidget-empty-repaint/"}}) {

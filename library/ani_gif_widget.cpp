@@ -1,28 +1,19 @@
-#include <anigif/ani_gif_widget.h>
+// The widget's Qt face: properties, their NOTIFY signals, slots and events.
 
-#include "anigif/control/uc_ani_gif.h"
-#include "platform/event_loop/qt_scheduler.h"
-#include "platform/widgets/ani_gif_widget.h"
-#include "platform/widgets/message_boxes.h"
+#include "library/ani_gif_widget_p.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QUrl>
 
 #include <array>
-#include <tuple>
 
 namespace anigif {
 namespace {
-
-// Colours cross the control's interface as 0x00BBGGRR.
-std::int32_t toColorRef(const QColor& color)
-{
-    const QRgb rgb = color.rgb();
-    return qBlue(rgb) << 16 | qGreen(rgb) << 8 | qRed(rgb);
-}
 
 QColor fromColorRef(std::int32_t value)
 {
@@ -33,164 +24,88 @@ constexpr QSize kEmptySizeHint(32, 32);
 
 } // namespace
 
-struct AniGifWidget::Owned {
-    platform::QtScheduler scheduler;
-    platform::QtMessageBoxes messages;
-};
-
-// What the NOTIFY signals last announced.
-struct AniGifWidget::Shown {
-    int frameCount = 0;
-    int currentFrame = 0;
-    int loopsRemaining = 0;
-    PlayState action = Stopped;
-    StretchMode stretch = Proportional;
-    MirrorStyle mirrored = NotMirrored;
-    int minFrameDelay = 0;
-    int steppedDelay = 0;
-    int loops = 0;
-    int delayAnimation = 0;
-    int offsetX = 0;
-    int offsetY = 0;
-    std::int32_t solidBkgColor = 0;
-    bool solidBkgColorUsed = false;
-};
-
 AniGifWidget::AniGifWidget(QWidget* parent)
-    : QWidget(parent)
-    , m_owned(std::make_unique<Owned>())
-    , m_host(new platform::AniGifWidget(m_owned->scheduler, m_owned->messages, this))
+    : AniGifWidget(std::make_unique<AniGifWidgetPrivate>(), parent)
 {
-    connectHost();
 }
 
-AniGifWidget::AniGifWidget(platform::Scheduler& scheduler, platform::MessageBoxes& messages, QWidget* parent)
+AniGifWidget::AniGifWidget(std::unique_ptr<AniGifWidgetPrivate> dd, QWidget* parent)
     : QWidget(parent)
-    , m_host(new platform::AniGifWidget(scheduler, messages, this))
+    , d(std::move(dd))
 {
-    connectHost();
+    d->attach(*this);
 }
 
 AniGifWidget::~AniGifWidget()
 {
-    // The host's timers live on the scheduler owned here: it goes first.
-    delete m_host;
-}
-
-void AniGifWidget::connectHost()
-{
-    m_shown = std::make_unique<Shown>();
-    Shown& s = *m_shown;
-    s.loopsRemaining = loopsRemaining();
-    s.stretch = stretch();
-    s.mirrored = mirrored();
-    s.minFrameDelay = minFrameDelay();
-    s.steppedDelay = steppedDelay();
-    s.loops = loops();
-    s.delayAnimation = delayAnimation();
-    s.offsetX = offsetX();
-    s.offsetY = offsetY();
-    s.solidBkgColor = control().SolidBkgColor();
-    s.solidBkgColorUsed = solidBkgColorUsed();
-
-    // The control's drawing area starts at the top left corner and takes at
-    // most this widget's rectangle; the control fits it from there.
-    m_host->move(0, 0);
-    m_host->resize(size());
-
-    using Host = platform::AniGifWidget;
-    connect(m_host, &Host::Click, this, &AniGifWidget::clicked);
-    connect(m_host, &Host::MouseDown, this, &AniGifWidget::mouseDown);
-    connect(m_host, &Host::MouseUp, this, &AniGifWidget::mouseUp);
-    connect(m_host, &Host::MouseMove, this, &AniGifWidget::mouseMove);
-    // The events carry the control's news: its properties may read anew.
-    connect(m_host, &Host::LoopsEnded, this, [this] { changeControl([this] { emit loopsEnded(); }); });
-    connect(m_host, &Host::FrameChanged, this, [this](qint32 frameIndex, bool viaTimer) {
-        changeControl([&] { emit frameChanged(frameIndex, viaTimer); });
-    });
-    connect(
-        m_host, &Host::RemoteLoadComplete, this,
-        [this](float gifWidth, float gifHeight, bool& cancel) {
-            const QPointer<AniGifWidget> alive(this);
-            emit remoteLoadComplete(gifWidth, gifHeight, cancel);
-            // The control loads what the read brought once the event returns.
-            if (alive && !cancel)
-                QMetaObject::invokeMethod(this, &AniGifWidget::announceChanges, Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
-    connect(m_host, &Host::RemoteLoadFailure, this, &AniGifWidget::remoteLoadFailure);
-    connect(m_host, &Host::propertyNotice, this, &AniGifWidget::announceChanges);
-    connect(m_host, &Host::controlStateChanged, this, &AniGifWidget::announceChanges);
+    // The control goes while the widget it draws into is whole.
+    d->m_control.reset();
 }
 
 ucAniGIF& AniGifWidget::control() noexcept
 {
-    return m_host->control();
+    return *d->m_control;
 }
 
 const ucAniGIF& AniGifWidget::control() const noexcept
 {
-    return m_host->control();
+    return *d->m_control;
 }
 
-void AniGifWidget::announceChanges()
+void AniGifWidgetPrivate::announceChanges()
 {
-    const QPointer<AniGifWidget> alive(this);
+    const QPointer<AniGifWidget> alive(q);
     // Each value is taken as announced before its signal, so a handler that
     // changes another property announces that one itself, once; a handler
     // may also delete the widget, after which nothing of it is read.
-    const auto announce = [&]<class T>(T Shown::*field, T (AniGifWidget::*read)() const,
+    const auto announce = [&]<class T>(T Announced::*field, T (AniGifWidget::*read)() const,
                                        void (AniGifWidget::*signal)(T)) {
         if (!alive)
             return;
-        const T now = (this->*read)();
-        if (m_shown.get()->*field == now)
+        const T now = (q->*read)();
+        if (m_announced.*field == now)
             return;
-        m_shown.get()->*field = now;
-        emit(this->*signal)(now);
+        m_announced.*field = now;
+        emit(q->*signal)(now);
     };
-    const bool newExtent = m_shown->frameCount != frameCount();
-    announce(&Shown::frameCount, &AniGifWidget::frameCount, &AniGifWidget::frameCountChanged);
-    announce(&Shown::currentFrame, &AniGifWidget::currentFrame, &AniGifWidget::currentFrameChanged);
-    announce(&Shown::loopsRemaining, &AniGifWidget::loopsRemaining, &AniGifWidget::loopsRemainingChanged);
-    announce(&Shown::action, &AniGifWidget::action, &AniGifWidget::actionChanged);
-    announce(&Shown::stretch, &AniGifWidget::stretch, &AniGifWidget::stretchChanged);
-    announce(&Shown::mirrored, &AniGifWidget::mirrored, &AniGifWidget::mirroredChanged);
-    announce(&Shown::minFrameDelay, &AniGifWidget::minFrameDelay, &AniGifWidget::minFrameDelayChanged);
-    announce(&Shown::steppedDelay, &AniGifWidget::steppedDelay, &AniGifWidget::steppedDelayChanged);
-    announce(&Shown::loops, &AniGifWidget::loops, &AniGifWidget::loopsChanged);
-    announce(&Shown::delayAnimation, &AniGifWidget::delayAnimation, &AniGifWidget::delayAnimationChanged);
-    announce(&Shown::offsetX, &AniGifWidget::offsetX, &AniGifWidget::offsetXChanged);
-    announce(&Shown::offsetY, &AniGifWidget::offsetY, &AniGifWidget::offsetYChanged);
-    if (alive && m_shown->solidBkgColor != control().SolidBkgColor()) {
-        m_shown->solidBkgColor = control().SolidBkgColor();
-        emit solidBkgColorChanged(solidBkgColor());
+    const bool newExtent = m_announced.frameCount != q->frameCount();
+    announce(&Announced::frameCount, &AniGifWidget::frameCount, &AniGifWidget::frameCountChanged);
+    announce(&Announced::currentFrame, &AniGifWidget::currentFrame, &AniGifWidget::currentFrameChanged);
+    announce(&Announced::loopsRemaining, &AniGifWidget::loopsRemaining, &AniGifWidget::loopsRemainingChanged);
+    announce(&Announced::action, &AniGifWidget::action, &AniGifWidget::actionChanged);
+    announce(&Announced::stretch, &AniGifWidget::stretch, &AniGifWidget::stretchChanged);
+    announce(&Announced::mirrored, &AniGifWidget::mirrored, &AniGifWidget::mirroredChanged);
+    announce(&Announced::minFrameDelay, &AniGifWidget::minFrameDelay, &AniGifWidget::minFrameDelayChanged);
+    announce(&Announced::steppedDelay, &AniGifWidget::steppedDelay, &AniGifWidget::steppedDelayChanged);
+    announce(&Announced::loops, &AniGifWidget::loops, &AniGifWidget::loopsChanged);
+    announce(&Announced::delayAnimation, &AniGifWidget::delayAnimation, &AniGifWidget::delayAnimationChanged);
+    announce(&Announced::offsetX, &AniGifWidget::offsetX, &AniGifWidget::offsetXChanged);
+    announce(&Announced::offsetY, &AniGifWidget::offsetY, &AniGifWidget::offsetYChanged);
+    if (alive && m_announced.solidBkgColor != m_control->SolidBkgColor()) {
+        m_announced.solidBkgColor = m_control->SolidBkgColor();
+        emit q->solidBkgColorChanged(q->solidBkgColor());
     }
-    announce(&Shown::solidBkgColorUsed, &AniGifWidget::solidBkgColorUsed, &AniGifWidget::solidBkgColorUsedChanged);
+    announce(&Announced::solidBkgColorUsed, &AniGifWidget::solidBkgColorUsed, &AniGifWidget::solidBkgColorUsedChanged);
     // A new GIF brings a new extent for the layouts.
     if (alive && newExtent)
-        updateGeometry();
+        q->updateGeometry();
+}
+
+QString AniGifWidget::gifFile() const
+{
+    return d->m_gifFile;
 }
 
 void AniGifWidget::setGifFile(const QString& path)
 {
-    if (path == m_gifFile)
+    if (path == d->m_gifFile)
         return;
-    m_gifFile = path;
+    d->m_gifFile = path;
     const QPointer<AniGifWidget> alive(this);
     if (!path.isEmpty())
         loadFile(path);
     if (alive)
         emit gifFileChanged(path);
-}
-
-template <class Change>
-void AniGifWidget::changeControl(Change change)
-{
-    const QPointer<AniGifWidget> alive(this);
-    change();
-    if (alive)
-        announceChanges();
 }
 
 int AniGifWidget::frameCount() const
@@ -235,7 +150,7 @@ AniGifWidget::StretchMode AniGifWidget::stretch() const
 
 void AniGifWidget::setStretch(StretchMode mode)
 {
-    changeControl([&] { control().setStretch(static_cast<std::int32_t>(mode)); });
+    d->changeControl([&] { control().setStretch(static_cast<std::int32_t>(mode)); });
 }
 
 AniGifWidget::MirrorStyle AniGifWidget::mirrored() const
@@ -246,7 +161,7 @@ AniGifWidget::MirrorStyle AniGifWidget::mirrored() const
 
 void AniGifWidget::setMirrored(MirrorStyle style)
 {
-    changeControl([&] { control().setMirrored(static_cast<std::int32_t>(style)); });
+    d->changeControl([&] { control().setMirrored(static_cast<std::int32_t>(style)); });
 }
 
 int AniGifWidget::minFrameDelay() const
@@ -256,7 +171,7 @@ int AniGifWidget::minFrameDelay() const
 
 void AniGifWidget::setMinFrameDelay(int ms)
 {
-    changeControl([&] { control().setMinFrameDelay(ms); });
+    d->changeControl([&] { control().setMinFrameDelay(ms); });
 }
 
 int AniGifWidget::steppedDelay() const
@@ -266,7 +181,7 @@ int AniGifWidget::steppedDelay() const
 
 void AniGifWidget::setSteppedDelay(int ms)
 {
-    changeControl([&] { control().setSteppedDelay(ms); });
+    d->changeControl([&] { control().setSteppedDelay(ms); });
 }
 
 int AniGifWidget::loops() const
@@ -276,7 +191,7 @@ int AniGifWidget::loops() const
 
 void AniGifWidget::setLoops(int count)
 {
-    changeControl([&] { control().setLoops(count); });
+    d->changeControl([&] { control().setLoops(count); });
 }
 
 int AniGifWidget::delayAnimation() const
@@ -286,7 +201,7 @@ int AniGifWidget::delayAnimation() const
 
 void AniGifWidget::setDelayAnimation(int mode)
 {
-    changeControl([&] { control().setDelayAnimation(mode); });
+    d->changeControl([&] { control().setDelayAnimation(mode); });
 }
 
 int AniGifWidget::offsetX() const
@@ -296,7 +211,7 @@ int AniGifWidget::offsetX() const
 
 void AniGifWidget::setOffsetX(int pixels)
 {
-    changeControl([&] { control().setOffsetX(pixels); });
+    d->changeControl([&] { control().setOffsetX(pixels); });
 }
 
 int AniGifWidget::offsetY() const
@@ -306,19 +221,19 @@ int AniGifWidget::offsetY() const
 
 void AniGifWidget::setOffsetY(int pixels)
 {
-    changeControl([&] { control().setOffsetY(pixels); });
+    d->changeControl([&] { control().setOffsetY(pixels); });
 }
 
 QColor AniGifWidget::solidBkgColor() const
 {
     const std::int32_t value = control().SolidBkgColor();
     // The top bit names a system colour by its low byte.
-    return fromColorRef(value < 0 ? m_host->systemColor(value & 0xFF) : value);
+    return fromColorRef(value < 0 ? d->systemColor(value & 0xFF) : value);
 }
 
 void AniGifWidget::setSolidBkgColor(const QColor& color)
 {
-    changeControl([&] { control().setSolidBkgColor(toColorRef(color)); });
+    d->changeControl([&] { control().setSolidBkgColor(colorRef(color)); });
 }
 
 bool AniGifWidget::solidBkgColorUsed() const
@@ -328,14 +243,14 @@ bool AniGifWidget::solidBkgColorUsed() const
 
 void AniGifWidget::setSolidBkgColorUsed(bool used)
 {
-    changeControl([&] { control().setSolidBkgColorUsed(used); });
+    d->changeControl([&] { control().setSolidBkgColorUsed(used); });
 }
 
 QSize AniGifWidget::sizeHint() const
 {
     if (control().CurrentFrame() == 0)
         return kEmptySizeHint;
-    const GifMetrics& metrics = loadedGif(control()).gif.metrics;
+    const GifMetrics& metrics = control().loadedGif().gif.metrics;
     return {metrics.extentWidth, metrics.extentHeight};
 }
 
@@ -351,7 +266,7 @@ bool AniGifWidget::loadFile(const QString& path)
     if (QFile resource(path); path.startsWith(QLatin1Char(':')) && resource.open(QIODevice::ReadOnly))
         return loadData(resource.readAll());
     bool loaded = false;
-    changeControl([&] { loaded = control().LoadAnimatedGIF_File(path.toStdString()); });
+    d->changeControl([&] { loaded = control().LoadAnimatedGIF_File(path.toStdString()); });
     return loaded;
 }
 
@@ -360,7 +275,7 @@ bool AniGifWidget::loadData(const QByteArray& bytes)
     const std::array<std::size_t, 1> counts{static_cast<std::size_t>(bytes.size())};
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
     bool loaded = false;
-    changeControl([&] { loaded = control().LoadAnimatedGIF_Array({counts, {data, counts[0]}}); });
+    d->changeControl([&] { loaded = control().LoadAnimatedGIF_Array({counts, {data, counts[0]}}); });
     return loaded;
 }
 
@@ -371,33 +286,67 @@ void AniGifWidget::loadUrl(const QUrl& url)
 
 void AniGifWidget::play()
 {
-    changeControl([&] { control().setAction(ActionCommand::Play); });
+    d->changeControl([&] { control().setAction(ActionCommand::Play); });
 }
 
 void AniGifWidget::pause()
 {
-    changeControl([&] { control().setAction(ActionCommand::Pause); });
+    d->changeControl([&] { control().setAction(ActionCommand::Pause); });
 }
 
 void AniGifWidget::stop()
 {
-    changeControl([&] { control().setAction(ActionCommand::Stop); });
+    d->changeControl([&] { control().setAction(ActionCommand::Stop); });
 }
 
 void AniGifWidget::step()
 {
-    changeControl([&] { control().setAction(ActionCommand::Step); });
+    d->changeControl([&] { control().setAction(ActionCommand::Step); });
 }
 
 void AniGifWidget::restart()
 {
-    changeControl([&] { control().setAction(ActionCommand::Restart); });
+    d->changeControl([&] { control().setAction(ActionCommand::Restart); });
 }
 
-void AniGifWidget::resizeEvent(QResizeEvent* event)
+void AniGifWidget::paintEvent(QPaintEvent* event)
+{
+    d->paint(event->rect());
+}
+
+void AniGifWidget::resizeEvent(QResizeEvent*)
 {
     // The control takes the new room and fits its drawing area into it.
-    m_host->resize(event->size());
+    d->resizeClient({width(), height()});
+    d->m_control->Resize();
+}
+
+void AniGifWidget::showEvent(QShowEvent*)
+{
+    d->showOrHide(&ucAniGIF::Show);
+}
+
+void AniGifWidget::hideEvent(QHideEvent*)
+{
+    d->showOrHide(&ucAniGIF::Hide);
+}
+
+void AniGifWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (!d->press(*event))
+        event->ignore();
+}
+
+void AniGifWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!d->release(*event))
+        event->ignore();
+}
+
+void AniGifWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!d->move(*event))
+        event->ignore();
 }
 
 } // namespace anigif

@@ -7,7 +7,7 @@
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/scripted_file_dialogs.h"
 #include "core/time/manual_scheduler.h"
-#include "platform/widgets/ani_gif_widget.h"
+#include <anigif/ani_gif_widget.h>
 #include "platform/widgets/url_opener.h"
 #include "popup/form2.h"
 

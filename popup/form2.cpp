@@ -2,7 +2,7 @@
 #include "popup/popup_window_hints.h"
 
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/widgets/ani_gif_widget.h"
+#include "library/ani_gif_widget_p.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/settings/property_bag_file.h"
@@ -85,7 +85,7 @@ public:
 
 QAccessibleInterface* popupAccessibility(const QString&, QObject* object)
 {
-    auto* widget = qobject_cast<platform::AniGifWidget*>(object);
+    auto* widget = qobject_cast<anigif::AniGifWidget*>(object);
     if (widget == nullptr || dynamic_cast<Form2*>(widget->parentWidget()) == nullptr)
         return nullptr;
     return new AnimationLink(widget);
@@ -133,7 +133,7 @@ QPoint popupPosition(const QRect& screen, QSize window)
 Form2::Form2(Form2Services services, QWidget* parent)
     : QWidget(parent, popupWindowFlags(popupDesktop()))
     , m_services(withPopupAccessibility(services))
-    , m_ucAniGIF1(new platform::AniGifWidget(services.scheduler, services.messages, this))
+    , m_ucAniGIF1(anigif::AniGifWidgetPrivate::create(services.scheduler, services.messages, this))
 {
     setWindowTitle(QStringLiteral("Form1")); // never visible: the window has no caption bar
     // Never seen on the window itself, but its message boxes show it.
@@ -158,7 +158,7 @@ Form2::Form2(Form2Services services, QWidget* parent)
         if (const auto* settings = std::get_if<anigif::PropertyBag>(&bag))
             m_ucAniGIF1->control().ReadProperties(*settings);
     }
-    connect(m_ucAniGIF1, &platform::AniGifWidget::Click, this, [this] { ucAniGIF1_Click(); });
+    connect(m_ucAniGIF1, &anigif::AniGifWidget::clicked, this, [this] { ucAniGIF1_Click(); });
     // From the keyboard Return opens the page as a click does.
     m_ucAniGIF1->setFocusPolicy(Qt::TabFocus);
     m_ucAniGIF1->installEventFilter(this);

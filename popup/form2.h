@@ -16,8 +16,11 @@
 #include <cstdint>
 #include <optional>
 
-namespace platform {
+namespace anigif {
 class AniGifWidget;
+} // namespace anigif
+
+namespace platform {
 class MessageBoxes;
 class UrlOpener;
 } // namespace platform
@@ -60,7 +63,7 @@ public:
     // The rows now visible: RevealEdge (at least 0) to the band's lower edge.
     QRect visibleBand() const;
     std::int16_t RevealEdge() const noexcept { return m_RevealEdge; }
-    platform::AniGifWidget& ucAniGIF1() noexcept { return *m_ucAniGIF1; }
+    anigif::AniGifWidget& ucAniGIF1() noexcept { return *m_ucAniGIF1; }
     QWidget& Picture1() noexcept { return *m_Picture1; }
 
 protected:
@@ -74,7 +77,7 @@ private:
     void setBand();
 
     Form2Services m_services;
-    platform::AniGifWidget* m_ucAniGIF1;
+    anigif::AniGifWidget* m_ucAniGIF1;
     QWidget* m_Picture1;
     std::optional<platform::TimerId> m_Timer1;
     std::int32_t m_bandWidth = 0; // W

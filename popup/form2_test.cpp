@@ -6,7 +6,7 @@
 #include "popup/form2.h"
 
 #include "anigif/control/uc_ani_gif.h"
-#include "platform/widgets/ani_gif_widget.h"
+#include <anigif/ani_gif_widget.h>
 #include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/widgets/message_boxes.h"

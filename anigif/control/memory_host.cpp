@@ -1,5 +1,6 @@
 #include "anigif/control/memory_host.h"
 
+#include "anigif/control/host_timers.h"
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/raster_ops.h"
 #include "anigif/render/surface.h"
@@ -34,13 +35,9 @@ public:
         , m_surface(Surface::create(24, client.width, client.height))
         , m_systemColors(kDefaultSystemColors)
         , m_clock(std::make_unique<platform::ManualScheduler>())
+        , m_timers(*m_clock)
     {
     }
-
-    struct Timer {
-        std::uint64_t id; // the scheduler's
-        std::uint32_t interval;
-    };
 
     HostMode m_mode;
     ClientSize m_client;
@@ -54,9 +51,7 @@ public:
     bool m_wholeRepaints = false;
     // Fires due timers earliest first, ties in the order they were armed.
     std::unique_ptr<platform::ManualScheduler> m_clock;
-    std::map<std::pair<WindowHandle, TimerKey>, Timer> m_timers;
-    // While a timer's call runs, the time it was given.
-    std::optional<std::uint32_t> m_callTime;
+    HostTimers m_timers;
     std::optional<WindowHandle> m_window = 1;
     bool m_refuseTimers = false;
     std::vector<MemoryHost::Message> m_messages;
@@ -134,40 +129,17 @@ void MemoryHost::resizeClient(ClientSize size)
 
 bool MemoryHost::setTimer(WindowHandle window, TimerKey key, std::uint32_t intervalMs, TimerProc proc)
 {
-    if (d->m_refuseTimers || proc == nullptr)
-        return false;
-    // Re-arming replaces: the old timer goes, the new one is armed last.
-    killTimer(window, key);
-    const platform::TimerId id = d->m_clock->start(
-        platform::Milliseconds{timerWait(intervalMs, d->m_callTime, now())}, platform::TimerRepeat::Once,
-        [this, window, key, proc] {
-            // The scheduler forgets a one-shot before its call; so does the
-            // host, so the call may arm the same timer again.
-            d->m_timers.erase({window, key});
-            const std::uint32_t time = now();
-            const std::optional<std::uint32_t> outer = std::exchange(d->m_callTime, time);
-            proc(window, kTimerMessage, key, time);
-            d->m_callTime = outer;
-        });
-    d->m_timers.emplace(std::pair{window, key}, MemoryHostPrivate::Timer{id, intervalMs});
-    return true;
+    return !d->m_refuseTimers && d->m_timers.set(window, key, intervalMs, proc);
 }
 
 void MemoryHost::killTimer(WindowHandle window, TimerKey key)
 {
-    const auto it = d->m_timers.find({window, key});
-    if (it == d->m_timers.end())
-        return;
-    d->m_clock->cancel(it->second.id);
-    d->m_timers.erase(it);
+    d->m_timers.kill(window, key);
 }
 
 std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
 {
-    for (const auto& [id, timer] : d->m_timers)
-        if (id.second == key)
-            return timer.interval;
-    return std::nullopt;
+    return d->m_timers.armedInterval(key);
 }
 
 void MemoryHost::advance(std::uint32_t ms)
@@ -182,7 +154,7 @@ void MemoryHost::spend(std::uint32_t ms)
 
 std::uint32_t MemoryHost::now() const noexcept
 {
-    return static_cast<std::uint32_t>(d->m_clock->now().count());
+    return d->m_timers.now();
 }
 
 bool MemoryHost::setMousePointer(std::int16_t pointer)
@@ -253,7 +225,7 @@ void MemoryHost::setWholeRepaints(bool whole) noexcept
 
 std::size_t MemoryHost::armedTimers() const noexcept
 {
-    return d->m_timers.size();
+    return d->m_timers.armed();
 }
 
 void MemoryHost::setContainerWindow(std::optional<WindowHandle> window) noexcept

@@ -105,8 +105,10 @@ int main(int argc, char** argv)
                      [=](int mode) { gif->setStretch(anigif::AniGifWidget::StretchMode(mode)); });
     QObject::connect(mirror, &QComboBox::currentIndexChanged, gif,
                      [=](int style) { gif->setMirrored(anigif::AniGifWidget::MirrorStyle(style)); });
-    QObject::connect(gif, &anigif::AniGifWidget::remoteLoadFailure, status,
-                     [=] { status->setText(QStringLiteral("Could not read the address")); });
+    QObject::connect(gif, &anigif::AniGifWidget::remoteLoadFailure, status, [=](const QString& reason) {
+        status->setText(reason.isEmpty() ? QStringLiteral("The address brought no GIF")
+                                         : QStringLiteral("Could not read the address: ") + reason);
+    });
     QObject::connect(gif, &anigif::AniGifWidget::currentFrameChanged, status, [=](int frame) {
         status->setText(QStringLiteral("Frame %1 of %2").arg(frame).arg(gif->frameCount()));
     });

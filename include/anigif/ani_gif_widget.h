@@ -1,7 +1,7 @@
 #pragma once
 // anigif::AniGifWidget: the ucAniGIF control as a Qt widget for any Qt 6
-// program. The widget owns the control and, when made with a parent only, its
-// own scheduler and message boxes; the parent owns the widget, as Qt's do.
+// program. The widget owns the control, its timers and its message boxes; the
+// parent owns the widget, as Qt's do.
 
 #include <anigif/uc_ani_gif.h>
 
@@ -14,13 +14,9 @@
 class QByteArray;
 class QUrl;
 
-namespace platform {
-class AniGifWidget;
-class MessageBoxes;
-class Scheduler;
-} // namespace platform
-
 namespace anigif {
+
+class AniGifWidgetPrivate;
 
 /**
  * \brief Plays an animated GIF in a Qt window through the ucAniGIF control.
@@ -32,7 +28,8 @@ namespace anigif {
  *
  * The GIF is drawn from the widget's top left corner. The control fits its
  * drawing area to the widget by #stretch: it may take less than the widget's
- * rectangle, and only that part takes the mouse. #sizeHint is the GIF's extent.
+ * rectangle, and only that part takes the mouse and shows the mouse pointer;
+ * the rest shows the parent's background. #sizeHint is the GIF's extent.
  *
  * \code
  * auto* gif = new anigif::AniGifWidget(window);
@@ -104,12 +101,9 @@ public:
     enum MirrorStyle { NotMirrored = 0, MirrorLeftRight = 1, MirrorTopBottom = 2, MirrorBoth = 3 };
     Q_ENUM(MirrorStyle)
 
-    /// A widget at run time with a scheduler on Qt's event loop and Qt's
-    /// message boxes of its own.
+    /// A widget at run time with its timers on Qt's event loop and Qt's
+    /// message boxes.
     explicit AniGifWidget(QWidget* parent = nullptr);
-    /// The program's and the tests' form: timers on the given scheduler and
-    /// message boxes through the given ones; both must outlive the widget.
-    AniGifWidget(platform::Scheduler& scheduler, platform::MessageBoxes& messages, QWidget* parent = nullptr);
     ~AniGifWidget() override;
 
     /// The whole designed surface of the control: palette access
@@ -120,7 +114,7 @@ public:
     ucAniGIF& control() noexcept;
     const ucAniGIF& control() const noexcept;
 
-    QString gifFile() const { return m_gifFile; }
+    QString gifFile() const;
     void setGifFile(const QString& path);
     int frameCount() const;
     int currentFrame() const;
@@ -209,28 +203,25 @@ signals:
     /// A remote read brought a GIF of gifWidth x gifHeight twips. Connect
     /// directly: setting cancel keeps the GIF shown before.
     void remoteLoadComplete(float gifWidth, float gifHeight, bool& cancel);
-    /// A remote read failed or brought no GIF.
-    void remoteLoadFailure();
+    /// A remote read failed or brought no GIF; reason says why in the
+    /// reader's words (an HTTP status, a refused redirect), empty where the
+    /// bytes read are no GIF.
+    void remoteLoadFailure(const QString& reason);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    struct Owned;
-    struct Shown;
-    void connectHost();
-    // Emits the NOTIFY signal of every property whose value differs from the
-    // one last announced.
-    void announceChanges();
-    // Runs change (a command to the control, or a signal of its event), then
-    // announceChanges(), unless a handler of a signal on the way deleted the widget.
-    template <class Change>
-    void changeControl(Change change);
+    friend class AniGifWidgetPrivate;
+    AniGifWidget(std::unique_ptr<AniGifWidgetPrivate> dd, QWidget* parent);
 
-    std::unique_ptr<Owned> m_owned; // made with a parent only: the scheduler and message boxes
-    platform::AniGifWidget* m_host; // the control's host, a child filling this widget
-    std::unique_ptr<Shown> m_shown;
-    QString m_gifFile;
+    std::unique_ptr<AniGifWidgetPrivate> const d;
 };
 
 } // namespace anigif

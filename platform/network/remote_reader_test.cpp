@@ -288,9 +288,9 @@ TEST_F(RemoteReaderTest, HostileAnswersEndWithTheirOwnReason)
     };
     const Case cases[] = {
         {"header lines without end", "HTTP/1.1 200 OK\r\n", "X-Padding: " + QByteArray(1000, 'a') + "\r\n",
-         "no complete headers within 0.3 s"},
+         "no complete headers within 1.5 s"},
         {"one header line without end", "HTTP/1.1 200 OK\r\nX-Padding: ", QByteArray(4096, 'a'),
-         "no complete headers within 0.3 s"},
+         "no complete headers within 1.5 s"},
         {"4 GiB claimed, then the connection closes", "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\n", {},
          "larger than 1000 bytes"},
         {"4 GiB claimed, a few bytes, then it closes", "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nGIF89a",
@@ -323,7 +323,8 @@ TEST_F(RemoteReaderTest, HostileAnswersEndWithTheirOwnReason)
             pump->start(1);
         });
         // Stall and deadline far off: the reason tells which bound ended the read.
-        RemoteReader reader({.maxBytes = 1000, .headerTimeout = 300ms, .stallTimeout = 60s, .deadline = 60s});
+        // The header bound leaves a loaded machine time to answer the cases that end otherwise.
+        RemoteReader reader({.maxBytes = 1000, .headerTimeout = 1500ms, .stallTimeout = 60s, .deadline = 60s});
         EXPECT_EQ(readToEnd(reader, server.url("/hostile")), Outcome(QString::fromUtf8(c.reason))) << c.name;
     }
     QTest::qWait(200);

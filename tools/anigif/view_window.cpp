@@ -2,7 +2,8 @@
 
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/draw_scale.h"
-#include "platform/widgets/ani_gif_widget.h"
+#include "library/ani_gif_widget_p.h"
+#include "platform/widgets/screen_twips.h"
 #include "tools/anigif/gif_file.h"
 #include "tools/printable_text.h"
 
@@ -94,7 +95,7 @@ const char* const ViewWindow::kKeyHelp = "P play · Space pause · N step · R r
 
 ViewWindow::ViewWindow(platform::Scheduler& scheduler, platform::MessageBoxes& messages)
     : m_stage(new QWidget(this))
-    , m_gif(new platform::AniGifWidget(scheduler, messages, m_stage))
+    , m_gif(anigif::AniGifWidgetPrivate::create(scheduler, messages, m_stage))
     , m_status(plainLabel(QString(), this))
 {
     auto* layout = new QVBoxLayout(this);
@@ -114,8 +115,8 @@ ViewWindow::ViewWindow(platform::Scheduler& scheduler, platform::MessageBoxes& m
     layout->addWidget(keys);
     m_stage->installEventFilter(this);
     m_stage->setMinimumSize(1, 1);
-    connect(m_gif, &platform::AniGifWidget::FrameChanged, this, &ViewWindow::updateStatus);
-    connect(m_gif, &platform::AniGifWidget::LoopsEnded, this, &ViewWindow::updateStatus);
+    connect(m_gif, &anigif::AniGifWidget::frameChanged, this, &ViewWindow::updateStatus);
+    connect(m_gif, &anigif::AniGifWidget::loopsEnded, this, &ViewWindow::updateStatus);
     updateStatus();
 }
 
@@ -198,28 +199,23 @@ bool ViewWindow::openAddress(const std::string& url)
 {
     // The read runs in the background; the control fits what it brings into the stage.
     m_remote = QStringLiteral("reading ") + QString::fromStdString(url);
-    connect(m_gif, &platform::AniGifWidget::asyncReadFailed, this,
-            [this](const QString&, const QString& reason) { m_readFailure = reason; });
     connect(
-        m_gif, &platform::AniGifWidget::RemoteLoadComplete, this,
+        m_gif, &anigif::AniGifWidget::remoteLoadComplete, this,
         [this](float w, float h, bool&) {
             // The event gives twips; the reader of the status thinks in pixels.
-            const double twipsX = m_gif->scaleX(1, anigif::HostUnits::Size);
-            const double twipsY = m_gif->scaleY(1, anigif::HostUnits::Size);
+            const platform::TwipsPerPixel twips = platform::screenTwipsPerPixel(*m_gif);
             m_remote = QStringLiteral("RemoteLoadComplete %1 × %2 px (%3 × %4 twips)")
-                           .arg(std::lround(w / twipsX))
-                           .arg(std::lround(h / twipsY))
+                           .arg(std::lround(w / twips.x))
+                           .arg(std::lround(h / twips.y))
                            .arg(w)
                            .arg(h);
             // The load follows the event; a GIF that then fails to load says so.
             QTimer::singleShot(0, this, &ViewWindow::updateStatus);
         },
         Qt::DirectConnection);
-    connect(m_gif, &platform::AniGifWidget::RemoteLoadFailure, this, [this] {
+    connect(m_gif, &anigif::AniGifWidget::remoteLoadFailure, this, [this](const QString& reason) {
         // A read that brought data failed the control's check of its signature.
-        m_remote = QStringLiteral("RemoteLoadFailure: ")
-                   + (m_readFailure.isEmpty() ? QStringLiteral("not a GIF") : m_readFailure);
-        m_readFailure.clear();
+        m_remote = QStringLiteral("RemoteLoadFailure: ") + (reason.isEmpty() ? QStringLiteral("not a GIF") : reason);
         updateStatus();
     });
     setWindowTitle(QStringLiteral("anigif view – %1").arg(QString::fromStdString(url)));

@@ -17,8 +17,11 @@
 
 class QLabel;
 
-namespace platform {
+namespace anigif {
 class AniGifWidget;
+} // namespace anigif
+
+namespace platform {
 class MessageBoxes;
 class Scheduler;
 } // namespace platform
@@ -37,7 +40,7 @@ public:
     // and shows the same lines in the window, which then opens all the same
     // (from a launcher there is no terminal to read them in).
     bool openOrTellWhy(const std::string& utf8File, std::FILE* err);
-    platform::AniGifWidget& gif() noexcept { return *m_gif; }
+    anigif::AniGifWidget& gif() noexcept { return *m_gif; }
     // The status, its two lines joined by '\n'.
     QString statusText() const;
 
@@ -58,10 +61,9 @@ private:
     void updateStatus();
 
     QWidget* m_stage;
-    platform::AniGifWidget* m_gif;
+    anigif::AniGifWidget* m_gif;
     QLabel* m_status;
     QString m_remote; // how a remote read went, for the status
-    QString m_readFailure; // the reader's reason of the last failed read
     QString m_notLoaded; // why a local file did not load, shown instead of the status
     bool m_fittedToScreen = false;
 };

@@ -7,7 +7,7 @@
 #include "anigif/test_support/test_temp_dir.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "core/time/manual_scheduler.h"
-#include "platform/widgets/ani_gif_widget.h"
+#include "library/ani_gif_widget_p.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -53,7 +53,7 @@ TEST(ViewWindowScreen, NeverOpensLargerThanTheScreen)
         ASSERT_TRUE(window.open(file)) << c.name;
         window.show();
         EXPECT_TRUE(free.contains(window.frameGeometry())) << c.name;
-        const QSize shown = window.gif().size();
+        const QSize shown = anigif::AniGifWidgetPrivate::of(window.gif()).drawingArea().size();
         if (c.fitted) {
             EXPECT_TRUE(shown.width() < c.gif.width() || shown.height() < c.gif.height()) << c.name;
             // Shrunk, its proportions kept, to within a pixel.

@@ -3,7 +3,7 @@
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/test_support/test_gif_writer.h"
 #include "anigif/test_support/test_temp_dir.h"
-#include "platform/widgets/ani_gif_widget.h"
+#include "library/ani_gif_widget_p.h"
 #include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/test_http_server.h"
@@ -89,19 +89,20 @@ TEST_F(ViewWindowTest, KeysDriveTheControlAndTheStatusLineFollows)
     }
 }
 
-// Stretch modes refit the widget into the stage the window gives it.
+// Stretch modes refit the picture into the stage the window gives it.
 TEST_F(ViewWindowTest, StretchKeysRefitThePictureToTheWindow)
 {
     ASSERT_TRUE(window.open(gif));
     window.show();
-    const QSize natural = window.gif().size();
+    const auto drawn = [this] { return anigif::AniGifWidgetPrivate::of(window.gif()).drawingArea().size(); };
+    const QSize natural = drawn();
     EXPECT_EQ(natural, QSize(20, 10));
     window.resize(window.width() + 40, window.height() + 10);
-    EXPECT_EQ(window.gif().size(), QSize(40, 20)); // Stretch 1: one scale, the smaller
+    EXPECT_EQ(drawn(), QSize(40, 20)); // Stretch 1: one scale, the smaller
     QTest::keyClick(&window, Qt::Key_2);
-    EXPECT_EQ(window.gif().size(), QSize(window.width(), 20)); // fills the stage
+    EXPECT_EQ(drawn(), QSize(window.width(), 20)); // fills the stage
     QTest::keyClick(&window, Qt::Key_4);
-    EXPECT_EQ(window.gif().size(), natural);
+    EXPECT_EQ(drawn(), natural);
 }
 
 // LoopsRemaining read 2147483647 for a GIF that loops for ever; the scale
