@@ -250,7 +250,7 @@ QSize AniGifWidget::sizeHint() const
 {
     if (control().CurrentFrame() == 0)
         return kEmptySizeHint;
-    const GifMetrics& metrics = control().loadedGif().gif.metrics;
+    const GifMetrics& metrics = loadedGif(control()).gif.metrics;
     return {metrics.extentWidth, metrics.extentHeight};
 }
 

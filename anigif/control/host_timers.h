@@ -3,6 +3,7 @@
 // one per (window, key), re-arming replacing, and a timer armed inside a
 // timer's call counted from the time that call was given.
 
+#include <anigif/anigif_export.h>
 #include <anigif/control_host.h>
 
 #include <cstddef>
@@ -20,7 +21,7 @@ class Scheduler;
 
 namespace anigif {
 
-class HostTimers {
+class ANIGIF_EXPORT HostTimers {
 public:
     // afterCall runs after each timer's call unless the call destroyed these
     // timers (and so, the host that owns them).
