@@ -6,7 +6,7 @@
 // through: one decoded row and one line of samples at a time.
 #include "charart/cell_matcher.h"
 #include "core/fonts/glyph_font.h"
-#include "platform/pictures/picture_decoder.h"
+#include "core/pictures/picture_decoder.h"
 
 #include <cstdio>
 #include <fstream>

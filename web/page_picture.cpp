@@ -2,8 +2,8 @@
 
 #include "charart/cell_matcher.h"
 #include "charart/cell_sampler.h"
-#include "platform/pictures/picture_decoder.h"
-#include "platform/pictures/picture_pixels.h"
+#include "core/pictures/picture_decoder.h"
+#include "core/pictures/picture_pixels.h"
 #include "tools/convert/art_fit.h"
 #include "tools/convert/art_lines.h"
 #include "tools/convert/art_options.h"

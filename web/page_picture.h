@@ -8,7 +8,7 @@
 
 #include "charart/art_style.h"
 #include "charart/glyph_shape.h"
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 #include "tools/convert/composed_gif.h"
 
 #include <cstdint>

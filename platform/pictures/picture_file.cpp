@@ -1,8 +1,8 @@
 #include "platform/pictures/picture_file.h"
 
 #include "core/files/posix_file.h"
-#include "platform/pictures/picture_decoder.h"
-#include "platform/pictures/picture_file_failure.h"
+#include "core/pictures/picture_decoder.h"
+#include "core/pictures/picture_file_failure.h"
 #include "platform/pictures/qt_picture_reader.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 // transparency is composed over the picture box's background as it loads.
 // Failures carry a number, one per kind, and a reason for the message.
 
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -5,7 +5,7 @@
 // reaching the user's terminal. The window links it; the converter loads it
 // only for such a file (qt_picture_module).
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <span>
 

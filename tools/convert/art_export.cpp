@@ -1,7 +1,7 @@
 #include "tools/convert/art_export.h"
 
 #include "charart/cell_matcher.h"
-#include "platform/pictures/picture_pixels.h"
+#include "core/pictures/picture_pixels.h"
 #include "tools/convert/art_picture.h"
 #include "tools/convert/art_writer.h"
 

@@ -7,7 +7,7 @@
 #include "charart/cell_art.h"
 #include "charart/cell_sampler.h"
 #include "core/fonts/glyph_font.h"
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 #include "tools/convert/art_format.h"
 #include "tools/convert/art_lines.h"
 #include "tools/convert/art_picture.h"

@@ -3,7 +3,7 @@
 // standard input for "-", with the limits of the picture loader. Failures
 // are printed on err with the picture's name and the reason. No Qt.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 #include "tools/convert/composed_gif.h"
 
 #include <cstdint>

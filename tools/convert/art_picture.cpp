@@ -2,7 +2,7 @@
 
 #include "charart/glyph_shape.h"
 #include "anigif/encode/gif_block_writer.h"
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 
 #include <png.h>
 

@@ -1,7 +1,7 @@
 #include "tools/convert/export_art.h"
 
 #include "charart/resample.h"
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 #include "core/fonts/glyph_font.h"
 #include "tools/convert/art_export.h"
 #include "tools/convert/art_fit.h"

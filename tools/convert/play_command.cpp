@@ -1,7 +1,7 @@
 #include "tools/convert/play_command.h"
 
 #include "charart/resample.h"
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 #include "tools/convert/art_fit.h"
 #include "tools/convert/art_fonts.h"
 #include "tools/convert/art_input.h"

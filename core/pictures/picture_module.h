@@ -3,7 +3,7 @@
 // module beside the program (kQtPictureModule), loaded on the first such
 // file: a program that links no Qt pays for Qt only when a picture needs it.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <span>
 #include <string>

@@ -6,7 +6,7 @@
 // than kMaxPngChunkBytes, and nothing more is inflated once the image's rows
 // are complete, however much compressed data follows them.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <optional>
 #include <span>

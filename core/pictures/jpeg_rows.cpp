@@ -1,4 +1,4 @@
-#include "platform/pictures/jpeg_rows.h"
+#include "core/pictures/jpeg_rows.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -6,7 +6,7 @@
 // indices past the colour table are white, pixels the data does not reach
 // are black (transparent in a GIF with transparency).
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <optional>
 #include <span>

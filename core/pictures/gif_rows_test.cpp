@@ -1,4 +1,4 @@
-#include "platform/pictures/gif_rows.h"
+#include "core/pictures/gif_rows.h"
 
 #include "anigif/test_support/test_gif_writer.h"
 

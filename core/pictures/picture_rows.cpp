@@ -1,4 +1,4 @@
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <algorithm>
 

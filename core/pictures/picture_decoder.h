@@ -5,7 +5,7 @@
 // transparency is composed over a background colour as it is decoded, so
 // what is converted is what the user sees; an opaque picture is untouched.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <span>
 #include <variant>

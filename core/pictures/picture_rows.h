@@ -6,7 +6,7 @@
 // the caller's bytes in place, so they must outlive it; a Picture owns its pixels.
 
 #include "anigif/decode/zeroed_buffer.h"
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 
 #include <cstdint>
 #include <memory>

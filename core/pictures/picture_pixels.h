@@ -5,7 +5,7 @@
 // and borrow the pixels they read.
 
 #include "charart/pixel_source.h"
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <cstdint>
 #include <span>

@@ -3,7 +3,7 @@
 // words: the one mapping the window and the converter share. No Qt.
 
 #include "core/files/posix_file.h"
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/pictures/qt_module_reader.h"
+#include "core/pictures/picture_module.h"
 
 #include "core/files/program_files.h"
 

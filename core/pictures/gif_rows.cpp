@@ -1,4 +1,4 @@
-#include "platform/pictures/gif_rows.h"
+#include "core/pictures/gif_rows.h"
 
 #include "anigif/decode/first_image.h"
 #include "anigif/decode/image_rows.h"

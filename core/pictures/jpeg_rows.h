@@ -5,7 +5,7 @@
 // of a progressive file are counted), and gives a baseline file a row at a
 // time, so a converter holds a few rows of it instead of the picture.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "platform/pictures/picture_file_failure.h"
+#include "core/pictures/picture_file_failure.h"
 
 namespace platform {
 

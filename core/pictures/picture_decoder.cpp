@@ -1,8 +1,8 @@
-#include "platform/pictures/picture_decoder.h"
+#include "core/pictures/picture_decoder.h"
 
-#include "platform/pictures/gif_rows.h"
-#include "platform/pictures/jpeg_rows.h"
-#include "platform/pictures/png_rows.h"
+#include "core/pictures/gif_rows.h"
+#include "core/pictures/jpeg_rows.h"
+#include "core/pictures/png_rows.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/pictures/png_rows.h"
+#include "core/pictures/png_rows.h"
 
 #include <algorithm>
 #include <csetjmp>
