@@ -1,4 +1,4 @@
-#include "tools/anigif/view_window.h"
+#include "tools/anigif_qt/view_window.h"
 
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/test_support/test_gif_writer.h"
@@ -7,7 +7,7 @@
 #include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/test_http_server.h"
-#include "tools/anigif/qt_side.h"
+#include "tools/anigif_qt/qt_side.h"
 #include "tools/captured_run.h"
 
 #include <QTcpServer>

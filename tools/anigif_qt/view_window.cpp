@@ -1,4 +1,4 @@
-#include "tools/anigif/view_window.h"
+#include "tools/anigif_qt/view_window.h"
 
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/draw_scale.h"
