@@ -57,7 +57,7 @@ std::optional<ArtSize> gridFor(ArtSize picture, std::int32_t columns)
     return ArtSize{static_cast<std::int32_t>(size->first), static_cast<std::int32_t>(size->second)};
 }
 
-// The cell rule of msubs.h, as `vexmoro-convert export --columns` applies it.
+// The cell rule of cell_rule.h, as `vexmoro-convert export --columns` applies it.
 void designArt(const ArtSource& source, ArtSize grid, const ArtChoice& choice, PageArt& art)
 {
     const charart::CellColours colours =
