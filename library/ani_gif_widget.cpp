@@ -63,7 +63,7 @@ AniGifWidget::AniGifWidget(QWidget* parent)
     connectHost();
 }
 
-AniGifWidget::AniGifWidget(platform::Scheduler& scheduler, platform::MessageBoxes& messages, QWidget* parent)
+AniGifWidget::AniGifWidget(core::Scheduler& scheduler, platform::MessageBoxes& messages, QWidget* parent)
     : QWidget(parent)
     , m_host(new platform::AniGifWidget(scheduler, messages, this))
 {

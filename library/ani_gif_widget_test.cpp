@@ -104,7 +104,7 @@ protected:
     // The pixel the screen shows at (x, y) of the widget.
     QColor shownAt(int x, int y) { return widget->grab().toImage().pixelColor(x, y); }
 
-    platform::ManualScheduler scheduler;
+    core::ManualScheduler scheduler;
     platform::RecordingMessageBoxes messages;
     std::unique_ptr<AniGifWidget> widget = std::make_unique<AniGifWidget>(scheduler, messages);
 };

@@ -4,7 +4,7 @@
 #include "core/pictures/jpeg_rows.h"
 #include "core/pictures/png_rows.h"
 
-namespace platform {
+namespace core {
 
 std::optional<PictureOpen> openJpeg(std::span<const std::uint8_t>)
 {
@@ -16,4 +16,4 @@ std::optional<PictureOpen> openPng(std::span<const std::uint8_t>)
     return std::nullopt;
 }
 
-} // namespace platform
+} // namespace core

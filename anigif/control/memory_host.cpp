@@ -30,7 +30,7 @@ MemoryHost::MemoryHost(HostMode mode, ClientSize client, Rgb background)
     , m_background(background)
     , m_surface(Surface::create(24, client.width, client.height))
     , m_systemColors(kDefaultSystemColors)
-    , m_clock(std::make_unique<platform::ManualScheduler>())
+    , m_clock(std::make_unique<core::ManualScheduler>())
 {
 }
 
@@ -97,8 +97,8 @@ bool MemoryHost::setTimer(WindowHandle window, TimerKey key, std::uint32_t inter
         return false;
     // Re-arming replaces: the old timer goes, the new one is armed last.
     killTimer(window, key);
-    const platform::TimerId id = m_clock->start(
-        platform::Milliseconds{timerWait(intervalMs, m_callTime, now())}, platform::TimerRepeat::Once,
+    const core::TimerId id = m_clock->start(
+        core::Milliseconds{timerWait(intervalMs, m_callTime, now())}, core::TimerRepeat::Once,
         [this, window, key, proc] {
             // The scheduler forgets a one-shot before its call; so does the
             // host, so the call may arm the same timer again.
@@ -131,12 +131,12 @@ std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
 
 void MemoryHost::advance(std::uint32_t ms)
 {
-    m_clock->advance(platform::Milliseconds{ms});
+    m_clock->advance(core::Milliseconds{ms});
 }
 
 void MemoryHost::spend(std::uint32_t ms)
 {
-    m_clock->sleep(platform::Milliseconds{ms});
+    m_clock->sleep(core::Milliseconds{ms});
 }
 
 std::uint32_t MemoryHost::now() const noexcept

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-namespace platform {
+namespace core {
 class ManualScheduler;
 }
 
@@ -123,7 +123,7 @@ private:
     Rect m_lastPainted;
     bool m_wholeRepaints = false;
     // Fires due timers earliest first, ties in the order they were armed.
-    std::unique_ptr<platform::ManualScheduler> m_clock;
+    std::unique_ptr<core::ManualScheduler> m_clock;
     std::map<std::pair<WindowHandle, TimerKey>, Timer> m_timers;
     // While a timer's call runs, the time it was given.
     std::optional<std::uint32_t> m_callTime;

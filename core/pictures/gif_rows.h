@@ -11,10 +11,10 @@
 #include <optional>
 #include <span>
 
-namespace platform {
+namespace core {
 
 // The decoder, or the reason there is none, when the bytes start as a GIF;
 // nothing when they do not.
 std::optional<PictureOpen> openGif(std::span<const std::uint8_t> bytes);
 
-} // namespace platform
+} // namespace core

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace core {
 namespace {
 
 using anigif::test::Bytes;
@@ -64,4 +64,4 @@ TEST(GifRows, PixelsTheDataDoesNotReachAreBlackNotIndexZero)
 }
 
 } // namespace
-} // namespace platform
+} // namespace core

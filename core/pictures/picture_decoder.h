@@ -10,7 +10,7 @@
 #include <span>
 #include <variant>
 
-namespace platform {
+namespace core {
 
 // A reader of the formats we have none of our own for; the bytes outlive it.
 using OtherFormatReader = PictureOpen (*)(std::span<const std::uint8_t> bytes);
@@ -28,4 +28,4 @@ std::variant<Picture, PictureFailure> readPicture(std::span<const std::uint8_t> 
 // rounded to nearest, per channel, and opaque.
 void composeOver(std::span<std::uint32_t> row, std::uint32_t background) noexcept;
 
-} // namespace platform
+} // namespace core

@@ -5,10 +5,10 @@
 #include "core/files/posix_file.h"
 #include "core/pictures/picture_rows.h"
 
-namespace platform {
+namespace core {
 
 PictureFailure pictureFileFailure(const FileFailure& failure);
 // A file, or standard input, longer than kMaxPictureFileBytes.
 PictureFailure pictureFileTooLarge();
 
-} // namespace platform
+} // namespace core

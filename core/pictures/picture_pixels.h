@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-namespace platform {
+namespace core {
 
 constexpr std::int32_t blueGreenRed(std::uint32_t argb) noexcept
 {
@@ -66,4 +66,4 @@ private:
     std::span<const std::uint32_t> m_lower;
 };
 
-} // namespace platform
+} // namespace core

@@ -15,7 +15,7 @@
 #include <string>
 #include <variant>
 
-namespace platform {
+namespace core {
 
 struct PictureFailure {
     PictureError error = PictureError::NotAPicture;
@@ -99,4 +99,4 @@ private:
 
 PictureFailure tooLargeFailure(std::int64_t width, std::int64_t height);
 
-} // namespace platform
+} // namespace core

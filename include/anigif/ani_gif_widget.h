@@ -14,10 +14,13 @@
 class QByteArray;
 class QUrl;
 
+namespace core {
+class Scheduler;
+}
+
 namespace platform {
 class AniGifWidget;
 class MessageBoxes;
-class Scheduler;
 } // namespace platform
 
 namespace anigif {
@@ -109,7 +112,7 @@ public:
     explicit AniGifWidget(QWidget* parent = nullptr);
     /// The program's and the tests' form: timers on the given scheduler and
     /// message boxes through the given ones; both must outlive the widget.
-    AniGifWidget(platform::Scheduler& scheduler, platform::MessageBoxes& messages, QWidget* parent = nullptr);
+    AniGifWidget(core::Scheduler& scheduler, platform::MessageBoxes& messages, QWidget* parent = nullptr);
     ~AniGifWidget() override;
 
     /// The whole designed surface of the control: palette access

@@ -18,6 +18,14 @@
 #include <zlib.h>
 
 namespace platform {
+
+using core::Picture;
+using core::PictureError;
+using core::PictureFailure;
+using core::kMaxPngChunkBytes;
+using core::kWhiteBackground;
+using core::readPicture;
+using core::readWithQtModule;
 namespace {
 
 QByteArray fileBytes(const QString& path)

@@ -12,6 +12,15 @@
 #include <variant>
 
 namespace platform {
+
+using core::FileFailure;
+using core::Picture;
+using core::PictureError;
+using core::PictureFailure;
+using core::kMaxPictureFileBytes;
+using core::pictureFileFailure;
+using core::readPicture;
+using core::readWholeRegularFile;
 namespace {
 
 PictureLoad failure(PictureError error, const QString& reason)

@@ -15,10 +15,10 @@ namespace platform {
 
 struct PictureLoad {
     QImage picture; // Format_RGB32; null on failure
-    PictureError error = PictureError::None;
+    core::PictureError error = core::PictureError::None;
     QString reason; // empty on success
 
-    bool ok() const { return error == PictureError::None; }
+    bool ok() const { return error == core::PictureError::None; }
     int errorNumber() const { return static_cast<int>(error); }
 };
 

@@ -11,6 +11,6 @@
 
 namespace platform {
 
-PictureOpen readWithQt(std::span<const std::uint8_t> bytes);
+core::PictureOpen readWithQt(std::span<const std::uint8_t> bytes);
 
 } // namespace platform

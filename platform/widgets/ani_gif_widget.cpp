@@ -19,6 +19,11 @@
 #include <utility>
 
 namespace platform {
+
+using core::Milliseconds;
+using core::Scheduler;
+using core::TimerId;
+using core::TimerRepeat;
 namespace {
 
 using anigif::HostUnits;

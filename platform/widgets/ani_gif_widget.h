@@ -36,7 +36,7 @@ class AniGifWidget final : public QWidget, public anigif::ControlHost {
 
 public:
     // Run time (the host program runs) unless a tool or a test asks for design mode.
-    AniGifWidget(Scheduler& scheduler, MessageBoxes& messages, QWidget* parent = nullptr,
+    AniGifWidget(core::Scheduler& scheduler, MessageBoxes& messages, QWidget* parent = nullptr,
                  anigif::HostMode mode = anigif::HostMode::Run);
     ~AniGifWidget() override;
 
@@ -112,10 +112,10 @@ private:
     // The scheduler's clock as the control's 32-bit tick count.
     std::uint32_t clockMs() const;
 
-    Scheduler& m_scheduler;
+    core::Scheduler& m_scheduler;
     MessageBoxes& m_messages;
     anigif::HostMode m_mode;
-    std::map<std::pair<anigif::WindowHandle, anigif::TimerKey>, TimerId> m_timers;
+    std::map<std::pair<anigif::WindowHandle, anigif::TimerKey>, core::TimerId> m_timers;
     // While a timer's call runs, the time it was given.
     std::optional<std::uint32_t> m_callTime;
     std::map<std::string, std::unique_ptr<RemoteReader>, std::less<>> m_reads;

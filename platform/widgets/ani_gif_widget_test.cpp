@@ -22,6 +22,9 @@
 #include <vector>
 
 namespace platform {
+
+using core::ManualScheduler;
+using core::Milliseconds;
 namespace {
 
 using namespace std::chrono_literals;

@@ -92,7 +92,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 const char* const ViewWindow::kKeyHelp = "P play · Space pause · N step · R restart · S stop · Q quit\n"
                                          "0–4 Stretch · Ctrl+0–3 Mirrored · resize the window to see Stretch at work";
 
-ViewWindow::ViewWindow(platform::Scheduler& scheduler, platform::MessageBoxes& messages)
+ViewWindow::ViewWindow(core::Scheduler& scheduler, platform::MessageBoxes& messages)
     : m_stage(new QWidget(this))
     , m_gif(new platform::AniGifWidget(scheduler, messages, m_stage))
     , m_status(plainLabel(QString(), this))

@@ -47,7 +47,7 @@ TEST(ViewWindowScreen, NeverOpensLargerThanTheScreen)
         const std::string name = std::string(c.name) + ".gif";
         const std::string file = dir.write(std::u8string(name.begin(), name.end()), w.trailer().bytes());
 
-        platform::ManualScheduler scheduler;
+        core::ManualScheduler scheduler;
         platform::RecordingMessageBoxes messages;
         ViewWindow window(scheduler, messages);
         ASSERT_TRUE(window.open(file)) << c.name;

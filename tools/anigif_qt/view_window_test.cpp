@@ -36,7 +36,7 @@ protected:
 
     anigif::test::TempDir dir;
     std::string gif;
-    platform::ManualScheduler scheduler;
+    core::ManualScheduler scheduler;
     platform::RecordingMessageBoxes messages;
     ViewWindow window{scheduler, messages};
 };
@@ -180,7 +180,7 @@ TEST(ViewWindowRemote, StatusTellsHowTheReadWent)
         {"too large", server.url("/huge.gif"), QStringLiteral("RemoteLoadFailure: larger than 67108864 bytes")},
     };
     for (const Case& c : cases) {
-        platform::ManualScheduler scheduler;
+        core::ManualScheduler scheduler;
         platform::RecordingMessageBoxes messages;
         ViewWindow window(scheduler, messages);
         ASSERT_TRUE(window.open(c.url.toStdString())) << c.name;
