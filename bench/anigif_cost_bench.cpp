@@ -111,7 +111,7 @@ double askedIntervalMs(const std::string& file)
 }
 
 // The player shown and started; frames counts every frame advance.
-std::unique_ptr<QWidget> startPlayer(const Case& c, platform::Scheduler& scheduler, platform::MessageBoxes& messages,
+std::unique_ptr<QWidget> startPlayer(const Case& c, core::Scheduler& scheduler, platform::MessageBoxes& messages,
                                      int& frames)
 {
     QMovie probe(QString::fromStdString(c.file));

@@ -52,7 +52,7 @@ void SymbolArt4000x3000(benchmark::State& state, charart::SymbolSet symbols)
     std::vector<charart::GlyphShape> ascii;
     if (symbols == charart::SymbolSet::Ascii)
         ascii = std::get<std::vector<charart::GlyphShape>>(
-            platform::asciiShapes(platform::GlyphFont::defaultPath().value_or("")));
+            core::asciiShapes(core::GlyphFont::defaultPath().value_or("")));
     std::vector<charart::MatchedCell> cells(columns);
     for (auto _ : state) {
         charart::MatchStyle style;

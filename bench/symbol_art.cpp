@@ -6,7 +6,7 @@
 // through: one decoded row and one line of samples at a time.
 #include "charart/cell_matcher.h"
 #include "core/fonts/glyph_font.h"
-#include "platform/pictures/picture_decoder.h"
+#include "core/pictures/picture_decoder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -39,7 +39,7 @@ int main(int argc, char** argv)
 
     std::vector<charart::GlyphShape> ascii;
     if (style.symbols == charart::SymbolSet::Ascii) {
-        auto made = platform::asciiShapes(platform::GlyphFont::defaultPath().value_or(""));
+        auto made = core::asciiShapes(core::GlyphFont::defaultPath().value_or(""));
         if (!std::holds_alternative<std::vector<charart::GlyphShape>>(made)) {
             std::fprintf(stderr, "bench_symbol_art: no DejaVu Sans Mono\n");
             return 1;
@@ -49,12 +49,12 @@ int main(int argc, char** argv)
 
     std::ifstream file(argv[1], std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    platform::PictureOpen opened = platform::openPicture(bytes, platform::kWhiteBackground, nullptr);
-    if (!std::holds_alternative<std::unique_ptr<platform::PictureRows>>(opened)) {
-        std::fprintf(stderr, "bench_symbol_art: %s\n", std::get<platform::PictureFailure>(opened).reason.c_str());
+    core::PictureOpen opened = core::openPicture(bytes, core::kWhiteBackground, nullptr);
+    if (!std::holds_alternative<std::unique_ptr<core::PictureRows>>(opened)) {
+        std::fprintf(stderr, "bench_symbol_art: %s\n", std::get<core::PictureFailure>(opened).reason.c_str());
         return 1;
     }
-    platform::PictureRows& rows = *std::get<std::unique_ptr<platform::PictureRows>>(opened);
+    core::PictureRows& rows = *std::get<std::unique_ptr<core::PictureRows>>(opened);
     charart::CellSampler sampler(rows.width(), rows.height(), columns, lines, charart::PixelOrder::Argb);
     charart::CellMatcher matcher(style, ascii, columns);
     const charart::RowReader read = [&rows](std::span<std::uint32_t> row) { return rows.readRow(row); };

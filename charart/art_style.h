@@ -10,7 +10,7 @@
 
 namespace charart {
 
-// Design: the program's own ramps and cell rule (msubs.h), untouched by the
+// Design: the program's own ramps and cell rule (cell_rule.h), untouched by the
 // rest of this file. The others are matched by shape (cell_matcher.h).
 enum class SymbolSet { Design, Ascii, Blocks, Braille };
 enum class Dither { None, Ordered, Diffusion };

@@ -1,11 +1,11 @@
 #pragma once
 // Character art with a colour for every character, for the writers that
 // colour it (an HTML page, terminal escape sequences) and for the terminal
-// player. The characters come from the cell rule of msubs.h; the colour of a
+// player. The characters come from the cell rule of cell_rule.h; the colour of a
 // character is the mean of the two pixels its cell reads. Holds its own text.
 
 #include "charart/cell_grid.h"
-#include "charart/msubs.h"
+#include "charart/cell_rule.h"
 #include "charart/resample.h"
 
 #include <cstdint>

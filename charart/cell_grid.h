@@ -4,7 +4,7 @@
 // (bounds inclusive), every line ending in CR LF. The preview and the export
 // differ only in their grid.
 
-#include "charart/msubs.h"
+#include "charart/cell_rule.h"
 
 #include <cstdint>
 #include <string>

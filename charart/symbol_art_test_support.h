@@ -15,7 +15,7 @@ namespace charart {
 inline const std::vector<GlyphShape>& dejaVuShapes()
 {
     static const std::vector<GlyphShape> shapes = [] {
-        auto made = platform::asciiShapes(platform::GlyphFont::defaultPath().value_or(""));
+        auto made = core::asciiShapes(core::GlyphFont::defaultPath().value_or(""));
         return std::get<std::vector<GlyphShape>>(made);
     }();
     return shapes;

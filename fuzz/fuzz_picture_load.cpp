@@ -24,7 +24,7 @@ bool claimsMoreThanTheFuzzPixels(const QByteArray& bytes)
     buffer.open(QIODevice::ReadOnly);
     const QSize size = QImageReader(&buffer).size();
     return size.isValid() && qint64{size.width()} * size.height() > kFuzzPixels
-           && platform::withinPictureLimits(size.width(), size.height());
+           && core::withinPictureLimits(size.width(), size.height());
 }
 
 } // namespace
@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const platform::PictureLoad load = platform::decodePicture(bytes);
     // Every success is a picture within the limits, in the one format the callers read.
     if (load.ok() && (load.picture.format() != QImage::Format_RGB32
-                      || !platform::withinPictureLimits(load.picture.width(), load.picture.height())))
+                      || !core::withinPictureLimits(load.picture.width(), load.picture.height())))
         __builtin_trap();
     return 0;
 }

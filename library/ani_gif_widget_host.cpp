@@ -119,7 +119,7 @@ struct AniGifWidgetPrivate::Owned {
     platform::QtMessageBoxes messages;
 };
 
-AniGifWidget* AniGifWidgetPrivate::create(platform::Scheduler& scheduler, platform::MessageBoxes& messages,
+AniGifWidget* AniGifWidgetPrivate::create(core::Scheduler& scheduler, platform::MessageBoxes& messages,
                                           QWidget* parent, HostMode mode)
 {
     return new AniGifWidget(std::make_unique<AniGifWidgetPrivate>(scheduler, messages, mode), parent);
@@ -136,7 +136,7 @@ AniGifWidgetPrivate::AniGifWidgetPrivate(std::unique_ptr<Owned> owned)
     m_owned = std::move(owned);
 }
 
-AniGifWidgetPrivate::AniGifWidgetPrivate(platform::Scheduler& scheduler, platform::MessageBoxes& messages,
+AniGifWidgetPrivate::AniGifWidgetPrivate(core::Scheduler& scheduler, platform::MessageBoxes& messages,
                                          HostMode mode)
     : m_messages(messages)
     , m_mode(mode)

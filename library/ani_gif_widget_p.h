@@ -25,9 +25,12 @@
 #include <memory>
 #include <optional>
 
+namespace core {
+class Scheduler;
+} // namespace core
+
 namespace platform {
 class MessageBoxes;
-class Scheduler;
 } // namespace platform
 
 namespace anigif {
@@ -39,13 +42,13 @@ class AniGifWidgetPrivate final : public ControlHost, public ControlEvents {
 public:
     // The program's and the tests' widget: timers on their scheduler, message
     // boxes through theirs. Run time unless a tool or a test asks for design mode.
-    static AniGifWidget* create(platform::Scheduler& scheduler, platform::MessageBoxes& messages,
+    static AniGifWidget* create(core::Scheduler& scheduler, platform::MessageBoxes& messages,
                                 QWidget* parent = nullptr, HostMode mode = HostMode::Run);
     static AniGifWidgetPrivate& of(AniGifWidget& widget) noexcept { return *widget.d; }
 
     // A scheduler on Qt's event loop and Qt's message boxes of its own.
     AniGifWidgetPrivate();
-    AniGifWidgetPrivate(platform::Scheduler& scheduler, platform::MessageBoxes& messages, HostMode mode);
+    AniGifWidgetPrivate(core::Scheduler& scheduler, platform::MessageBoxes& messages, HostMode mode);
     ~AniGifWidgetPrivate() override;
     AniGifWidgetPrivate(const AniGifWidgetPrivate&) = delete;
     AniGifWidgetPrivate& operator=(const AniGifWidgetPrivate&) = delete;

@@ -70,7 +70,7 @@ QByteArray animation(unsigned frames, unsigned delayCs = 2, std::optional<unsign
 }
 
 // A widget on the test's scheduler and message boxes, owned by the caller.
-std::unique_ptr<AniGifWidget> madeWidget(platform::Scheduler& scheduler, platform::MessageBoxes& messages,
+std::unique_ptr<AniGifWidget> madeWidget(core::Scheduler& scheduler, platform::MessageBoxes& messages,
                                          HostMode mode = HostMode::Run)
 {
     return std::unique_ptr<AniGifWidget>(AniGifWidgetPrivate::create(scheduler, messages, nullptr, mode));
@@ -131,10 +131,10 @@ protected:
     QColor shownAt(int x, int y) { return widget->grab().toImage().pixelColor(x, y); }
     AniGifWidgetPrivate& host() { return AniGifWidgetPrivate::of(*widget); }
 
-    platform::ManualScheduler scheduler;
+    core::ManualScheduler scheduler;
     platform::RecordingMessageBoxes messages;
     std::unique_ptr<AniGifWidget> widget = madeWidget(scheduler, messages);
-    std::vector<std::pair<int, platform::Milliseconds>> frames; // frameChanged of the timer: frame, time
+    std::vector<std::pair<int, core::Milliseconds>> frames; // frameChanged of the timer: frame, time
     QMetaObject::Connection recording = QObject::connect(
         widget.get(), &AniGifWidget::frameChanged, [this](int frame, bool viaTimer) {
             if (viaTimer)
@@ -410,7 +410,7 @@ TEST_F(AniGifWidgetTest, HiddenPausesAndShownPlaysAgain)
     EXPECT_EQ(widget->action(), AniGifWidget::Playing);
     EXPECT_EQ(states.count(), 2);
     scheduler.advance(100ms);
-    EXPECT_EQ(frames, (std::vector<std::pair<int, platform::Milliseconds>>{{1, 600ms}}));
+    EXPECT_EQ(frames, (std::vector<std::pair<int, core::Milliseconds>>{{1, 600ms}}));
 }
 
 // A handler may delete the widget from any of its signals; nothing of it may
@@ -563,7 +563,7 @@ TEST_F(AniGifWidgetTest, PlayingWidgetAdvancesOnTheScheduler)
     ASSERT_TRUE(widget->loadData(animation(3, 10)));
     EXPECT_EQ(widget->action(), AniGifWidget::Playing);
     scheduler.advance(350ms);
-    EXPECT_EQ(frames, (std::vector<std::pair<int, platform::Milliseconds>>{{1, 100ms}, {2, 200ms}, {3, 300ms}}));
+    EXPECT_EQ(frames, (std::vector<std::pair<int, core::Milliseconds>>{{1, 100ms}, {2, 200ms}, {3, 300ms}}));
     EXPECT_EQ(widget->currentFrame(), 1);
     EXPECT_EQ(shownAt(0, 0), entryColour(1));
     EXPECT_EQ(shownAt(kWidth - 1, kHeight - 1), entryColour(2));
@@ -576,7 +576,7 @@ TEST_F(AniGifWidgetTest, TimeSpentInATickDoesNotDelayTheNextFrame)
     QObject::connect(widget.get(), &AniGifWidget::frameChanged, [this] { scheduler.sleep(30ms); });
     ASSERT_TRUE(widget->loadData(animation(3, 10)));
     scheduler.advance(350ms);
-    EXPECT_EQ(frames, (std::vector<std::pair<int, platform::Milliseconds>>{{1, 100ms}, {2, 200ms}, {3, 300ms}}));
+    EXPECT_EQ(frames, (std::vector<std::pair<int, core::Milliseconds>>{{1, 100ms}, {2, 200ms}, {3, 300ms}}));
 }
 
 // A widget closed while it plays must leave nothing armed that would call

@@ -34,7 +34,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr platform::Milliseconds kPopupDelay = 5000ms;
+constexpr core::Milliseconds kPopupDelay = 5000ms;
 // Open refuses a picture box wider than this, border included.
 constexpr int kMaxPictureBoxWidth = 800;
 // What the box shrinks to when Open refuses a picture: an empty box near the
@@ -96,14 +96,14 @@ Form1::Form1(Form1Services services, const QString& programFolder)
 
 Form1::~Form1()
 {
-    for (const std::optional<platform::TimerId>& timer : {m_Timer2, m_dropTimer})
+    for (const std::optional<core::TimerId>& timer : {m_Timer2, m_dropTimer})
         if (timer)
             m_services.scheduler.cancel(*timer);
 }
 
 void Form1::Load(const QString& pictureFile)
 {
-    m_Timer2 = m_services.scheduler.start(kPopupDelay, platform::TimerRepeat::Once, [this] { Timer2_Timer(); });
+    m_Timer2 = m_services.scheduler.start(kPopupDelay, core::TimerRepeat::Once, [this] { Timer2_Timer(); });
     QString path = QDir::toNativeSeparators(m_programFolder);
     if (!path.endsWith(QDir::separator()))
         path += QDir::separator();
@@ -346,7 +346,7 @@ void Form1::dropEvent(QDropEvent* event)
     const QString fileName = draggedFile(event->mimeData());
     if (m_dropTimer)
         m_services.scheduler.cancel(*m_dropTimer);
-    m_dropTimer = m_services.scheduler.start(0ms, platform::TimerRepeat::Once, [this, fileName] {
+    m_dropTimer = m_services.scheduler.start(0ms, core::TimerRepeat::Once, [this, fileName] {
         m_dropTimer.reset();
         openPicture(fileName);
     });

@@ -33,7 +33,7 @@ QString previewCharacters();
 
 // What the window is given by the program (or by a test).
 struct Form1Services {
-    platform::Scheduler& scheduler;
+    core::Scheduler& scheduler;
     platform::MessageBoxes& messages;
     platform::FileDialogs& dialogs;
     // Shows the popup window, modeless and on its own, so that it outlives a
@@ -104,10 +104,10 @@ private:
     charart::BoxCursor m_command2Cursor;
     charart::BoxCursor m_command4Cursor;
 
-    std::optional<platform::TimerId> m_Timer2;
+    std::optional<core::TimerId> m_Timer2;
     // A dropped file opens once the drop is over, so its messages do not hold
     // up the program it was dragged from.
-    std::optional<platform::TimerId> m_dropTimer;
+    std::optional<core::TimerId> m_dropTimer;
     // The window's frame is known only once the window is on the screen; a fit
     // asked for before then waits for it.
     bool m_fitPending = false;

@@ -241,7 +241,7 @@ protected:
     int outerHeight() { return form->frameGeometry().height(); }
 
     QTemporaryDir folder;
-    platform::ManualScheduler scheduler;
+    core::ManualScheduler scheduler;
     platform::RecordingMessageBoxes messages;
     platform::ScriptedFileDialogs dialogs;
     int popups = 0;

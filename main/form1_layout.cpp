@@ -2,7 +2,7 @@
 // help texts. Places are designed in twips and become pixels with the screen's
 // twips per pixel.
 
-#include "charart/msubs.h"
+#include "charart/cell_rule.h"
 #include "main/client_area.h"
 #include "main/command_button.h"
 #include "main/form1.h"

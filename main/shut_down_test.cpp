@@ -36,7 +36,7 @@ TEST(ShutDown, ProgramEndsWhenItsLastWindowClosesWhicheverThatIs)
     const Case cases[] = {{"main window, then popup", First::MainWindow}, {"popup, then main window", First::Popup}};
     for (const Case& c : cases) {
         QTemporaryDir folder;
-        platform::ManualScheduler scheduler;
+        core::ManualScheduler scheduler;
         platform::RecordingMessageBoxes messages;
         platform::ScriptedFileDialogs dialogs;
         NoUrls urls;

@@ -192,7 +192,7 @@ void Form2::Load()
         move(popupPosition(screen->geometry(), size()));
     m_RevealEdge = static_cast<std::int16_t>(m_bandBottom - 1);
     setBand();
-    m_Timer1 = m_services.scheduler.start(10ms, platform::TimerRepeat::Repeat, [this] { Timer1_Timer(); });
+    m_Timer1 = m_services.scheduler.start(10ms, core::TimerRepeat::Repeat, [this] { Timer1_Timer(); });
 }
 
 void Form2::showOnceDrawn()

@@ -28,7 +28,7 @@ class UrlOpener;
 namespace vexmoro {
 
 struct Form2Services {
-    platform::Scheduler& scheduler;
+    core::Scheduler& scheduler;
     platform::MessageBoxes& messages;
     platform::UrlOpener& urls;
 };
@@ -79,7 +79,7 @@ private:
     Form2Services m_services;
     anigif::AniGifWidget* m_ucAniGIF1;
     QWidget* m_Picture1;
-    std::optional<platform::TimerId> m_Timer1;
+    std::optional<core::TimerId> m_Timer1;
     std::int32_t m_bandWidth = 0; // W
     std::int32_t m_bandBottom = 0; // H
     std::int16_t m_RevealEdge = 0;

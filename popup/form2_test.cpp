@@ -50,7 +50,7 @@ protected:
     }
     void TearDown() override { delete form.data(); }
 
-    platform::ManualScheduler scheduler;
+    core::ManualScheduler scheduler;
     platform::RecordingMessageBoxes messages;
     RecordingUrlOpener urls;
     QPointer<Form2> form;
@@ -171,7 +171,7 @@ TEST_F(Form2Test, CloseFadesThenDestroys)
     scheduler.advance(300ms);
     std::vector<int> alphas;
     int otherTicks = 0;
-    scheduler.start(10ms, platform::TimerRepeat::Repeat, [&] { ++otherTicks; });
+    scheduler.start(10ms, core::TimerRepeat::Repeat, [&] { ++otherTicks; });
     scheduler.setYieldHook([&] {
         if (form)
             alphas.push_back(static_cast<int>(std::lround(form->windowOpacity() * 255)));
@@ -193,7 +193,7 @@ TEST_F(Form2Test, CloseFadesThenDestroys)
 // painted it on the screen, then opaque.
 TEST(Form2FirstPicture, TransparentUntilItsFirstPictureIsOnTheScreen)
 {
-    platform::ManualScheduler scheduler;
+    core::ManualScheduler scheduler;
     platform::RecordingMessageBoxes messages;
     RecordingUrlOpener urls;
     const QPointer<Form2> popup = showPopup({scheduler, messages, urls});

@@ -8,7 +8,7 @@
 
 int main()
 {
-    const auto made = platform::asciiShapes(platform::GlyphFont::defaultPath().value_or(""));
+    const auto made = core::asciiShapes(core::GlyphFont::defaultPath().value_or(""));
     const auto* shapes = std::get_if<std::vector<charart::GlyphShape>>(&made);
     if (shapes == nullptr) {
         std::fprintf(stderr, "make_ascii_shapes: DejaVu Sans Mono not found (fonts-dejavu-core)\n");

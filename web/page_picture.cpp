@@ -2,8 +2,8 @@
 
 #include "charart/cell_matcher.h"
 #include "charart/cell_sampler.h"
-#include "platform/pictures/picture_decoder.h"
-#include "platform/pictures/picture_pixels.h"
+#include "core/pictures/picture_decoder.h"
+#include "core/pictures/picture_pixels.h"
 #include "tools/convert/art_fit.h"
 #include "tools/convert/art_lines.h"
 #include "tools/convert/art_options.h"
@@ -52,12 +52,12 @@ std::string gifFailure(const anigif::LoadResult& result)
 std::optional<ArtSize> gridFor(ArtSize picture, std::int32_t columns)
 {
     const auto size = requestedSize(picture, {columns, std::nullopt}, std::nullopt);
-    if (!size || !platform::withinPictureLimits(size->first, size->second))
+    if (!size || !core::withinPictureLimits(size->first, size->second))
         return std::nullopt;
     return ArtSize{static_cast<std::int32_t>(size->first), static_cast<std::int32_t>(size->second)};
 }
 
-// The cell rule of msubs.h, as `vexmoro-convert export --columns` applies it.
+// The cell rule of cell_rule.h, as `vexmoro-convert export --columns` applies it.
 void designArt(const ArtSource& source, ArtSize grid, const ArtChoice& choice, PageArt& art)
 {
     const charart::CellColours colours =
@@ -132,14 +132,14 @@ std::string PagePicture::openGif(std::span<const std::uint8_t> bytes)
         gif->load(bytes, {[](PictureSize extent) { return extent; }, 0});
     if (!loaded)
         return gifFailure(loaded);
-    std::variant<platform::Picture, platform::PictureFailure> still =
-        platform::readPicture(bytes, platform::kWhiteBackground, nullptr);
-    if (const auto* failure = std::get_if<platform::PictureFailure>(&still)) {
-        if (failure->error == platform::PictureError::TooLarge)
+    std::variant<core::Picture, core::PictureFailure> still =
+        core::readPicture(bytes, core::kWhiteBackground, nullptr);
+    if (const auto* failure = std::get_if<core::PictureFailure>(&still)) {
+        if (failure->error == core::PictureError::TooLarge)
             return "GIF 的画布太大，超过了每边 32767 像素、共 64 Mi 像素的上限";
         return "GIF 已损坏：" + failure->reason;
     }
-    m_still = std::move(std::get<platform::Picture>(still));
+    m_still = std::move(std::get<core::Picture>(still));
     m_gifBytes.assign(bytes.begin(), bytes.end());
     m_gifFrames = gif->frameCount();
     m_gif.reset();
@@ -151,9 +151,9 @@ std::string PagePicture::openGif(std::span<const std::uint8_t> bytes)
 std::string PagePicture::reserveRgba(std::int32_t width, std::int32_t height)
 {
     m_pending.reset();
-    if (width < 1 || height < 1 || !platform::withinPictureLimits(width, height))
+    if (width < 1 || height < 1 || !core::withinPictureLimits(width, height))
         return tooLarge(width, height);
-    m_pending = platform::Picture::zeroed(width, height);
+    m_pending = core::Picture::zeroed(width, height);
     return m_pending ? std::string() : "内存不足，图片没有载入";
 }
 
@@ -173,7 +173,7 @@ void PagePicture::takeRgba()
         std::span<std::uint32_t> row = m_pending->row(y);
         for (std::uint32_t& pixel : row)
             pixel = (pixel & 0xFF00FF00u) | (pixel & 0xFFu) << 16 | (pixel >> 16 & 0xFFu);
-        platform::composeOver(row, platform::kWhiteBackground);
+        core::composeOver(row, core::kWhiteBackground);
     }
     m_still = std::move(m_pending);
     m_pending.reset();
@@ -241,7 +241,7 @@ PageArt PagePicture::art(const ArtChoice& choice) const
         const auto* pixels = reinterpret_cast<const std::uint32_t*>(m_still->pixels.data());
         source.rows = [pixels](std::int32_t y, std::span<std::int32_t> row) {
             const std::uint32_t* from = pixels + static_cast<std::size_t>(y) * row.size();
-            std::transform(from, from + row.size(), row.begin(), platform::blueGreenRed);
+            std::transform(from, from + row.size(), row.begin(), core::blueGreenRed);
         };
     }
     const std::optional<ArtSize> grid = gridFor(source.picture, choice.columns);

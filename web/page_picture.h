@@ -8,7 +8,7 @@
 
 #include "charart/art_style.h"
 #include "charart/glyph_shape.h"
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 #include "tools/convert/composed_gif.h"
 
 #include <cstdint>
@@ -68,8 +68,8 @@ public:
 
 private:
     std::span<const charart::GlyphShape> m_ascii;
-    std::optional<platform::Picture> m_still; // 0xAARRGGBB, opaque
-    std::optional<platform::Picture> m_pending;
+    std::optional<core::Picture> m_still; // 0xAARRGGBB, opaque
+    std::optional<core::Picture> m_pending;
     std::vector<std::uint8_t> m_gifBytes;
     std::unique_ptr<ComposedGif> m_gif; // only for a GIF of more than one frame
     std::int32_t m_gifFrames = 0;

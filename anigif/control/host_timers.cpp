@@ -4,7 +4,7 @@
 
 namespace anigif {
 
-HostTimers::HostTimers(platform::Scheduler& scheduler, std::function<void()> afterCall)
+HostTimers::HostTimers(core::Scheduler& scheduler, std::function<void()> afterCall)
     : m_scheduler(scheduler)
     , m_afterCall(std::move(afterCall))
 {
@@ -22,8 +22,8 @@ bool HostTimers::set(WindowHandle window, TimerKey key, std::uint32_t intervalMs
         return false;
     // Re-arming replaces: the old timer goes, the new one is armed last.
     kill(window, key);
-    const platform::TimerId id = m_scheduler.start(
-        platform::Milliseconds{timerWait(intervalMs, m_callTime, now())}, platform::TimerRepeat::Once,
+    const core::TimerId id = m_scheduler.start(
+        core::Milliseconds{timerWait(intervalMs, m_callTime, now())}, core::TimerRepeat::Once,
         [this, window, key, proc] {
             // The scheduler forgets a one-shot before its call; so do we, so
             // the call may arm the same timer again.

@@ -15,9 +15,9 @@
 #include <utility>
 
 // Declared only: the control's installed headers carry no scheduler.
-namespace platform {
+namespace core {
 class Scheduler;
-} // namespace platform
+} // namespace core
 
 namespace anigif {
 
@@ -25,7 +25,7 @@ class ANIGIF_EXPORT HostTimers {
 public:
     // afterCall runs after each timer's call unless the call destroyed these
     // timers (and so, the host that owns them).
-    explicit HostTimers(platform::Scheduler& scheduler, std::function<void()> afterCall = {});
+    explicit HostTimers(core::Scheduler& scheduler, std::function<void()> afterCall = {});
     ~HostTimers();
     HostTimers(const HostTimers&) = delete;
     HostTimers& operator=(const HostTimers&) = delete;
@@ -44,7 +44,7 @@ private:
         std::uint32_t interval;
     };
 
-    platform::Scheduler& m_scheduler;
+    core::Scheduler& m_scheduler;
     std::function<void()> m_afterCall;
     std::map<std::pair<WindowHandle, TimerKey>, Timer> m_timers;
     // While a timer's call runs, the time it was given.

@@ -34,7 +34,7 @@ public:
         , m_background(background)
         , m_surface(Surface::create(24, client.width, client.height))
         , m_systemColors(kDefaultSystemColors)
-        , m_clock(std::make_unique<platform::ManualScheduler>())
+        , m_clock(std::make_unique<core::ManualScheduler>())
         , m_timers(*m_clock)
     {
     }
@@ -50,7 +50,7 @@ public:
     Rect m_lastPainted;
     bool m_wholeRepaints = false;
     // Fires due timers earliest first, ties in the order they were armed.
-    std::unique_ptr<platform::ManualScheduler> m_clock;
+    std::unique_ptr<core::ManualScheduler> m_clock;
     HostTimers m_timers;
     std::optional<WindowHandle> m_window = 1;
     bool m_refuseTimers = false;
@@ -144,12 +144,12 @@ std::optional<std::uint32_t> MemoryHost::armedInterval(TimerKey key) const
 
 void MemoryHost::advance(std::uint32_t ms)
 {
-    d->m_clock->advance(platform::Milliseconds{ms});
+    d->m_clock->advance(core::Milliseconds{ms});
 }
 
 void MemoryHost::spend(std::uint32_t ms)
 {
-    d->m_clock->sleep(platform::Milliseconds{ms});
+    d->m_clock->sleep(core::Milliseconds{ms});
 }
 
 std::uint32_t MemoryHost::now() const noexcept

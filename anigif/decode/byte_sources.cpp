@@ -15,22 +15,22 @@ namespace anigif {
 SourceResult TakeFileBytes(std::string_view utf8Name, StreamBuffer& stream)
 {
     try {
-        std::variant<platform::RegularFileReader, platform::FileFailure> opened =
-            platform::RegularFileReader::open(std::string(utf8Name), static_cast<std::int64_t>(kMaxStreamBytes));
-        if (const auto* failed = std::get_if<platform::FileFailure>(&opened)) {
-            if (failed->kind != platform::FileFailure::Kind::TooLarge)
+        std::variant<core::RegularFileReader, core::FileFailure> opened =
+            core::RegularFileReader::open(std::string(utf8Name), static_cast<std::int64_t>(kMaxStreamBytes));
+        if (const auto* failed = std::get_if<core::FileFailure>(&opened)) {
+            if (failed->kind != core::FileFailure::Kind::TooLarge)
                 return SourceResult::NoneTaken;
             stream.release();
             return SourceResult::Released;
         }
-        platform::RegularFileReader& file = std::get<platform::RegularFileReader>(opened);
+        core::RegularFileReader& file = std::get<core::RegularFileReader>(opened);
         if (file.claimedSize() == 0)
             return SourceResult::NoneTaken;
         if (!stream.resize(static_cast<std::size_t>(file.claimedSize()))) {
             stream.release();
             return SourceResult::Released;
         }
-        const std::variant<std::size_t, platform::FileFailure> read = file.read(stream.bytes());
+        const std::variant<std::size_t, core::FileFailure> read = file.read(stream.bytes());
         if (!std::holds_alternative<std::size_t>(read) || std::get<std::size_t>(read) != stream.size()) {
             stream.release();
             return SourceResult::Released;

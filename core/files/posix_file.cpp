@@ -12,7 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace platform {
+namespace core {
 namespace {
 
 // The system's own limit on links followed in one name.
@@ -309,4 +309,4 @@ std::optional<std::string> writeWholeFile(const std::string& nativePath, std::sp
     return file.commit();
 }
 
-} // namespace platform
+} // namespace core

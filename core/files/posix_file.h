@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+namespace core {
 
 struct FileFailure {
     enum class Kind { Missing, Unreadable, Folder, NotAFile, TooLarge };
@@ -84,4 +84,4 @@ private:
 // success, otherwise the reason.
 std::optional<std::string> writeWholeFile(const std::string& nativePath, std::span<const std::uint8_t> content);
 
-} // namespace platform
+} // namespace core

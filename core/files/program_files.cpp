@@ -4,7 +4,7 @@
 
 #include <unistd.h>
 
-namespace platform {
+namespace core {
 namespace {
 
 // The folder of the running program's real file, with its last slash.
@@ -26,4 +26,4 @@ std::array<std::string, 2> programFilePlaces(const std::string& fileName)
     return {folder + fileName, folder + VEXMORO_PROGRAM_DIR_FROM_BIN "/" + fileName};
 }
 
-} // namespace platform
+} // namespace core

@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-namespace platform {
+namespace core {
 
 // The two paths to try for fileName, in that order.
 std::array<std::string, 2> programFilePlaces(const std::string& fileName);
 
-} // namespace platform
+} // namespace core

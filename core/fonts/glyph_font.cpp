@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace core {
 namespace {
 
 bool isBraille(char32_t codePoint) noexcept
@@ -182,4 +182,4 @@ std::variant<std::vector<charart::GlyphShape>, FontError> asciiShapes(const std:
     return shapes;
 }
 
-} // namespace platform
+} // namespace core

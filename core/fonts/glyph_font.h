@@ -14,7 +14,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+namespace core {
 
 enum class FontError { NotFound, NotAFont };
 
@@ -55,4 +55,4 @@ private:
 // file, drawn large enough that every sample averages many pixels.
 std::variant<std::vector<charart::GlyphShape>, FontError> asciiShapes(const std::string& file);
 
-} // namespace platform
+} // namespace core

@@ -14,7 +14,7 @@ using charart::kSampleRows;
 
 std::string dejaVu()
 {
-    const std::optional<std::string> path = platform::GlyphFont::defaultPath();
+    const std::optional<std::string> path = core::GlyphFont::defaultPath();
     return path.value_or("");
 }
 
@@ -31,9 +31,9 @@ float inkIn(const GlyphShape& shape, int x0, int x1, int y0, int y1)
 TEST(GlyphFont, FindsDejaVuSansMonoWithACellAboutTwiceAsTallAsWide)
 {
     ASSERT_FALSE(dejaVu().empty()) << "fonts-dejavu-core is part of scripts/setup";
-    auto opened = platform::GlyphFont::open(dejaVu(), 12);
-    ASSERT_TRUE(std::holds_alternative<platform::GlyphFont>(opened));
-    const auto& font = std::get<platform::GlyphFont>(opened);
+    auto opened = core::GlyphFont::open(dejaVu(), 12);
+    ASSERT_TRUE(std::holds_alternative<core::GlyphFont>(opened));
+    const auto& font = std::get<core::GlyphFont>(opened);
     EXPECT_EQ(font.cellWidth(), 7);
     EXPECT_GE(font.cellHeight(), 14);
     EXPECT_LE(font.cellHeight(), 15);
@@ -46,10 +46,10 @@ TEST(GlyphFont, TellsAMissingFileFromOneThatIsNoFont)
 {
     const std::string notAFont = testing::TempDir() + "not_a_font.ttf";
     std::ofstream(notAFont) << "GIF89a and then some words";
-    EXPECT_EQ(std::get<platform::FontError>(platform::GlyphFont::open(notAFont, 12)), platform::FontError::NotAFont);
-    EXPECT_EQ(std::get<platform::FontError>(platform::asciiShapes(notAFont)), platform::FontError::NotAFont);
-    EXPECT_EQ(std::get<platform::FontError>(platform::GlyphFont::open(testing::TempDir() + "absent.ttf", 12)),
-              platform::FontError::NotFound);
+    EXPECT_EQ(std::get<core::FontError>(core::GlyphFont::open(notAFont, 12)), core::FontError::NotAFont);
+    EXPECT_EQ(std::get<core::FontError>(core::asciiShapes(notAFont)), core::FontError::NotAFont);
+    EXPECT_EQ(std::get<core::FontError>(core::GlyphFont::open(testing::TempDir() + "absent.ttf", 12)),
+              core::FontError::NotFound);
 }
 
 // The shapes must sit where the glyphs are drawn in the cell: a bar in the
@@ -57,7 +57,7 @@ TEST(GlyphFont, TellsAMissingFileFromOneThatIsNoFont)
 // shifted baseline or a transposed bitmap moves them.
 TEST(GlyphFont, AsciiShapesSitWhereTheGlyphsAreDrawn)
 {
-    auto made = platform::asciiShapes(dejaVu());
+    auto made = core::asciiShapes(dejaVu());
     ASSERT_TRUE(std::holds_alternative<std::vector<GlyphShape>>(made));
     const auto& shapes = std::get<std::vector<GlyphShape>>(made);
     ASSERT_EQ(shapes.size(), 95u);
@@ -85,9 +85,9 @@ TEST(GlyphFont, AsciiShapesSitWhereTheGlyphsAreDrawn)
 // and nowhere else.
 TEST(GlyphFont, DrawsBrailleTheFontLacksByItsDots)
 {
-    auto opened = platform::GlyphFont::open(dejaVu(), 24);
-    ASSERT_TRUE(std::holds_alternative<platform::GlyphFont>(opened));
-    const auto& font = std::get<platform::GlyphFont>(opened);
+    auto opened = core::GlyphFont::open(dejaVu(), 24);
+    ASSERT_TRUE(std::holds_alternative<core::GlyphFont>(opened));
+    const auto& font = std::get<core::GlyphFont>(opened);
     ASSERT_FALSE(font.hasGlyph(U'\u2800'));
     struct Case { const char* name; char32_t codePoint; unsigned places; }; // places: bit (row * 2 + side)
     const Case cases[] = {
@@ -98,7 +98,7 @@ TEST(GlyphFont, DrawsBrailleTheFontLacksByItsDots)
         {"every dot", U'\u28FF', 0xFF},
     };
     for (const Case& c : cases) {
-        const platform::CellBitmap cell = font.drawCell(c.codePoint);
+        const core::CellBitmap cell = font.drawCell(c.codePoint);
         for (int row = 0; row < 4; ++row)
             for (int side = 0; side < 2; ++side) {
                 int ink = 0;

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string_view>
 
-namespace platform {
+namespace core {
 namespace {
 
 constexpr std::uint32_t kMagic = 0x56584247; // "VXBG"
@@ -217,4 +217,4 @@ std::variant<anigif::PropertyBag, std::string> loadPropertyBag(const std::string
     return propertyBagFromBytes(std::get<std::vector<std::uint8_t>>(read));
 }
 
-} // namespace platform
+} // namespace core

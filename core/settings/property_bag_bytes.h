@@ -16,7 +16,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+namespace core {
 
 // Files larger than this are not settings files.
 inline constexpr std::int64_t kMaxPropertyBagFileBytes = 256 * 1024 * 1024;
@@ -30,4 +30,4 @@ std::variant<anigif::PropertyBag, std::string> propertyBagFromBytes(std::span<co
 std::optional<std::string> savePropertyBag(const std::string& nativePath, const anigif::PropertyBag& bag);
 std::variant<anigif::PropertyBag, std::string> loadPropertyBag(const std::string& nativePath);
 
-} // namespace platform
+} // namespace core

@@ -9,7 +9,7 @@
 
 #include <array>
 
-namespace platform {
+namespace core {
 namespace {
 
 using anigif::PropertyBag;
@@ -72,4 +72,4 @@ TEST(PropertyBagBytes, SaysWhyBytesAreNotASettingsFile)
 }
 
 } // namespace
-} // namespace platform
+} // namespace core

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace core {
 
 TimerId ManualScheduler::start(Milliseconds interval, TimerRepeat repeat, std::function<void()> callback)
 {
@@ -60,4 +60,4 @@ void ManualScheduler::runUntil(Milliseconds until)
     m_now = std::max(m_now, until);
 }
 
-} // namespace platform
+} // namespace core

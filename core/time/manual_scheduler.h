@@ -10,7 +10,7 @@
 
 #include <map>
 
-namespace platform {
+namespace core {
 
 class ManualScheduler final : public Scheduler {
 public:
@@ -49,4 +49,4 @@ private:
     std::function<void()> m_yieldHook;
 };
 
-} // namespace platform
+} // namespace core

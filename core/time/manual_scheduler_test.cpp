@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace platform {
+namespace core {
 namespace {
 
 using namespace std::chrono_literals;
@@ -98,4 +98,4 @@ TEST(ManualScheduler, RepeatingZeroIntervalStillEnds)
 }
 
 } // namespace
-} // namespace platform
+} // namespace core

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-namespace platform {
+namespace core {
 
 using Milliseconds = std::chrono::milliseconds;
 using TimerId = std::uint64_t;
@@ -33,4 +33,4 @@ public:
     virtual Milliseconds now() const = 0;
 };
 
-} // namespace platform
+} // namespace core

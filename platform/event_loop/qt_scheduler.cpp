@@ -9,6 +9,10 @@
 
 namespace platform {
 
+using core::Milliseconds;
+using core::TimerId;
+using core::TimerRepeat;
+
 // The object whose timer events are the scheduler's timers, by Qt's timer id.
 class QtScheduler::Timers final : public QObject {
 public:

@@ -11,24 +11,24 @@
 
 namespace platform {
 
-class QtScheduler final : public Scheduler {
+class QtScheduler final : public core::Scheduler {
 public:
     QtScheduler();
     ~QtScheduler() override;
     QtScheduler(const QtScheduler&) = delete;
     QtScheduler& operator=(const QtScheduler&) = delete;
 
-    TimerId start(Milliseconds interval, TimerRepeat repeat, std::function<void()> callback) override;
-    void cancel(TimerId id) override;
+    core::TimerId start(core::Milliseconds interval, core::TimerRepeat repeat, std::function<void()> callback) override;
+    void cancel(core::TimerId id) override;
     void yield() override;
-    void sleep(Milliseconds duration) override;
-    // Milliseconds of the monotonic clock, as a system's tick count counts them.
-    Milliseconds now() const override;
+    void sleep(core::Milliseconds duration) override;
+    // core::Milliseconds of the monotonic clock, as a system's tick count counts them.
+    core::Milliseconds now() const override;
 
 private:
     class Timers;
     std::unique_ptr<Timers> m_timers;
-    TimerId m_nextId = 1;
+    core::TimerId m_nextId = 1;
 };
 
 } // namespace platform

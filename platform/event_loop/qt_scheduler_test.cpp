@@ -6,6 +6,9 @@
 #include <vector>
 
 namespace platform {
+
+using core::TimerId;
+using core::TimerRepeat;
 namespace {
 
 using namespace std::chrono_literals;

@@ -3,6 +3,8 @@
 #include <QFile>
 
 namespace platform {
+
+using core::writeWholeFile;
 namespace {
 
 std::optional<QString> toQString(const std::optional<std::string>& reason)

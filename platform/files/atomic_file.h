@@ -41,7 +41,7 @@ public:
     std::optional<QString> commit();
 
 private:
-    OutputFile m_file;
+    core::OutputFile m_file;
 };
 
 // Writes content as the file path, through AtomicFile.

@@ -4,6 +4,9 @@
 
 namespace platform {
 
+using core::FileFailure;
+using core::readWholeRegularFile;
+
 std::variant<QByteArray, FileReadFailure> readRegularFile(const QByteArray& nativePath, qint64 maxBytes)
 {
     std::variant<std::vector<std::uint8_t>, FileFailure> read =

@@ -1,4 +1,4 @@
-#include "platform/pictures/jpeg_rows.h"
+#include "core/pictures/jpeg_rows.h"
 #include "platform/pictures/picture_file.h"
 
 #include <QBuffer>
@@ -13,6 +13,10 @@
 #include <jpeglib.h>
 
 namespace platform {
+
+using core::PictureError;
+using core::hasJpegSignature;
+using core::kMaxJpegScans;
 namespace {
 
 // The picture loader's answer for bytes that start as a JPEG, which only the

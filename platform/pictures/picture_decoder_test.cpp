@@ -1,7 +1,7 @@
-#include "platform/pictures/picture_decoder.h"
+#include "core/pictures/picture_decoder.h"
 #include "platform/pictures/picture_file.h"
-#include "platform/pictures/png_rows.h"
-#include "platform/pictures/qt_module_reader.h"
+#include "core/pictures/png_rows.h"
+#include "core/pictures/picture_module.h"
 #include "platform/pictures/qt_picture_reader.h"
 
 #include <QBuffer>
@@ -18,6 +18,14 @@
 #include <zlib.h>
 
 namespace platform {
+
+using core::Picture;
+using core::PictureError;
+using core::PictureFailure;
+using core::kMaxPngChunkBytes;
+using core::kWhiteBackground;
+using core::readPicture;
+using core::readWithQtModule;
 namespace {
 
 QByteArray fileBytes(const QString& path)

@@ -1,8 +1,8 @@
 #include "platform/pictures/picture_file.h"
 
 #include "core/files/posix_file.h"
-#include "platform/pictures/picture_decoder.h"
-#include "platform/pictures/picture_file_failure.h"
+#include "core/pictures/picture_decoder.h"
+#include "core/pictures/picture_file_failure.h"
 #include "platform/pictures/qt_picture_reader.h"
 
 #include <QFile>
@@ -12,6 +12,15 @@
 #include <variant>
 
 namespace platform {
+
+using core::FileFailure;
+using core::Picture;
+using core::PictureError;
+using core::PictureFailure;
+using core::kMaxPictureFileBytes;
+using core::pictureFileFailure;
+using core::readPicture;
+using core::readWholeRegularFile;
 namespace {
 
 PictureLoad failure(PictureError error, const QString& reason)

@@ -5,7 +5,7 @@
 // transparency is composed over the picture box's background as it loads.
 // Failures carry a number, one per kind, and a reason for the message.
 
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -15,10 +15,10 @@ namespace platform {
 
 struct PictureLoad {
     QImage picture; // Format_RGB32; null on failure
-    PictureError error = PictureError::None;
+    core::PictureError error = core::PictureError::None;
     QString reason; // empty on success
 
-    bool ok() const { return error == PictureError::None; }
+    bool ok() const { return error == core::PictureError::None; }
     int errorNumber() const { return static_cast<int>(error); }
 };
 

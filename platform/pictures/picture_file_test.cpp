@@ -12,6 +12,9 @@
 #include <unistd.h>
 
 namespace platform {
+
+using core::PictureError;
+using core::kMaxPictureFileBytes;
 namespace {
 
 void writeBytes(const QString& path, const QByteArray& bytes)

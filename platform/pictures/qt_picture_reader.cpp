@@ -7,6 +7,15 @@
 #include <cstring>
 
 namespace platform {
+
+using core::HeldPictureRows;
+using core::Picture;
+using core::PictureError;
+using core::PictureFailure;
+using core::PictureOpen;
+using core::kMaxPicturePixels;
+using core::tooLargeFailure;
+using core::withinPictureLimits;
 namespace {
 
 // Qt refuses to decode a picture whose pixels would take more than this many

@@ -5,12 +5,12 @@
 // reaching the user's terminal. The window links it; the converter loads it
 // only for such a file (qt_picture_module).
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <span>
 
 namespace platform {
 
-PictureOpen readWithQt(std::span<const std::uint8_t> bytes);
+core::PictureOpen readWithQt(std::span<const std::uint8_t> bytes);
 
 } // namespace platform

@@ -3,6 +3,11 @@
 #include <QFile>
 
 namespace platform {
+
+using core::loadPropertyBag;
+using core::propertyBagBytes;
+using core::propertyBagFromBytes;
+using core::savePropertyBag;
 namespace {
 
 std::variant<anigif::PropertyBag, QString> withQString(std::variant<anigif::PropertyBag, std::string> read)

@@ -46,7 +46,7 @@ ExitCode runExport(std::span<const std::string_view> args, std::FILE*, std::FILE
         return ExitCode::WriteFailed;
     }
     const auto bytes = picture->encoded();
-    if (const std::optional<std::string> failure = platform::writeWholeFile(outName, bytes)) {
+    if (const std::optional<std::string> failure = core::writeWholeFile(outName, bytes)) {
         std::fprintf(err, "anigif: cannot write %s: %s\n", printable(outName).c_str(), failure->c_str());
         return ExitCode::WriteFailed;
     }

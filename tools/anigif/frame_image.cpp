@@ -10,7 +10,7 @@
 namespace vexmoro {
 namespace {
 
-using platform::OutputFile;
+using core::OutputFile;
 
 void writeToFile(png_structp png, png_bytep data, png_size_t size)
 {

@@ -3,7 +3,7 @@
 #include "anigif/decode/parse_gif.h"
 #include "anigif/test_support/test_gif_writer.h"
 #include "anigif/test_support/test_temp_dir.h"
-#include "tools/anigif/qt_side.h"
+#include "tools/anigif_qt/qt_side.h"
 #include "tools/anigif/test_anigif_run.h"
 
 #include <gtest/gtest.h>

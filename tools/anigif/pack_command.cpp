@@ -24,7 +24,7 @@ ExitCode runPack(std::span<const std::string_view> args, std::FILE*, std::FILE* 
     }
     anigif::PropertyBag bag;
     control.WriteProperties(bag);
-    if (const auto failure = platform::savePropertyBag(outName, bag)) {
+    if (const auto failure = core::savePropertyBag(outName, bag)) {
         std::fprintf(err, "anigif: %s: %s\n", printable(outName).c_str(), failure->c_str());
         return ExitCode::WriteFailed;
     }

@@ -24,7 +24,7 @@ ExitCode execQtProgram(std::span<const std::string_view> arguments, std::FILE* o
     argv.push_back(nullptr);
 
     std::string reasons;
-    for (const std::string& path : platform::programFilePlaces(kQtProgram)) {
+    for (const std::string& path : core::programFilePlaces(kQtProgram)) {
         ::execv(path.c_str(), argv.data());
         reasons += (reasons.empty() ? "" : "; ") + path + ": " + std::strerror(errno);
     }

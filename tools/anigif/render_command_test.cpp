@@ -1,7 +1,7 @@
 #include "tools/anigif/render_command.h"
 
 #include "anigif/test_support/test_gif_writer.h"
-#include "tools/anigif/qt_side.h"
+#include "tools/anigif_qt/qt_side.h"
 #include "tools/anigif/strip_command.h"
 #include "tools/captured_run.h"
 

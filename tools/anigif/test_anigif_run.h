@@ -4,7 +4,7 @@
 // standard output and standard error.
 
 #include "tools/anigif/anigif_tool.h"
-#include "tools/anigif/qt_side.h"
+#include "tools/anigif_qt/qt_side.h"
 #include "tools/captured_run.h"
 
 #include <string>

@@ -25,7 +25,7 @@ ExitCode runUnpack(std::span<const std::string_view> args, std::FILE* out, std::
     if (args.size() != 1)
         return ExitCode::Usage;
     const std::string name(args[0]);
-    const auto read = platform::loadPropertyBag(name);
+    const auto read = core::loadPropertyBag(name);
     if (const std::string* reason = std::get_if<std::string>(&read)) {
         std::fprintf(err, "anigif: %s: %s\n", printable(name).c_str(), reason->c_str());
         return ExitCode::InputUnreadable;

@@ -1,7 +1,7 @@
 #include "tools/convert/art_export.h"
 
 #include "charart/cell_matcher.h"
-#include "platform/pictures/picture_pixels.h"
+#include "core/pictures/picture_pixels.h"
 #include "tools/convert/art_picture.h"
 #include "tools/convert/art_writer.h"
 
@@ -45,7 +45,7 @@ ExitCode writeDesignArt(const PictureInput& picture, const ArtSettings& settings
         if (!picture.read(read))
             return ExitCode::InputUnreadable;
         if (picture.order == charart::PixelOrder::Argb)
-            std::transform(read.begin(), read.end(), row.begin(), platform::blueGreenRed);
+            std::transform(read.begin(), read.end(), row.begin(), core::blueGreenRed);
         else
             std::copy(read.begin(), read.end(), row.begin());
         if (!lines.addRow(row))
@@ -114,7 +114,7 @@ ExitCode writeArt(const PictureInput& picture, const ArtSettings& settings, Text
     return writer.finish() ? ExitCode::Ok : ExitCode::WriteFailed;
 }
 
-ExitCode writeArt(platform::PictureRows& rows, const ArtSettings& settings, TextOutput& output, std::FILE* err)
+ExitCode writeArt(core::PictureRows& rows, const ArtSettings& settings, TextOutput& output, std::FILE* err)
 {
     const PictureInput picture{{rows.width(), rows.height()},
                                [&rows](std::span<std::uint32_t> row) { return rows.readRow(row); },

@@ -7,7 +7,7 @@
 #include "charart/cell_art.h"
 #include "charart/cell_sampler.h"
 #include "core/fonts/glyph_font.h"
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 #include "tools/convert/art_format.h"
 #include "tools/convert/art_lines.h"
 #include "tools/convert/art_picture.h"
@@ -30,7 +30,7 @@ struct ArtSettings {
     charart::PageBackground page = charart::PageBackground::White;
     charart::MatchStyle symbols{charart::SymbolSet::Design}; // anything but Design: symbol art
     std::span<const charart::GlyphShape> asciiShapes; // for SymbolSet::Ascii
-    const platform::GlyphFont* font = nullptr; // for the drawn formats
+    const core::GlyphFont* font = nullptr; // for the drawn formats
     std::int32_t fontSize = 12;
 };
 
@@ -50,6 +50,6 @@ struct PictureInput {
 ExitCode writeArt(const PictureInput& picture, const ArtSettings& settings, TextOutput& output, std::FILE* err);
 // The art of one picture drawn onto drawn (a frame of an art GIF), a line of cells at a time.
 ExitCode drawArt(const PictureInput& picture, const ArtSettings& settings, ArtPicture& drawn);
-ExitCode writeArt(platform::PictureRows& rows, const ArtSettings& settings, TextOutput& output, std::FILE* err);
+ExitCode writeArt(core::PictureRows& rows, const ArtSettings& settings, TextOutput& output, std::FILE* err);
 
 } // namespace vexmoro

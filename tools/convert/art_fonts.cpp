@@ -7,18 +7,18 @@
 namespace vexmoro {
 namespace {
 
-std::string fontFailure(const std::string& path, platform::FontError error)
+std::string fontFailure(const std::string& path, core::FontError error)
 {
-    return "--font: " + printable(path) + (error == platform::FontError::NotFound ? " is not found" : " is not a font");
+    return "--font: " + printable(path) + (error == core::FontError::NotFound ? " is not found" : " is not a font");
 }
 
 std::variant<std::vector<charart::GlyphShape>, std::string> fontShapes(const std::string& file)
 {
-    const std::optional<std::string> path = file.empty() ? platform::GlyphFont::defaultPath() : file;
+    const std::optional<std::string> path = file.empty() ? core::GlyphFont::defaultPath() : file;
     if (!path)
         return std::string("--symbols ascii: no DejaVu Sans Mono is installed; --font FILE names a font");
-    std::variant<std::vector<charart::GlyphShape>, platform::FontError> shapes = platform::asciiShapes(*path);
-    if (const auto* error = std::get_if<platform::FontError>(&shapes))
+    std::variant<std::vector<charart::GlyphShape>, core::FontError> shapes = core::asciiShapes(*path);
+    if (const auto* error = std::get_if<core::FontError>(&shapes))
         return fontFailure(*path, *error);
     return std::move(std::get<std::vector<charart::GlyphShape>>(shapes));
 }
@@ -33,15 +33,15 @@ std::variant<std::vector<charart::GlyphShape>, std::string> shapesAskedFor(chara
     return std::vector<charart::GlyphShape>{};
 }
 
-std::variant<platform::GlyphFont, std::string> drawingFont(const std::string& file, std::int32_t size)
+std::variant<core::GlyphFont, std::string> drawingFont(const std::string& file, std::int32_t size)
 {
-    const std::optional<std::string> path = file.empty() ? platform::GlyphFont::defaultPath() : file;
+    const std::optional<std::string> path = file.empty() ? core::GlyphFont::defaultPath() : file;
     if (!path)
         return std::string("no DejaVu Sans Mono is installed to draw with; --font FILE names a font");
-    std::variant<platform::GlyphFont, platform::FontError> font = platform::GlyphFont::open(*path, size);
-    if (const auto* error = std::get_if<platform::FontError>(&font))
+    std::variant<core::GlyphFont, core::FontError> font = core::GlyphFont::open(*path, size);
+    if (const auto* error = std::get_if<core::FontError>(&font))
         return fontFailure(*path, *error);
-    return std::move(std::get<platform::GlyphFont>(font));
+    return std::move(std::get<core::GlyphFont>(font));
 }
 
 } // namespace vexmoro

@@ -21,6 +21,6 @@ std::variant<std::vector<charart::GlyphShape>, std::string> shapesAskedFor(chara
                                                                            const std::string& font);
 
 // The font to draw the art with at size pixels to the em, or why there is none.
-std::variant<platform::GlyphFont, std::string> drawingFont(const std::string& file, std::int32_t size);
+std::variant<core::GlyphFont, std::string> drawingFont(const std::string& file, std::int32_t size);
 
 } // namespace vexmoro

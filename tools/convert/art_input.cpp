@@ -1,10 +1,10 @@
 #include "tools/convert/art_input.h"
 
 #include "core/files/posix_file.h"
-#include "platform/pictures/picture_decoder.h"
-#include "platform/pictures/picture_file_failure.h"
-#include "platform/pictures/picture_limits.h"
-#include "platform/pictures/qt_module_reader.h"
+#include "core/pictures/picture_decoder.h"
+#include "core/pictures/picture_file_failure.h"
+#include "core/pictures/picture_limits.h"
+#include "core/pictures/picture_module.h"
 #include "tools/convert/art_options.h"
 #include "tools/gif_load_reason.h"
 #include "tools/printable_text.h"
@@ -22,20 +22,20 @@ std::string inputName(const std::string& name)
 std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name, std::FILE* in, std::FILE* err)
 {
     if (!namesStandardInput(name)) {
-        std::variant<std::vector<std::uint8_t>, platform::FileFailure> read =
-            platform::readWholeRegularFile(name, platform::kMaxPictureFileBytes);
-        if (const auto* failed = std::get_if<platform::FileFailure>(&read)) {
-            printPictureFailure(err, name, platform::pictureFileFailure(*failed));
+        std::variant<std::vector<std::uint8_t>, core::FileFailure> read =
+            core::readWholeRegularFile(name, core::kMaxPictureFileBytes);
+        if (const auto* failed = std::get_if<core::FileFailure>(&read)) {
+            printPictureFailure(err, name, core::pictureFileFailure(*failed));
             return std::nullopt;
         }
         return std::move(std::get<std::vector<std::uint8_t>>(read));
     }
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[64 * 1024];
-    constexpr auto kLimit = static_cast<std::size_t>(platform::kMaxPictureFileBytes);
+    constexpr auto kLimit = static_cast<std::size_t>(core::kMaxPictureFileBytes);
     for (std::size_t n; (n = std::fread(chunk, 1, sizeof chunk, in)) > 0;) {
         if (bytes.size() + n > kLimit) {
-            printPictureFailure(err, name, platform::pictureFileTooLarge());
+            printPictureFailure(err, name, core::pictureFileTooLarge());
             return std::nullopt;
         }
         // Grown by doubling up to the limit, never past it.
@@ -44,21 +44,21 @@ std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name,
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     if (std::ferror(in)) {
-        printPictureFailure(err, name, {platform::PictureError::Unreadable, "read error"});
+        printPictureFailure(err, name, {core::PictureError::Unreadable, "read error"});
         return std::nullopt;
     }
     return bytes;
 }
 
-std::unique_ptr<platform::PictureRows> openInputPicture(const std::string& name, std::span<const std::uint8_t> bytes,
+std::unique_ptr<core::PictureRows> openInputPicture(const std::string& name, std::span<const std::uint8_t> bytes,
                                                         std::FILE* err)
 {
-    platform::PictureOpen opened = platform::openPicture(bytes, platform::kWhiteBackground, platform::readWithQtModule);
-    if (const auto* failed = std::get_if<platform::PictureFailure>(&opened)) {
+    core::PictureOpen opened = core::openPicture(bytes, core::kWhiteBackground, core::readWithQtModule);
+    if (const auto* failed = std::get_if<core::PictureFailure>(&opened)) {
         printPictureFailure(err, name, *failed);
         return nullptr;
     }
-    return std::move(std::get<std::unique_ptr<platform::PictureRows>>(opened));
+    return std::move(std::get<std::unique_ptr<core::PictureRows>>(opened));
 }
 
 namespace {
@@ -72,7 +72,7 @@ bool controlMayReadFile(const std::string& name)
     const std::filesystem::path path(name);
     const bool regular = std::filesystem::is_regular_file(path, error);
     const std::uintmax_t size = regular ? std::filesystem::file_size(path, error) : 0;
-    return regular && !error && size <= static_cast<std::uintmax_t>(platform::kMaxPictureFileBytes);
+    return regular && !error && size <= static_cast<std::uintmax_t>(core::kMaxPictureFileBytes);
 }
 
 } // namespace
@@ -102,7 +102,7 @@ GifInput loadGifInput(ComposedGif& gif, const std::string& name, const FrameShow
         return GifInput::Unreadable;
     }
     const PictureSize extent = gif.extent();
-    if (!platform::withinPictureLimits(extent.width, extent.height)) {
+    if (!core::withinPictureLimits(extent.width, extent.height)) {
         std::fprintf(err, "vexmoro-convert: cannot read %s: a GIF of %d x %d pixels is too large\n",
                      inputName(name).c_str(), extent.width, extent.height);
         return GifInput::Unreadable;
@@ -110,7 +110,7 @@ GifInput loadGifInput(ComposedGif& gif, const std::string& name, const FrameShow
     return GifInput::Loaded;
 }
 
-void printPictureFailure(std::FILE* err, const std::string& name, const platform::PictureFailure& failure)
+void printPictureFailure(std::FILE* err, const std::string& name, const core::PictureFailure& failure)
 {
     std::fprintf(err, "vexmoro-convert: cannot read %s: %s (error %d)\n", inputName(name).c_str(),
                  printable(failure.reason).c_str(), static_cast<int>(failure.error));

@@ -3,7 +3,7 @@
 // standard input for "-", with the limits of the picture loader. Failures
 // are printed on err with the picture's name and the reason. No Qt.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 #include "tools/convert/composed_gif.h"
 
 #include <cstdint>
@@ -24,10 +24,10 @@ std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name,
 
 // The decoder of the picture in bytes (which must outlive it), as the plain
 // export opens it; empty after a message on err.
-std::unique_ptr<platform::PictureRows> openInputPicture(const std::string& name, std::span<const std::uint8_t> bytes,
+std::unique_ptr<core::PictureRows> openInputPicture(const std::string& name, std::span<const std::uint8_t> bytes,
                                                         std::FILE* err);
 // Says on err why the picture did not load: "cannot read NAME: REASON (error N)".
-void printPictureFailure(std::FILE* err, const std::string& name, const platform::PictureFailure& failure);
+void printPictureFailure(std::FILE* err, const std::string& name, const core::PictureFailure& failure);
 
 enum class GifInput { Loaded, NotAGif, Unreadable };
 

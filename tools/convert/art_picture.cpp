@@ -2,7 +2,7 @@
 
 #include "charart/glyph_shape.h"
 #include "anigif/encode/gif_block_writer.h"
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 
 #include <png.h>
 
@@ -124,7 +124,7 @@ private:
     bool m_ready = false;
 };
 
-ArtPicture::ArtPicture(ArtFormat format, const platform::GlyphFont& font, std::int32_t fontSize,
+ArtPicture::ArtPicture(ArtFormat format, const core::GlyphFont& font, std::int32_t fontSize,
                        std::int32_t columns, std::int32_t lines, TextOutput& output, std::FILE* err,
                        std::uint16_t loops)
     : m_format(format)
@@ -156,13 +156,13 @@ ArtPicture::ArtPicture(ArtFormat format, const platform::GlyphFont& font, std::i
 
 ArtPicture::~ArtPicture() = default;
 
-bool ArtPicture::fits(const platform::GlyphFont& font, std::int32_t columns, std::int32_t lines)
+bool ArtPicture::fits(const core::GlyphFont& font, std::int32_t columns, std::int32_t lines)
 {
-    return platform::withinPictureLimits(std::int64_t{columns} * font.cellWidth(),
+    return core::withinPictureLimits(std::int64_t{columns} * font.cellWidth(),
                                          std::int64_t{lines} * font.cellHeight());
 }
 
-const platform::CellBitmap& ArtPicture::glyph(char32_t codePoint) const
+const core::CellBitmap& ArtPicture::glyph(char32_t codePoint) const
 {
     auto found = m_glyphs.find(codePoint);
     if (found == m_glyphs.end())
@@ -176,7 +176,7 @@ void ArtPicture::draw(std::span<const charart::MatchedCell> line, std::vector<st
     const std::size_t rowBytes = 3 * static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(cellWidth);
     rows.assign(rowBytes * static_cast<std::size_t>(cellHeight), 0);
     for (std::size_t x = 0; x < line.size(); ++x) {
-        const platform::CellBitmap& ink = glyph(line[x].glyph);
+        const core::CellBitmap& ink = glyph(line[x].glyph);
         const Rgb fg = channels(line[x].foreground), bg = channels(line[x].background);
         for (std::int32_t y = 0; y < cellHeight; ++y) {
             std::uint8_t* at = rows.data() + static_cast<std::size_t>(y) * rowBytes + 3 * x * static_cast<std::size_t>(cellWidth);

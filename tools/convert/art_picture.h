@@ -27,7 +27,7 @@ public:
     // format: Png or Svg; columns x lines cells of the font's cell size;
     // fontSize: the pixels to the em the font was opened at (SVG names it);
     // loops: a GIF's loop count (0: for ever).
-    ArtPicture(ArtFormat format, const platform::GlyphFont& font, std::int32_t fontSize, std::int32_t columns,
+    ArtPicture(ArtFormat format, const core::GlyphFont& font, std::int32_t fontSize, std::int32_t columns,
                std::int32_t lines, TextOutput& output, std::FILE* err, std::uint16_t loops = 0);
     ~ArtPicture();
     ArtPicture(const ArtPicture&) = delete;
@@ -42,17 +42,17 @@ public:
 
     // The picture's size for columns x lines cells of the font, or empty past
     // the limits of a picture.
-    static bool fits(const platform::GlyphFont& font, std::int32_t columns, std::int32_t lines);
+    static bool fits(const core::GlyphFont& font, std::int32_t columns, std::int32_t lines);
 
 private:
     class Png;
-    const platform::CellBitmap& glyph(char32_t codePoint) const;
+    const core::CellBitmap& glyph(char32_t codePoint) const;
     // The line drawn as rows of red, green and blue bytes.
     void draw(std::span<const charart::MatchedCell> line, std::vector<std::uint8_t>& rows) const;
     bool writeSvg(std::span<const charart::MatchedCell> line);
 
     ArtFormat m_format;
-    const platform::GlyphFont& m_font;
+    const core::GlyphFont& m_font;
     std::int32_t m_columns;
     std::int32_t m_line = 0;
     ChunkedOutput m_output;
@@ -60,7 +60,7 @@ private:
     std::unique_ptr<Png> m_png;
     std::vector<std::uint8_t> m_rows; // the line being drawn
     std::vector<std::uint8_t> m_frame; // a GIF frame's palette indices so far
-    mutable std::map<char32_t, platform::CellBitmap> m_glyphs;
+    mutable std::map<char32_t, core::CellBitmap> m_glyphs;
 };
 
 } // namespace vexmoro

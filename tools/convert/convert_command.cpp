@@ -3,10 +3,10 @@
 #include "charart/box_cursor.h"
 #include "charart/box_text.h"
 #include "core/files/posix_file.h"
-#include "platform/pictures/picture_file_failure.h"
-#include "platform/pictures/picture_decoder.h"
-#include "platform/pictures/picture_pixels.h"
-#include "platform/pictures/qt_module_reader.h"
+#include "core/pictures/picture_file_failure.h"
+#include "core/pictures/picture_decoder.h"
+#include "core/pictures/picture_pixels.h"
+#include "core/pictures/picture_module.h"
 #include "tools/convert/art_command.h"
 #include "tools/convert/art_input.h"
 #include "tools/printable_text.h"
@@ -193,7 +193,7 @@ void print(std::FILE* stream, const std::string& text)
 }
 
 // The preview text of the box at the cursor (COL, ROW), or empty with a message.
-std::optional<std::string> previewText(const Options& o, const platform::PicturePixels& pixels, std::FILE* err)
+std::optional<std::string> previewText(const Options& o, const core::PicturePixels& pixels, std::FILE* err)
 {
     const auto [w, h] = o.box.value_or(std::pair{pixels.width(), pixels.height()});
     const std::optional<charart::Box> box = charart::BoxCursor(o.at.first, o.at.second).box(w, h);
@@ -205,7 +205,7 @@ std::optional<std::string> previewText(const Options& o, const platform::Picture
     return charart::convertBoxText(pixels, *box, 1);
 }
 
-ExitCode unreadable(const Options& o, const platform::PictureFailure& failure, std::FILE* err)
+ExitCode unreadable(const Options& o, const core::PictureFailure& failure, std::FILE* err)
 {
     printPictureFailure(err, o.image, failure);
     return ExitCode::InputUnreadable;
@@ -243,15 +243,15 @@ ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::
         return ExitCode::Usage;
     }
 
-    const std::variant<std::vector<std::uint8_t>, platform::FileFailure> file =
-        platform::readWholeRegularFile(options->image, platform::kMaxPictureFileBytes);
-    if (const auto* failed = std::get_if<platform::FileFailure>(&file))
-        return unreadable(*options, platform::pictureFileFailure(*failed), err);
-    std::variant<platform::Picture, platform::PictureFailure> read = platform::readPicture(
-        std::get<std::vector<std::uint8_t>>(file), platform::kWhiteBackground, platform::readWithQtModule);
-    if (const auto* failed = std::get_if<platform::PictureFailure>(&read))
+    const std::variant<std::vector<std::uint8_t>, core::FileFailure> file =
+        core::readWholeRegularFile(options->image, core::kMaxPictureFileBytes);
+    if (const auto* failed = std::get_if<core::FileFailure>(&file))
+        return unreadable(*options, core::pictureFileFailure(*failed), err);
+    std::variant<core::Picture, core::PictureFailure> read = core::readPicture(
+        std::get<std::vector<std::uint8_t>>(file), core::kWhiteBackground, core::readWithQtModule);
+    if (const auto* failed = std::get_if<core::PictureFailure>(&read))
         return unreadable(*options, *failed, err);
-    const platform::PicturePixels pixels(std::get<platform::Picture>(read));
+    const core::PicturePixels pixels(std::get<core::Picture>(read));
     std::optional<std::string> preview = previewText(*options, pixels, err);
     if (!preview)
         return ExitCode::Usage;

@@ -1,7 +1,7 @@
 #include "tools/convert/export_art.h"
 
 #include "charart/resample.h"
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 #include "core/fonts/glyph_font.h"
 #include "tools/convert/art_export.h"
 #include "tools/convert/art_fit.h"
@@ -63,7 +63,7 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
     ComposedGif gif;
     const anigif::Surface* frame = nullptr;
     std::optional<std::vector<std::uint8_t>> bytes; // a picture of another kind
-    std::unique_ptr<platform::PictureRows> rows;
+    std::unique_ptr<core::PictureRows> rows;
     bool isGif = false;
     if (o.frame || o.format == ArtFormat::Gif) {
         // Drawn at the grid the art is made at, or whole: the art needs no more.
@@ -143,21 +143,21 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
     settings.asciiShapes = asciiShapes;
 
     if (const auto size = gridFor(picture)) {
-        if (!platform::withinPictureLimits(size->first, size->second))
+        if (!core::withinPictureLimits(size->first, size->second))
             return usageError(err, gridWords(o) + ": the picture would be " + std::to_string(size->first) + " x "
                                        + std::to_string(size->second)
                                        + " pixels, past the limits of a picture (32767 a side, 64 Mi pixels)");
         settings.resized = ArtSize{static_cast<std::int32_t>(size->first), static_cast<std::int32_t>(size->second)};
     }
 
-    std::optional<platform::GlyphFont> font;
+    std::optional<core::GlyphFont> font;
     if (drawnFormat(o.format)) {
         if (toTerminal && isBinary(o.format))
             return usageError(err, "a PNG or GIF is no text for a terminal: -o FILE names where it goes");
-        std::variant<platform::GlyphFont, std::string> opened = drawingFont(o.font, o.fontSize);
+        std::variant<core::GlyphFont, std::string> opened = drawingFont(o.font, o.fontSize);
         if (const auto* failure = std::get_if<std::string>(&opened))
             return usageError(err, *failure);
-        font.emplace(std::move(std::get<platform::GlyphFont>(opened)));
+        font.emplace(std::move(std::get<core::GlyphFont>(opened)));
         const ArtSize grid = artGrid(picture, settings);
         if (!ArtPicture::fits(*font, grid.width, grid.height))
             return usageError(err, std::to_string(grid.width) + " x " + std::to_string(grid.height)

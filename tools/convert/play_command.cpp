@@ -1,7 +1,7 @@
 #include "tools/convert/play_command.h"
 
 #include "charart/resample.h"
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 #include "tools/convert/art_fit.h"
 #include "tools/convert/art_fonts.h"
 #include "tools/convert/art_input.h"
@@ -313,7 +313,7 @@ ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE*
     const PictureSize extent = gif->extent();
     if (o.columns) {
         const std::int64_t height = charart::proportionalHeight(extent.width, extent.height, *o.columns).value_or(0);
-        if (!platform::withinPictureLimits(*o.columns, height))
+        if (!core::withinPictureLimits(*o.columns, height))
             return usageError(err, "--columns " + std::to_string(*o.columns) + ": the frames would be "
                                        + std::to_string(*o.columns) + " x " + std::to_string(height)
                                        + " pixels, past the limits of a picture (32767 a side, 64 Mi pixels)");

@@ -166,10 +166,10 @@ TEST_F(SymbolExport, DitherSpreadsAMidGreyOverTheDots)
 TEST_F(SymbolExport, PngAndSvgDrawTheCellsWithTheFont)
 {
     const std::string left = picture("left.png", 32, 32, [](int x, int) { return x % 16 < 8 ? 0 : 255; });
-    const auto font = platform::GlyphFont::open(platform::GlyphFont::defaultPath().value_or(""), 12);
-    ASSERT_TRUE(std::holds_alternative<platform::GlyphFont>(font));
-    const int cellWidth = std::get<platform::GlyphFont>(font).cellWidth();
-    const int cellHeight = std::get<platform::GlyphFont>(font).cellHeight();
+    const auto font = core::GlyphFont::open(core::GlyphFont::defaultPath().value_or(""), 12);
+    ASSERT_TRUE(std::holds_alternative<core::GlyphFont>(font));
+    const int cellWidth = std::get<core::GlyphFont>(font).cellWidth();
+    const int cellHeight = std::get<core::GlyphFont>(font).cellHeight();
 
     struct Case { const char* name; std::vector<std::string> options; int columns, lines; };
     const Case cases[] = {

@@ -1,6 +1,6 @@
 #pragma once
 // Where the converter's output goes: standard output, or the file of -o,
-// replaced only once the whole output is in it (platform::OutputFile). No Qt.
+// replaced only once the whole output is in it (core::OutputFile). No Qt.
 
 #include "core/files/posix_file.h"
 
@@ -25,7 +25,7 @@ public:
 
 private:
     std::FILE* m_out;
-    std::optional<platform::OutputFile> m_file;
+    std::optional<core::OutputFile> m_file;
 };
 
 // Output gathered into pieces of about 64 KiB before it is written, so that

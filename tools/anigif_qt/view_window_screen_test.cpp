@@ -1,7 +1,7 @@
 // anigif view on a small screen: Qt's offscreen platform given one screen of
 // 800 x 600 pixels, before the test program's application is made.
 
-#include "tools/anigif/view_window.h"
+#include "tools/anigif_qt/view_window.h"
 
 #include "anigif/test_support/test_gif_writer.h"
 #include "anigif/test_support/test_temp_dir.h"
@@ -47,7 +47,7 @@ TEST(ViewWindowScreen, NeverOpensLargerThanTheScreen)
         const std::string name = std::string(c.name) + ".gif";
         const std::string file = dir.write(std::u8string(name.begin(), name.end()), w.trailer().bytes());
 
-        platform::ManualScheduler scheduler;
+        core::ManualScheduler scheduler;
         platform::RecordingMessageBoxes messages;
         ViewWindow window(scheduler, messages);
         ASSERT_TRUE(window.open(file)) << c.name;

@@ -1,7 +1,7 @@
 // anigif-qt: the anigif that links Qt, for view and the play of an address.
 // anigif execs it with the same words; it takes every command anigif takes.
 
-#include "tools/anigif/qt_side.h"
+#include "tools/anigif_qt/qt_side.h"
 #include "tools/standard_output.h"
 
 #include <string_view>

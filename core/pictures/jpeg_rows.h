@@ -5,14 +5,14 @@
 // of a progressive file are counted), and gives a baseline file a row at a
 // time, so a converter holds a few rows of it instead of the picture.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <cstdint>
 
 #include <optional>
 #include <span>
 
-namespace platform {
+namespace core {
 
 // Bounds on the scans of a progressive file, where a few bytes of empty scan
 // make libjpeg pass over every block of the picture once more (3,000 of them
@@ -29,4 +29,4 @@ bool hasJpegSignature(std::span<const std::uint8_t> bytes) noexcept;
 // the bytes start as a JPEG; nothing when they do not, so another may try.
 std::optional<PictureOpen> openJpeg(std::span<const std::uint8_t> bytes);
 
-} // namespace platform
+} // namespace core

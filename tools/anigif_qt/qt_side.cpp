@@ -1,8 +1,8 @@
-#include "tools/anigif/qt_side.h"
+#include "tools/anigif_qt/qt_side.h"
 
 #include "tools/anigif/play_command.h"
-#include "tools/anigif/play_remote.h"
-#include "tools/anigif/view_command.h"
+#include "tools/anigif_qt/play_remote.h"
+#include "tools/anigif_qt/view_command.h"
 
 namespace vexmoro {
 

@@ -6,12 +6,12 @@
 // than kMaxPngChunkBytes, and nothing more is inflated once the image's rows
 // are complete, however much compressed data follows them.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <optional>
 #include <span>
 
-namespace platform {
+namespace core {
 
 inline constexpr std::uint32_t kMaxPngChunkBytes = 16 * 1024 * 1024;
 
@@ -20,4 +20,4 @@ bool hasPngSignature(std::span<const std::uint8_t> bytes) noexcept;
 // none, when the bytes start as a PNG; nothing when they do not.
 std::optional<PictureOpen> openPng(std::span<const std::uint8_t> bytes);
 
-} // namespace platform
+} // namespace core

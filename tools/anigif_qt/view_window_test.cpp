@@ -1,4 +1,4 @@
-#include "tools/anigif/view_window.h"
+#include "tools/anigif_qt/view_window.h"
 
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/test_support/test_gif_writer.h"
@@ -7,7 +7,7 @@
 #include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/test_http_server.h"
-#include "tools/anigif/qt_side.h"
+#include "tools/anigif_qt/qt_side.h"
 #include "tools/captured_run.h"
 
 #include <QTcpServer>
@@ -36,7 +36,7 @@ protected:
 
     anigif::test::TempDir dir;
     std::string gif;
-    platform::ManualScheduler scheduler;
+    core::ManualScheduler scheduler;
     platform::RecordingMessageBoxes messages;
     ViewWindow window{scheduler, messages};
 };
@@ -181,7 +181,7 @@ TEST(ViewWindowRemote, StatusTellsHowTheReadWent)
         {"too large", server.url("/huge.gif"), QStringLiteral("RemoteLoadFailure: larger than 67108864 bytes")},
     };
     for (const Case& c : cases) {
-        platform::ManualScheduler scheduler;
+        core::ManualScheduler scheduler;
         platform::RecordingMessageBoxes messages;
         ViewWindow window(scheduler, messages);
         ASSERT_TRUE(window.open(c.url.toStdString())) << c.name;

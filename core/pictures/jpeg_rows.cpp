@@ -1,4 +1,4 @@
-#include "platform/pictures/jpeg_rows.h"
+#include "core/pictures/jpeg_rows.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -8,7 +8,7 @@
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 
-namespace platform {
+namespace core {
 namespace {
 
 // Why a decode stopped early, filled in before the jump out of libjpeg, and
@@ -192,4 +192,4 @@ std::optional<PictureOpen> openJpeg(std::span<const std::uint8_t> bytes)
     return JpegRows::open(bytes);
 }
 
-} // namespace platform
+} // namespace core

@@ -6,7 +6,7 @@
 // the caller's bytes in place, so they must outlive it; a Picture owns its pixels.
 
 #include "anigif/decode/zeroed_buffer.h"
-#include "platform/pictures/picture_limits.h"
+#include "core/pictures/picture_limits.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,7 +15,7 @@
 #include <string>
 #include <variant>
 
-namespace platform {
+namespace core {
 
 struct PictureFailure {
     PictureError error = PictureError::NotAPicture;
@@ -99,4 +99,4 @@ private:
 
 PictureFailure tooLargeFailure(std::int64_t width, std::int64_t height);
 
-} // namespace platform
+} // namespace core

@@ -1,6 +1,6 @@
-#include "platform/pictures/picture_file_failure.h"
+#include "core/pictures/picture_file_failure.h"
 
-namespace platform {
+namespace core {
 
 PictureFailure pictureFileFailure(const FileFailure& failure)
 {
@@ -26,4 +26,4 @@ PictureFailure pictureFileTooLarge()
             "file larger than " + std::to_string(kMaxPictureFileBytes / (1024 * 1024)) + " MiB is too large"};
 }
 
-} // namespace platform
+} // namespace core

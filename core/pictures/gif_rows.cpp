@@ -1,4 +1,4 @@
-#include "platform/pictures/gif_rows.h"
+#include "core/pictures/gif_rows.h"
 
 #include "anigif/decode/first_image.h"
 #include "anigif/decode/image_rows.h"
@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
+namespace core {
 namespace {
 
 constexpr std::uint32_t kOpaque = 0xFF000000u;
@@ -111,4 +111,4 @@ std::optional<PictureOpen> openGif(std::span<const std::uint8_t> bytes)
     return cutShort();
 }
 
-} // namespace platform
+} // namespace core

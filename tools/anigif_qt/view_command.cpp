@@ -1,10 +1,10 @@
-#include "tools/anigif/view_command.h"
+#include "tools/anigif_qt/view_command.h"
 
 #include "platform/event_loop/qt_scheduler.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/widgets/program_icon.h"
 #include "tools/anigif/command_application.h"
-#include "tools/anigif/view_window.h"
+#include "tools/anigif_qt/view_window.h"
 
 #include <QApplication>
 #include <QIcon>

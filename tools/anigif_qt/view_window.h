@@ -17,20 +17,23 @@
 
 class QLabel;
 
+namespace core {
+class Scheduler;
+}
+
 namespace anigif {
 class AniGifWidget;
 } // namespace anigif
 
 namespace platform {
 class MessageBoxes;
-class Scheduler;
 } // namespace platform
 
 namespace vexmoro {
 
 class ViewWindow final : public QWidget {
 public:
-    ViewWindow(platform::Scheduler& scheduler, platform::MessageBoxes& messages);
+    ViewWindow(core::Scheduler& scheduler, platform::MessageBoxes& messages);
 
     // Loads the GIF, playing, at its own size or scaled down to fit the
     // screen; false when it does not load. An address (http://, https://,

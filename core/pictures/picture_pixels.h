@@ -5,12 +5,12 @@
 // and borrow the pixels they read.
 
 #include "charart/pixel_source.h"
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <cstdint>
 #include <span>
 
-namespace platform {
+namespace core {
 
 constexpr std::int32_t blueGreenRed(std::uint32_t argb) noexcept
 {
@@ -66,4 +66,4 @@ private:
     std::span<const std::uint32_t> m_lower;
 };
 
-} // namespace platform
+} // namespace core

@@ -3,12 +3,12 @@
 // words: the one mapping the window and the converter share. No Qt.
 
 #include "core/files/posix_file.h"
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
-namespace platform {
+namespace core {
 
 PictureFailure pictureFileFailure(const FileFailure& failure);
 // A file, or standard input, longer than kMaxPictureFileBytes.
 PictureFailure pictureFileTooLarge();
 
-} // namespace platform
+} // namespace core

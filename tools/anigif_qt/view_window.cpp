@@ -1,4 +1,4 @@
-#include "tools/anigif/view_window.h"
+#include "tools/anigif_qt/view_window.h"
 
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/draw_scale.h"
@@ -93,7 +93,7 @@ QLabel* plainLabel(const QString& text, QWidget* parent)
 const char* const ViewWindow::kKeyHelp = "P play · Space pause · N step · R restart · S stop · Q quit\n"
                                          "0–4 Stretch · Ctrl+0–3 Mirrored · resize the window to see Stretch at work";
 
-ViewWindow::ViewWindow(platform::Scheduler& scheduler, platform::MessageBoxes& messages)
+ViewWindow::ViewWindow(core::Scheduler& scheduler, platform::MessageBoxes& messages)
     : m_stage(new QWidget(this))
     , m_gif(anigif::AniGifWidgetPrivate::create(scheduler, messages, m_stage))
     , m_status(plainLabel(QString(), this))

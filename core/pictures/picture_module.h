@@ -3,12 +3,12 @@
 // module beside the program (kQtPictureModule), loaded on the first such
 // file: a program that links no Qt pays for Qt only when a picture needs it.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <span>
 #include <string>
 
-namespace platform {
+namespace core {
 
 inline constexpr const char* kQtPictureModule = "vexmoro-qt-pictures.so";
 
@@ -20,4 +20,4 @@ PictureOpen readWithQtModule(std::span<const std::uint8_t> bytes);
 // makes is freed by its own code). Null with the loader's reasons on failure.
 void* openProgramModule(const std::string& fileName, std::string& failure);
 
-} // namespace platform
+} // namespace core

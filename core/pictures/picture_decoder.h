@@ -5,12 +5,12 @@
 // transparency is composed over a background colour as it is decoded, so
 // what is converted is what the user sees; an opaque picture is untouched.
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <span>
 #include <variant>
 
-namespace platform {
+namespace core {
 
 // A reader of the formats we have none of our own for; the bytes outlive it.
 using OtherFormatReader = PictureOpen (*)(std::span<const std::uint8_t> bytes);
@@ -28,4 +28,4 @@ std::variant<Picture, PictureFailure> readPicture(std::span<const std::uint8_t> 
 // rounded to nearest, per channel, and opaque.
 void composeOver(std::span<std::uint32_t> row, std::uint32_t background) noexcept;
 
-} // namespace platform
+} // namespace core

@@ -1,4 +1,4 @@
-#include "platform/pictures/gif_rows.h"
+#include "core/pictures/gif_rows.h"
 
 #include "anigif/test_support/test_gif_writer.h"
 
@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace platform {
+namespace core {
 namespace {
 
 using anigif::test::Bytes;
@@ -64,4 +64,4 @@ TEST(GifRows, PixelsTheDataDoesNotReachAreBlackNotIndexZero)
 }
 
 } // namespace
-} // namespace platform
+} // namespace core

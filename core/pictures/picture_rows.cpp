@@ -1,8 +1,8 @@
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <algorithm>
 
-namespace platform {
+namespace core {
 
 std::optional<Picture> Picture::zeroed(std::int32_t width, std::int32_t height)
 {
@@ -67,4 +67,4 @@ PictureFailure tooLargeFailure(std::int64_t width, std::int64_t height)
             "picture of " + std::to_string(width) + " x " + std::to_string(height) + " pixels is too large"};
 }
 
-} // namespace platform
+} // namespace core

@@ -1,4 +1,4 @@
-#include "charart/msubs.h"
+#include "charart/cell_rule.h"
 #include "charart/test_pixels.h"
 
 #include <gtest/gtest.h>

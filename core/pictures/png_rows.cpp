@@ -1,4 +1,4 @@
-#include "platform/pictures/png_rows.h"
+#include "core/pictures/png_rows.h"
 
 #include <algorithm>
 #include <csetjmp>
@@ -7,7 +7,7 @@
 
 #include <png.h>
 
-namespace platform {
+namespace core {
 namespace {
 
 // Compressed data is handed to libpng in pieces this large, so the rows one
@@ -253,4 +253,4 @@ std::optional<PictureOpen> openPng(std::span<const std::uint8_t> bytes)
     return PngRows::open(bytes);
 }
 
-} // namespace platform
+} // namespace core

@@ -1,10 +1,10 @@
-#include "platform/pictures/picture_decoder.h"
+#include "core/pictures/picture_decoder.h"
 
-#include "platform/pictures/gif_rows.h"
-#include "platform/pictures/jpeg_rows.h"
-#include "platform/pictures/png_rows.h"
+#include "core/pictures/gif_rows.h"
+#include "core/pictures/jpeg_rows.h"
+#include "core/pictures/png_rows.h"
 
-namespace platform {
+namespace core {
 namespace {
 
 class ComposedRows final : public PictureRows {
@@ -97,4 +97,4 @@ std::variant<Picture, PictureFailure> readPicture(std::span<const std::uint8_t> 
     return std::move(*picture);
 }
 
-} // namespace platform
+} // namespace core

@@ -6,15 +6,15 @@
 // indices past the colour table are white, pixels the data does not reach
 // are black (transparent in a GIF with transparency).
 
-#include "platform/pictures/picture_rows.h"
+#include "core/pictures/picture_rows.h"
 
 #include <optional>
 #include <span>
 
-namespace platform {
+namespace core {
 
 // The decoder, or the reason there is none, when the bytes start as a GIF;
 // nothing when they do not.
 std::optional<PictureOpen> openGif(std::span<const std::uint8_t> bytes);
 
-} // namespace platform
+} // namespace core

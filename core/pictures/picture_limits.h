@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace core {
 
 enum class PictureError : int {
     None = 0,
@@ -28,4 +28,4 @@ constexpr bool withinPictureLimits(std::int64_t width, std::int64_t height) noex
     return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels;
 }
 
-} // namespace platform
+} // namespace core

@@ -1,4 +1,4 @@
-#include "tools/anigif/play_remote.h"
+#include "tools/anigif_qt/play_remote.h"
 
 #include "anigif/control/memory_host.h"
 #include "anigif/control/uc_ani_gif.h"

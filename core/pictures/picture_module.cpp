@@ -1,4 +1,4 @@
-#include "platform/pictures/qt_module_reader.h"
+#include "core/pictures/picture_module.h"
 
 #include "core/files/program_files.h"
 
@@ -6,7 +6,7 @@
 
 #include <dlfcn.h>
 
-namespace platform {
+namespace core {
 namespace {
 
 using ReadWithQt = void (*)(const std::uint8_t*, std::size_t, PictureOpen*);
@@ -50,4 +50,4 @@ PictureOpen readWithQtModule(std::span<const std::uint8_t> bytes)
     return opened;
 }
 
-} // namespace platform
+} // namespace core
