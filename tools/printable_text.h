@@ -6,7 +6,7 @@
 // the rest of a line around, so "gif.exe" could read as "exe.fig". Bytes that are not UTF-8 show as replacement characters, one
 // for each byte that starts no valid sequence, as Qt's decoder gives them
 // (the tools printed through it before).
-// Without Qt: anigif links none (printable_qstring.h adds QString's overload).
+// Without Qt: anigif links none.
 
 #include <cstddef>
 #include <cstdio>

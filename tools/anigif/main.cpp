@@ -1,5 +1,5 @@
 #include "tools/anigif/anigif_tool.h"
-#include "tools/anigif/qt_program.h"
+#include "tools/anigif/qt_side_launch.h"
 #include "tools/standard_output.h"
 
 #include <string_view>

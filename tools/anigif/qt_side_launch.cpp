@@ -1,4 +1,4 @@
-#include "tools/anigif/qt_program.h"
+#include "tools/anigif/qt_side_launch.h"
 
 #include "core/files/program_files.h"
 
