@@ -83,7 +83,8 @@ class AniGifItem : public QQuickItem {
     Q_PROPERTY(QSize sourceSize READ sourceSize NOTIFY sourceSizeChanged)
 
 public:
-    enum Status { Null, Loading, Ready, Error };
+    // The values of Qt's Image.Status, so that code written for one reads the other.
+    enum Status { Null = 0, Ready = 1, Loading = 2, Error = 3 };
     Q_ENUM(Status)
     /// Stretch, PreserveAspectFit, PreserveAspectCrop and Pad as Qt's Image
     /// places its picture (centred); ShrinkOnly, the control's own mode: as

@@ -190,7 +190,7 @@ TEST_F(AniGifItemTest, AResourceLoadsAndAnEmptySourceEmptiesTheItem)
     EXPECT_GT(read("frameCount").toInt(), 1);
     EXPECT_FALSE(read("sourceSize").toSize().isEmpty());
     item()->setProperty("source", QUrl());
-    EXPECT_EQ(read("status").toInt(), 0);
+    EXPECT_TRUE(waitForStatus("Null"));
     EXPECT_EQ(read("frameCount").toInt(), 0);
     EXPECT_EQ(read("currentFrame").toInt(), 0);
 }
@@ -328,7 +328,7 @@ TEST_F(AniGifItemTest, AnItemDestroyedWhileLoadingHearsNothingMore)
         socket.write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nGIF89a");
     });
     show("AniGif { objectName: 'gif'; source: '" + server.url("/slow.gif").toUtf8() + "' }");
-    EXPECT_EQ(read("status").toInt(), 1);
+    EXPECT_TRUE(waitForStatus("Loading"));
     QTest::qWait(100);
     delete item();
     QTest::qWait(100);
