@@ -1,7 +1,8 @@
 // What playing an animation costs in a Qt Quick scene: CPU time (getrusage,
 // user and system, the whole process, render thread included) per second of
 // real-time playback, for the AniGif item against Qt's AnimatedImage on the
-// same GIF in the same run, each alone in a window of the GIF's size. The
+// same GIF in the same run (with its frame cache, as it plays unless told,
+// and without), each alone in a window of the GIF's size. The
 // GIFs are the ones bench/make-gifs writes:
 //   sprites  250 x 250, transparent sprites over a composite (40 ms frames;
 //            AniGif's minFrameDelay is lowered to 10 so that it keeps them,
@@ -45,7 +46,7 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kWarmUp = 2s;
 constexpr auto kPlayback = 10s;
 
-enum class Player { AniGif, AnimatedImage };
+enum class Player { AniGif, AnimatedImage, AnimatedImageUncached };
 
 struct Case {
     std::string file;
@@ -61,7 +62,8 @@ QByteArray scene(const Case& c)
     if (c.player == Player::AniGif)
         return "import AniGif 2.0\nAniGif { " + size + "fillMode: AniGif.Stretch; minFrameDelay: 10; source: '" + source
                + "' }";
-    return "import QtQuick\nAnimatedImage { " + size + "fillMode: Image.Stretch; source: '" + source + "' }";
+    const QByteArray cache = c.player == Player::AnimatedImageUncached ? "cache: false; " : "";
+    return "import QtQuick\nAnimatedImage { " + size + cache + "fillMode: Image.Stretch; source: '" + source + "' }";
 }
 
 QString graphicsApiName(QSGRendererInterface::GraphicsApi api)
@@ -138,7 +140,8 @@ int main(int argc, char** argv)
         const QSize size(static_cast<int>(width * scale), static_cast<int>(height * scale));
         const std::string suffix = std::string(name) + (scale == 1.0 ? "/unscaled" : "/stretched");
         for (const auto& [player, label] :
-             {std::pair{Player::AniGif, "/anigif/"}, std::pair{Player::AnimatedImage, "/animatedimage/"}}) {
+             {std::pair{Player::AniGif, "/anigif/"}, std::pair{Player::AnimatedImage, "/animatedimage/"},
+              std::pair{Player::AnimatedImageUncached, "/animatedimage-nocache/"}}) {
             const Case& c = *cases.emplace_back(std::make_unique<Case>(Case{file.string(), size, player}));
             benchmark::RegisterBenchmark((platform.toStdString() + label + suffix).c_str(), playback, std::cref(c),
                                          std::ref(engine))

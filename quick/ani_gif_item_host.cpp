@@ -1,6 +1,7 @@
 // The item's private part: the control's host and its events' listener.
 
 #include "anigif/control/uc_ani_gif.h"
+#include "anigif/render/opaque_words.h"
 #include "anigif/render/raster_ops.h"
 #include "quick/ani_gif_item_p.h"
 #include "tools/gif_load_reason.h"
@@ -20,13 +21,6 @@ Q_LOGGING_CATEGORY(lcAniGif, "anigif.quick")
 QString reasonText(const LoadResult& result)
 {
     return QString::fromStdString(vexmoro::gifLoadReason(result));
-}
-
-// Surface pixels are blue, green, red bytes; the picture's words 0xFFRRGGBB.
-void copyRow(const std::uint8_t* bgr, QRgb* out, int n)
-{
-    for (int x = 0; x < n; ++x, bgr += 3)
-        out[x] = 0xFF000000u | std::uint32_t{bgr[2]} << 16 | std::uint32_t{bgr[1]} << 8 | bgr[0];
 }
 
 } // namespace
@@ -221,8 +215,8 @@ void AniGifItemPrivate::redraw(const std::optional<Rect>& area)
     FillRect(*m_surface, left, top, right, bottom, backgroundColor.rgb() & kWhite);
     m_control->Paint(*m_surface, area);
     for (int y = top; y < bottom; ++y)
-        copyRow(std::as_const(*m_surface).row(y) + 3 * left, reinterpret_cast<QRgb*>(m_frame.scanLine(y)) + left,
-                right - left);
+        toOpaqueWords(std::as_const(*m_surface).row(y) + 3 * left,
+                      reinterpret_cast<std::uint32_t*>(m_frame.scanLine(y)) + left, right - left);
     m_frameChanged = true;
     q.update();
 }
