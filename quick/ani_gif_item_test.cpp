@@ -42,11 +42,15 @@ GifWriter& fourColours(GifWriter& w, unsigned width, unsigned height)
     return w;
 }
 
-// One 2 x 2 frame: red, green on top; blue, yellow below.
-QByteArray quadrants()
+// One 2 x 2 frame: red, green on top; blue, yellow below; yellow transparent
+// when asked.
+QByteArray quadrants(bool yellowTransparent = false)
 {
     GifWriter w;
-    fourColours(w, 2, 2).descriptor(0, 0, 2, 2).raw(test::imageData(std::vector<std::uint8_t>{0, 1, 2, 3}, 2));
+    fourColours(w, 2, 2);
+    if (yellowTransparent)
+        w.graphicControl(0, 0, 3);
+    w.descriptor(0, 0, 2, 2).raw(test::imageData(std::vector<std::uint8_t>{0, 1, 2, 3}, 2));
     return toBytes(w.trailer().bytes());
 }
 
@@ -156,30 +160,50 @@ TEST_F(AniGifItemTest, StatusTellsWhyALoadFailedInTheToolsWords)
                        + quadrants()},
         {"/missing.gif", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"},
     });
+    // What the read told: the data began like a GIF (its logical screen), it
+    // failed, or it never started.
+    enum class Read { BeganLikeAGif, Failed, NotStarted };
     struct Case {
         const char* name;
         QString source;
         const char* status;
         const char* errorString;
+        Read read;
+        int screen = 2; // the header's width and height
     };
     const Case cases[] = {
-        {"a GIF file", file("a.gif", quadrants()), "Ready", ""},
-        {"a relative path", "a.gif", "Ready", ""},
-        {"a missing file", file("a.gif", quadrants()) + "-missing", "Error", "cannot read the file, or it is empty"},
-        {"text", file("a.txt", "no GIF here, just some text"), "Error", "not a GIF with at least one complete frame"},
+        {"a GIF file", file("a.gif", quadrants()), "Ready", "", Read::BeganLikeAGif},
+        {"a relative path", "a.gif", "Ready", "", Read::BeganLikeAGif},
+        {"a missing file", file("a.gif", quadrants()) + "-missing", "Error", "cannot read the file, or it is empty",
+         Read::NotStarted},
+        {"text", file("a.txt", "no GIF here, just some text"), "Error", "not a GIF with at least one complete frame",
+         Read::Failed},
         {"a signature only", file("b.gif", "GIF89a" + QByteArray(20, '\0')), "Error",
-         "not a GIF with at least one complete frame"},
-        {"an address", server.url("/a.gif"), "Ready", ""},
-        {"an address the server has not", server.url("/missing.gif"), "Error", "HTTP status 404 Not Found"},
+         "not a GIF with at least one complete frame", Read::BeganLikeAGif, 0},
+        {"an address", server.url("/a.gif"), "Ready", "", Read::BeganLikeAGif},
+        {"an address the server has not", server.url("/missing.gif"), "Error", "HTTP status 404 Not Found",
+         Read::Failed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         show("AniGif { objectName: 'gif' }");
         QSignalSpy statusChanged(item(), SIGNAL(statusChanged()));
+        QSignalSpy readComplete(item(), SIGNAL(remoteLoadComplete(int,int)));
+        QSignalSpy readFailure(item(), SIGNAL(remoteLoadFailure(QString)));
         item()->setProperty("source", c.source);
         EXPECT_TRUE(waitForStatus(c.status));
         EXPECT_EQ(read("errorString").toString(), QLatin1String(c.errorString));
         EXPECT_EQ(statusChanged.count(), 2) << "Loading, then the outcome";
+        EXPECT_EQ(readComplete.count(), c.read == Read::BeganLikeAGif ? 1 : 0);
+        if (!readComplete.isEmpty()) {
+            EXPECT_EQ(readComplete.first(), (QVariantList{c.screen, c.screen}));
+        }
+        // A failure of the read itself, or of a read never started, is told
+        // with its reason; the control's load of what a read brought is not a read's failure.
+        ASSERT_EQ(readFailure.count(), c.read == Read::BeganLikeAGif ? 0 : 1);
+        if (!readFailure.isEmpty()) {
+            EXPECT_EQ(readFailure.first().first().toString(), QLatin1String(c.errorString));
+        }
     }
 }
 
@@ -282,6 +306,31 @@ TEST_F(AniGifItemTest, FillModeAndMirroringShowInThePixels)
         for (const Probe& p : c.probes)
             EXPECT_EQ(shown.pixelColor(p.x, p.y), p.colour) << p.x << ", " << p.y;
     }
+}
+
+TEST_F(AniGifItemTest, TransparentPixelsShowTheBackgroundColour)
+{
+    show("AniGif { objectName: 'gif'; anchors.fill: parent; fillMode: AniGif.Stretch; backgroundColor: 'magenta'; "
+         "source: '" + file("t.gif", quadrants(true)).toUtf8() + "' }");
+    ASSERT_TRUE(waitForStatus("Ready"));
+    EXPECT_EQ(pixel(35, 15), QColor(Qt::magenta));
+    EXPECT_EQ(pixel(5, 15), QColor(Qt::blue));
+    item()->setProperty("backgroundColor", QColor(Qt::cyan));
+    EXPECT_EQ(pixel(35, 15), QColor(Qt::cyan));
+}
+
+TEST_F(AniGifItemTest, AClickTellsTheFrameShown)
+{
+    show("AniGif { objectName: 'gif'; anchors.fill: parent; playing: false; source: '"
+         + file("f.gif", fourFrames()).toUtf8() + "' }");
+    ASSERT_TRUE(waitForStatus("Ready"));
+    QMetaObject::invokeMethod(item(), "step");
+    QSignalSpy clicked(item(), SIGNAL(clicked(int)));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, {}, QPoint(20, 10));
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked.first().first().toInt(), 2);
+    QTest::mouseClick(m_window.get(), Qt::RightButton, {}, QPoint(20, 10));
+    EXPECT_EQ(clicked.count(), 1) << "the left button only";
 }
 
 TEST_F(AniGifItemTest, APaletteChangeShowsAtOnce)
