@@ -4,13 +4,13 @@
 #include "anigif/encode/export_frame.h"
 #include "platform/files/posix_file.h"
 #include "quick/ani_gif_item_p.h"
+#include "quick/frame_node.h"
 #include "quick/frame_placement.h"
 
 #include <QMouseEvent>
 #include <QPointer>
 #include <QQmlContext>
 #include <QQuickWindow>
-#include <QSGImageNode>
 
 #include <functional>
 #include <vector>
@@ -27,6 +27,18 @@ void withMirrorStyle(ucAniGIF& control, bool on)
 {
     control.setMirrored((control.Mirrored() & (kMirrorLeftRight | kMirrorTopBottom) & ~Style) | (on ? Style : 0));
 }
+
+// A change to what the frames look like, for as long as this lives.
+class LookChange {
+public:
+    explicit LookChange(AniGifItemPrivate& d) : m_d(d) { m_d.beginLookChange(); }
+    ~LookChange() { m_d.endLookChange(); }
+    LookChange(const LookChange&) = delete;
+    LookChange& operator=(const LookChange&) = delete;
+
+private:
+    AniGifItemPrivate& m_d;
+};
 
 } // namespace
 
@@ -218,6 +230,7 @@ bool AniGifItem::mirror() const
 
 void AniGifItem::setMirror(bool mirror)
 {
+    const LookChange change(*d);
     changeControlValue(*this, &AniGifItem::mirror, withMirrorStyle<kMirrorLeftRight>, mirror, &AniGifItem::mirrorChanged);
 }
 
@@ -228,6 +241,7 @@ bool AniGifItem::mirrorVertically() const
 
 void AniGifItem::setMirrorVertically(bool mirror)
 {
+    const LookChange change(*d);
     changeControlValue(*this, &AniGifItem::mirrorVertically, withMirrorStyle<kMirrorTopBottom>, mirror,
                        &AniGifItem::mirrorVerticallyChanged);
 }
@@ -242,8 +256,11 @@ void AniGifItem::setBackgroundColor(const QColor& color)
     const QColor opaque = color.toRgb();
     if (opaque.rgb() == d->backgroundColor.rgb())
         return;
-    d->backgroundColor = QColor(opaque.rgb());
-    d->refresh();
+    {
+        const LookChange change(*d);
+        d->backgroundColor = QColor(opaque.rgb());
+        d->refresh();
+    }
     emit backgroundColorChanged();
 }
 
@@ -284,6 +301,7 @@ bool AniGifItem::setPaletteColor(int index, const QColor& color, int frame)
     if (index < 0 || !d->control().GetPalette(frame, entries) || static_cast<std::size_t>(index) >= entries.size())
         return false;
     entries[static_cast<std::size_t>(index)] = static_cast<std::int32_t>(color.rgb() & 0xFFFFFF);
+    const LookChange change(*d);
     ucAniGIF& control = d->control();
     if (!control.SetPalette(frame, entries))
         return false;
@@ -308,24 +326,17 @@ bool AniGifItem::saveFrame(int frame, const QUrl& file) const
 
 QSGNode* AniGifItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*)
 {
-    auto* node = static_cast<QSGImageNode*>(oldNode);
+    auto* node = static_cast<FrameNode*>(oldNode);
     const QImage& frame = d->frame();
     const FramePlacement placed = placeFrame(d->fillMode, size(), frame.size());
     if (frame.isNull() || placed.target.isEmpty()) {
         delete node;
-        d->takeFrameChanged();
         return nullptr;
     }
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        // A GIF's pixels stay sharp when scaled.
-        node->setFiltering(QSGTexture::Nearest);
-    }
-    if (d->takeFrameChanged() || !node->texture())
-        node->setTexture(window()->createTextureFromImage(frame));
-    node->setRect(placed.target);
-    node->setSourceRect(placed.source);
+    if (!node)
+        node = new FrameNode(*window());
+    node->show(frame, d->frameKeeping(), d->look());
+    node->place(placed.target, placed.source);
     return node;
 }
 

@@ -74,7 +74,7 @@ void AniGifItemPrivate::load(const QUrl& url)
     m_client = {};
     m_surface.reset();
     m_frame = QImage();
-    m_frameChanged = true;
+    m_kept.clear();
     q.update();
     if (url.isEmpty()) {
         setStatus(AniGifItem::Null, {});
@@ -193,6 +193,7 @@ bool AniGifItemPrivate::fitSurface()
         return true;
     m_surface.reset();
     m_frame = QImage();
+    m_kept.clear();
     if (m_client.width <= 0 || m_client.height <= 0)
         return false;
     m_surface = Surface::create(24, m_client.width, m_client.height);
@@ -202,10 +203,38 @@ bool AniGifItemPrivate::fitSurface()
     return !m_frame.isNull();
 }
 
-void AniGifItemPrivate::redraw(const std::optional<Rect>& area)
+void AniGifItemPrivate::beginLookChange()
+{
+    ++m_lookChanges;
+    m_kept.clear();
+    m_frameKept = false;
+}
+
+void AniGifItemPrivate::endLookChange()
+{
+    --m_lookChanges;
+    m_redrawWhole = true;
+}
+
+void AniGifItemPrivate::redraw(const std::optional<Rect>& changed)
 {
     if (!fitSurface())
         return;
+    const std::int32_t k = m_control->CurrentFrame();
+    // A load's frames may still change as it decodes on, and a change of
+    // look may repaint between its steps.
+    const bool keeping = !m_loading && m_lookChanges == 0;
+    if (const QImage kept = keeping ? m_kept.find(k) : QImage(); !kept.isNull()) {
+        // Drawn before as it looks now. The control still composes it
+        // (drawing nothing), so that the frames after it find the composite
+        // as a repaint leaves it.
+        m_control->Paint(*m_surface, Rect{});
+        m_frame = kept;
+        m_frameKept = true;
+        q.update();
+        return;
+    }
+    const std::optional<Rect> area = std::exchange(m_redrawWhole, false) ? std::nullopt : changed;
     const int left = area ? std::clamp(area->x, 0, m_client.width) : 0;
     const int top = area ? std::clamp(area->y, 0, m_client.height) : 0;
     const int right = area ? std::clamp(area->x + area->width, left, m_client.width) : m_client.width;
@@ -217,7 +246,7 @@ void AniGifItemPrivate::redraw(const std::optional<Rect>& area)
     for (int y = top; y < bottom; ++y)
         toOpaqueWords(std::as_const(*m_surface).row(y) + 3 * left,
                       reinterpret_cast<std::uint32_t*>(m_frame.scanLine(y)) + left, right - left);
-    m_frameChanged = true;
+    m_frameKept = keeping && m_kept.keep(k, m_frame);
     q.update();
 }
 

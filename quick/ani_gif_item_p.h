@@ -11,6 +11,8 @@
 #include "platform/event_loop/qt_scheduler.h"
 #include "platform/network/control_reads.h"
 #include "quick/ani_gif_item.h"
+#include "quick/frame_cache.h"
+#include "quick/frame_node.h"
 #include "quick/scaled_scheduler.h"
 
 #include <QImage>
@@ -45,10 +47,17 @@ public:
     void announceChanges();
 
     // The frame shown as an opaque picture of the GIF's extent, top row
-    // first; null without a GIF. takeFrameChanged tells whether it changed
-    // since last asked.
+    // first; null without a GIF. Every new picture has a new cacheKey.
     const QImage& frame() const noexcept { return m_frame; }
-    bool takeFrameChanged() noexcept { return std::exchange(m_frameChanged, false); }
+    // Whether the picture shown is a kept one, and the look it was drawn in.
+    Keeping frameKeeping() const noexcept { return m_frameKept ? Keeping::Keep : Keeping::Pass; }
+    std::uint64_t look() const noexcept { return m_kept.look(); }
+    // What the frames look like changes (mirror, palette, background)
+    // between these two: no picture drawn before or during the change shows
+    // again, and the next drawing after it is whole, as the control may
+    // repaint only what its next frame changes.
+    void beginLookChange();
+    void endLookChange();
 
     // What the item keeps itself: the source as set, and as resolved for the load.
     QUrl source;
@@ -123,7 +132,13 @@ private:
     ClientSize m_client;
     std::optional<Surface> m_surface;
     QImage m_frame;
-    bool m_frameChanged = false;
+    bool m_frameKept = false;
+    bool m_redrawWhole = false;
+    int m_lookChanges = 0;
+    // The pictures of 40 frames of 1000 x 800; the frames past it are drawn
+    // each time they show.
+    static constexpr std::int64_t kKeptBytes = std::int64_t{128} * 1024 * 1024;
+    FrameCache m_kept{kKeptBytes};
     Announced m_announced;
     // A load in progress: from the read's start to its last decoding phase.
     bool m_loading = false;

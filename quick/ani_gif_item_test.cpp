@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace anigif {
@@ -62,6 +63,26 @@ QByteArray fourFrames(unsigned loops = 0)
     fourColours(w, 2, 2).loops(loops);
     for (std::uint8_t k = 0; k < 4; ++k)
         w.graphicControl(1, 2).image(0, 0, 2, 2, k);
+    return toBytes(w.trailer().bytes());
+}
+
+// Four frames on a 4 x 4 composite, each shown a minute: the whole picture,
+// then parts of it with transparency and each way of disposal.
+QByteArray composedFrames()
+{
+    constexpr unsigned kMinute = 6000; // hundredths of a second
+    GifWriter w;
+    fourColours(w, 4, 4);
+    w.graphicControl(1, kMinute) // keep
+        .descriptor(0, 0, 4, 4)
+        .raw(test::imageData(std::vector<std::uint8_t>{0, 1, 2, 3, 1, 1, 0, 2, 3, 2, 2, 0, 0, 3, 1, 1}, 2));
+    w.graphicControl(1, kMinute, 3).descriptor(0, 0, 2, 2).raw(test::imageData(std::vector<std::uint8_t>{1, 3, 3, 2}, 2));
+    w.graphicControl(3, kMinute) // restore to previous
+        .descriptor(2, 2, 2, 2)
+        .raw(test::imageData(std::vector<std::uint8_t>{2, 1, 0, 2}, 2));
+    w.graphicControl(2, kMinute, 0) // restore to background
+        .descriptor(3, 0, 1, 4)
+        .raw(test::imageData(std::vector<std::uint8_t>{1, 0, 2, 3}, 2));
     return toBytes(w.trailer().bytes());
 }
 
@@ -407,6 +428,63 @@ TEST_F(AniGifItemTest, TwoItemsInOneScenePlayEachOnItsOwn)
     const QImage shown = m_window->grabWindow();
     EXPECT_EQ(shown.pixelColor(10, 10), kColours[1]);
     EXPECT_EQ(shown.pixelColor(30, 10), kColours[shownByB - 1]);
+}
+
+// A frame shown again shows the picture it was drawn with, while nothing
+// that changes it changes: a picture kept from before a change of mirror,
+// palette or background must not show after it, and the frames the item
+// did not draw must still move the control's composite on, or the frames
+// drawn after a change come out wrong. Item a has shown every frame twice
+// before the change, b once; c has the setting from the start.
+TEST_F(AniGifItemTest, FramesShownAgainShowWhatTheyWouldIfDrawnAfresh)
+{
+    struct Case {
+        const char* name;
+        const char* fromStart; // c's setting, when the change leaves no trace of the earlier look
+        std::function<void(QObject*)> change;
+    };
+    const Case cases[] = {
+        {"mirror", "mirror: true", [](QObject* gif) { gif->setProperty("mirror", true); }},
+        {"mirror vertically", "mirrorVertically: true", [](QObject* gif) { gif->setProperty("mirrorVertically", true); }},
+        {"background", "backgroundColor: 'black'", [](QObject* gif) { gif->setProperty("backgroundColor", QColor(Qt::black)); }},
+        {"palette", nullptr,
+         [](QObject* gif) {
+             QMetaObject::invokeMethod(gif, "setPaletteColor", Q_ARG(int, 2), Q_ARG(QColor, QColor(Qt::magenta)),
+                                       Q_ARG(int, 0));
+         }},
+    };
+    const QByteArray source = file("c.gif", composedFrames()).toUtf8();
+    m_window->resize(60, 20);
+    const auto step = [&](std::initializer_list<const char*> names, int times) {
+        for (int i = 0; i < times; ++i)
+            for (const char* name : names)
+                QMetaObject::invokeMethod(item(name), "step");
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray each = "width: 20; height: 20; fillMode: AniGif.Stretch; source: '" + source + "'";
+        show("Row { AniGif { objectName: 'a'; " + each + " }\n AniGif { objectName: 'b'; " + each
+             + " }\n AniGif { objectName: 'c'; " + each + "; " + (c.fromStart ? c.fromStart : "") + " } }");
+        for (const char* name : {"a", "b", "c"})
+            ASSERT_TRUE(waitForStatus("Ready", name));
+        step({"a"}, 2 * 4);
+        step({"a", "b", "c"}, 1);
+        ASSERT_EQ(read("currentFrame", "a").toInt(), 2);
+        // While they play, the control repaints only what its next frame changes.
+        for (const char* name : {"a", "b", "c"})
+            item(name)->setProperty("paused", false);
+        c.change(item("a"));
+        c.change(item("b"));
+        for (int shown = 0; shown < 6; ++shown) {
+            step({"a", "b", "c"}, 1);
+            SCOPED_TRACE(read("currentFrame", "a").toInt());
+            const QImage scene = m_window->grabWindow();
+            EXPECT_EQ(scene.copy(0, 0, 20, 20), scene.copy(20, 0, 20, 20));
+            if (c.fromStart) {
+                EXPECT_EQ(scene.copy(0, 0, 20, 20), scene.copy(40, 0, 20, 20));
+            }
+        }
+    }
 }
 
 } // namespace
