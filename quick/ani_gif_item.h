@@ -26,7 +26,10 @@ class AniGifItemPrivate;
  *
  * A new frame is drawn by the control into a picture of the GIF's own size
  * and uploaded as a texture only when it changes; the scene graph places it
- * by #fillMode. Every load reads in the background, so a scene never waits
+ * by #fillMode. The pictures and textures of the frames shown stay (up to
+ * 128 MiB of pictures) until the GIF, #mirror, #mirrorVertically, a palette
+ * colour or #backgroundColor changes, so a frame shown again is neither
+ * drawn nor uploaded. Every load reads in the background, so a scene never waits
  * for one; frame 1 shows as soon as it is decoded, the rest are decoded a
  * moment later.
  */
