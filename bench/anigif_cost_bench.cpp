@@ -18,22 +18,17 @@
 // events that reached the widget).
 
 #include "anigif/control/uc_ani_gif.h"
-#include "anigif/decode/byte_sources.h"
-#include "anigif/decode/parse_gif.h"
-#include "anigif/render/frame_interval.h"
+#include "bench/playback_measure.h"
 #include "library/ani_gif_widget_p.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/event_loop/qt_scheduler.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLabel>
 #include <QMovie>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cmath>
@@ -45,6 +40,9 @@
 
 namespace {
 
+using bench::askedIntervalMs;
+using bench::cpuSeconds;
+using bench::runEventLoop;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
@@ -58,21 +56,6 @@ struct Case {
     double scale;
     Player player;
 };
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-void runEventLoop(std::chrono::milliseconds duration)
-{
-    QEventLoop loop;
-    QTimer::singleShot(duration, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec();
-}
 
 // Counts the paint events a widget receives.
 class PaintCounter final : public QObject {
@@ -95,20 +78,6 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {}
 };
-
-// The mean time a frame of the GIF asks for, each delay raised to the 10 ms
-// minimum delay the players here keep.
-double askedIntervalMs(const std::string& file)
-{
-    anigif::StreamBuffer stream;
-    anigif::ParsedGif gif;
-    if (anigif::TakeFileBytes(file, stream) != anigif::SourceResult::Taken || anigif::ParseGif(stream, gif) == 0)
-        return 0;
-    double sum = 0;
-    for (const anigif::FrameEntry& f : gif.frames)
-        sum += anigif::FrameInterval(0, 10, f.delayMs);
-    return sum / static_cast<double>(gif.frames.size());
-}
 
 // The player shown and started; frames counts every frame advance.
 std::unique_ptr<QWidget> startPlayer(const Case& c, core::Scheduler& scheduler, platform::MessageBoxes& messages,
