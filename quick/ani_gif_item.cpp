@@ -268,7 +268,7 @@ QSize AniGifItem::sourceSize() const
 {
     if (d->control().CurrentFrame() == 0)
         return {};
-    const GifMetrics& metrics = d->control().loadedGif().gif.metrics;
+    const GifMetrics& metrics = loadedGif(d->control()).gif.metrics;
     return {metrics.extentWidth, metrics.extentHeight};
 }
 
@@ -318,7 +318,7 @@ bool AniGifItem::saveFrame(int frame, const QUrl& file) const
 {
     if (!file.isLocalFile() || d->control().CurrentFrame() == 0)
         return false;
-    const std::optional<GifPicture> picture = ExportFrame(d->control().loadedGif(), frame);
+    const std::optional<GifPicture> picture = ExportFrame(loadedGif(d->control()), frame);
     if (!picture)
         return false;
     return !core::writeWholeFile(file.toLocalFile().toStdString(), picture->encoded());
