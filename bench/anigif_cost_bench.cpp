@@ -20,8 +20,8 @@
 #include "anigif/control/uc_ani_gif.h"
 #include "bench/playback_measure.h"
 #include "library/ani_gif_widget_p.h"
-#include "platform/widgets/message_boxes.h"
 #include "platform/event_loop/qt_scheduler.h"
+#include "platform/widgets/message_boxes.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -175,10 +175,10 @@ int main(int argc, char** argv)
             continue;
         }
         const std::string suffix = std::string(name) + (scale == 1.0 ? "/unscaled" : "/stretched");
-        for (const auto& [player, label] : {std::pair{Player::Widget, "widget/"},
-                                            std::pair{Player::MovieUncached, "qmovie-nocache/"},
-                                            std::pair{Player::MovieCached, "qmovie-cacheall/"},
-                                            std::pair{Player::EmptyRepaint, "qwidget-empty-repaint/"}}) {
+        for (const auto& [player, label] :
+             {std::pair{Player::Widget, "widget/"}, std::pair{Player::MovieUncached, "qmovie-nocache/"},
+              std::pair{Player::MovieCached, "qmovie-cacheall/"},
+              std::pair{Player::EmptyRepaint, "qwidget-empty-repaint/"}}) {
             const Case& c = *cases.emplace_back(std::make_unique<Case>(Case{file.string(), scale, player}));
             benchmark::RegisterBenchmark((label + suffix).c_str(), playback, std::cref(c))
                 ->Iterations(1)

@@ -47,8 +47,8 @@ void ours(benchmark::State& state, const Case& c)
     const anigif::GifMetrics& m = loaded.gif.metrics;
     const auto width = static_cast<std::int32_t>(m.extentWidth * c.scale);
     const auto height = static_cast<std::int32_t>(m.extentHeight * c.scale);
-    const anigif::BuildSettings settings{anigif::HostMode::Run, anigif::DelayMode::AllAtOnce,
-                                         anigif::StretchMode::Fill, width, height};
+    const anigif::BuildSettings settings{anigif::HostMode::Run, anigif::DelayMode::AllAtOnce, anigif::StretchMode::Fill,
+                                         width, height};
     const anigif::BuildOutcome outcome = anigif::BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirror);
     if (outcome == anigif::BuildOutcome::Failed || outcome == anigif::BuildOutcome::OverBudget) {
         state.SkipWithError("no surfaces");
@@ -111,8 +111,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bench_anigif_draw: %s/%s.gif missing; run bench/make-gifs\n", data.c_str(), name);
             continue;
         }
-        const Bytes* bytes = files.emplace_back(
-            std::make_unique<Bytes>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>())).get();
+        const Bytes* bytes = files
+                                 .emplace_back(std::make_unique<Bytes>(std::istreambuf_iterator<char>(in),
+                                                                       std::istreambuf_iterator<char>()))
+                                 .get();
         for (const double scale : {1.0, 1.5}) {
             const Case& c = *cases.emplace_back(std::make_unique<Case>(
                 Case{std::string(name) + (scale == 1.0 ? "/unscaled" : "/stretched"), bytes, scale}));

@@ -57,8 +57,8 @@ struct Case {
 QByteArray scene(const Case& c)
 {
     const QByteArray source = QUrl::fromLocalFile(QString::fromStdString(c.file)).toEncoded();
-    const QByteArray size = "width: " + QByteArray::number(c.size.width()) + "; height: "
-                            + QByteArray::number(c.size.height()) + "; ";
+    const QByteArray size =
+        "width: " + QByteArray::number(c.size.width()) + "; height: " + QByteArray::number(c.size.height()) + "; ";
     if (c.player == Player::AniGif)
         return "import AniGif 2.0\nAniGif { " + size + "fillMode: AniGif.Stretch; minFrameDelay: 10; source: '" + source
                + "' }";
@@ -131,7 +131,8 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<Case>> cases;
     const QString platform = QGuiApplication::platformName();
     for (const auto& [name, width, height, scale] :
-         {std::tuple{"sprites", 250, 250, 1.0}, std::tuple{"photo", 1000, 800, 1.0}, std::tuple{"photo", 1000, 800, 1.5}}) {
+         {std::tuple{"sprites", 250, 250, 1.0}, std::tuple{"photo", 1000, 800, 1.0},
+          std::tuple{"photo", 1000, 800, 1.5}}) {
         const std::filesystem::path file = data / (std::string(name) + ".gif");
         if (!std::filesystem::exists(file)) {
             std::fprintf(stderr, "bench_anigif_quick_cost: %s missing; run bench/make-gifs\n", file.c_str());

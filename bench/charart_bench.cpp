@@ -51,8 +51,8 @@ void SymbolArt4000x3000(benchmark::State& state, charart::SymbolSet symbols)
         pixel = random() & 0xFFFFFFu;
     std::vector<charart::GlyphShape> ascii;
     if (symbols == charart::SymbolSet::Ascii)
-        ascii = std::get<std::vector<charart::GlyphShape>>(
-            core::asciiShapes(core::GlyphFont::defaultPath().value_or("")));
+        ascii =
+            std::get<std::vector<charart::GlyphShape>>(core::asciiShapes(core::GlyphFont::defaultPath().value_or("")));
     std::vector<charart::MatchedCell> cells(columns);
     for (auto _ : state) {
         charart::MatchStyle style;

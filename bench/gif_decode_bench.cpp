@@ -90,8 +90,7 @@ void decodeRowByRow(std::span<const std::uint8_t> block, const anigif::IndexTarg
 // What the control does at load time: parse, then each frame onto its place
 // on the strip. The strip is made once: the control's comes zeroed from the
 // system, and its page faults belong to the load, not to the decoder.
-template <bool kRowByRow>
-void ours(benchmark::State& state, const Bytes& bytes)
+template <bool kRowByRow> void ours(benchmark::State& state, const Bytes& bytes)
 {
     anigif::StreamBuffer stream;
     anigif::ParsedGif parsed;
@@ -188,7 +187,8 @@ int main(int argc, char** argv)
     for (const auto& [name, path] : gifs) {
         std::ifstream in(path, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "bench_gif_decode: %s missing (bench/make-gifs writes the first four)\n", path.c_str());
+            std::fprintf(stderr, "bench_gif_decode: %s missing (bench/make-gifs writes the first four)\n",
+                         path.c_str());
             continue;
         }
         const Bytes& bytes = *files.emplace_back(

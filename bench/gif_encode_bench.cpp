@@ -5,8 +5,8 @@
 
 #include "anigif/decode/frame_stream.h"
 #include "anigif/decode/image_decoder.h"
-#include "anigif/encode/lzw_encoder.h"
 #include "anigif/decode/parse_gif.h"
+#include "anigif/encode/lzw_encoder.h"
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
@@ -98,7 +98,7 @@ void giflib(benchmark::State& state, std::vector<Frame> frames)
             GifFileType* file = EGifOpen(&out, write, &error);
             ColorMapObject* map = GifMakeMapObject(256, colours.data());
             bool ok = file && map && EGifPutScreenDesc(file, f.width, f.height, 8, 0, map) == GIF_OK
-                   && EGifPutImageDesc(file, 0, 0, f.width, f.height, false, nullptr) == GIF_OK;
+                      && EGifPutImageDesc(file, 0, 0, f.width, f.height, false, nullptr) == GIF_OK;
             for (int y = 0; ok && y < f.height; ++y)
                 ok = EGifPutLine(file, f.row(y), f.width) == GIF_OK;
             GifFreeMapObject(map);

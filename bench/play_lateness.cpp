@@ -111,12 +111,13 @@ void measure(const fs::path& binary, const std::string& gif, const std::string& 
     const double earliest = late.empty() ? 0.0 : *std::min_element(late.begin(), late.end());
     for (double& l : late)
         l -= earliest;
-    std::printf("%-16s frames %3zu/%-3zu first %6.1f ms  late: median %5.1f  p95 %5.1f  max %5.1f ms  %7.1f KiB written  "
-                "exit %d\n",
-                fs::path(gif).filename().c_str(), arrivals.size(), schedule.size(),
-                arrivals.empty() ? 0.0 : ms(arrivals[0] - started), percentile(late, 0.5), percentile(late, 0.95),
-                late.empty() ? 0.0 : *std::max_element(late.begin(), late.end()), static_cast<double>(bytes) / 1024,
-                WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::printf(
+        "%-16s frames %3zu/%-3zu first %6.1f ms  late: median %5.1f  p95 %5.1f  max %5.1f ms  %7.1f KiB written  "
+        "exit %d\n",
+        fs::path(gif).filename().c_str(), arrivals.size(), schedule.size(),
+        arrivals.empty() ? 0.0 : ms(arrivals[0] - started), percentile(late, 0.5), percentile(late, 0.95),
+        late.empty() ? 0.0 : *std::max_element(late.begin(), late.end()), static_cast<double>(bytes) / 1024,
+        WIFEXITED(status) ? WEXITSTATUS(status) : -1);
 }
 
 } // namespace

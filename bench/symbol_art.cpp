@@ -18,7 +18,8 @@
 int main(int argc, char** argv)
 {
     if (argc < 5) {
-        std::fprintf(stderr, "usage: bench_symbol_art FILE COLUMNS LINES ascii|blocks|braille [light|dark] [dither] [pair]\n");
+        std::fprintf(stderr,
+                     "usage: bench_symbol_art FILE COLUMNS LINES ascii|blocks|braille [light|dark] [dither] [pair]\n");
         return 2;
     }
     charart::MatchStyle style;
@@ -73,8 +74,8 @@ int main(int argc, char** argv)
                 const auto f = static_cast<std::uint32_t>(cell.foreground);
                 const auto b = static_cast<std::uint32_t>(cell.background);
                 text += "\x1b[38;2;" + std::to_string(f & 0xFF) + ';' + std::to_string((f >> 8) & 0xFF) + ';'
-                      + std::to_string(f >> 16) + "m\x1b[48;2;" + std::to_string(b & 0xFF) + ';'
-                      + std::to_string((b >> 8) & 0xFF) + ';' + std::to_string(b >> 16) + 'm';
+                        + std::to_string(f >> 16) + "m\x1b[48;2;" + std::to_string(b & 0xFF) + ';'
+                        + std::to_string((b >> 8) & 0xFF) + ';' + std::to_string(b >> 16) + 'm';
             }
             charart::appendUtf8(text, cell.glyph);
         }

@@ -13,7 +13,11 @@ namespace charart {
 class BoxCursor {
 public:
     BoxCursor() = default;
-    BoxCursor(std::int32_t column, std::int32_t row) noexcept : m_column(column), m_row(row) {}
+    BoxCursor(std::int32_t column, std::int32_t row) noexcept
+        : m_column(column)
+        , m_row(row)
+    {
+    }
 
     std::int32_t column() const noexcept { return m_column; }
     std::int32_t row() const noexcept { return m_row; }

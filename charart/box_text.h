@@ -28,8 +28,7 @@ constexpr std::int64_t boxTextLength(const Box& box, std::int32_t step) noexcept
     return gridTextLength(boxGrid(box, step), step);
 }
 
-template <PixelSource S>
-std::string convertBoxText(const S& source, const Box& box, std::int32_t step)
+template <PixelSource S> std::string convertBoxText(const S& source, const Box& box, std::int32_t step)
 {
     return gridText(source, boxGrid(box, step), step);
 }

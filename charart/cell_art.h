@@ -21,8 +21,7 @@ namespace charart {
 enum class Shade { Normal, Inverted };
 enum class CellColours { None, Mean };
 
-template <PixelSource S>
-struct InvertedPixels {
+template <PixelSource S> struct InvertedPixels {
     const S& source;
     std::int32_t pixel(std::int32_t x, std::int32_t y) const noexcept
     {
@@ -34,7 +33,7 @@ struct InvertedPixels {
 struct ArtCells {
     std::int32_t columns = 0;
     std::int32_t lines = 0;
-    std::string chars; // lines x columns, line by line, no line ends
+    std::string chars;                 // lines x columns, line by line, no line ends
     std::vector<std::int32_t> colours; // 0x00BBGGRR per character; empty without colours
 
     std::string_view line(std::int32_t y) const noexcept
@@ -56,8 +55,7 @@ constexpr CellGrid fittedGrid(std::int32_t width, std::int32_t height) noexcept
     return {0, std::int64_t{width} - 1, 1, 0, std::int64_t{height} - 1, 2};
 }
 
-template <PixelSource S>
-ArtCells artCells(const S& source, const CellGrid& grid, Shade shade, CellColours colours)
+template <PixelSource S> ArtCells artCells(const S& source, const CellGrid& grid, Shade shade, CellColours colours)
 {
     ArtCells art;
     art.columns = static_cast<std::int32_t>(stepCount(grid.x0, grid.x1, grid.xStride));

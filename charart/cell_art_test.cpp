@@ -54,7 +54,11 @@ TEST(ArtCells, ExportGridGivesTheExportAndTheFittedGridStaysInside)
 
 TEST(ArtCells, InvertedShadeSwapsLightAndDarkButKeepsColours)
 {
-    struct Case { const char* name; std::int32_t colour; std::string text; };
+    struct Case {
+        const char* name;
+        std::int32_t colour;
+        std::string text;
+    };
     const Case cases[] = {
         {"white becomes the densest", 0xFFFFFF, "&&\n"},
         {"black becomes blank", 0x000000, "  \n"},

@@ -35,8 +35,7 @@ constexpr std::int64_t gridTextLength(const CellGrid& grid, std::int32_t step) n
     return lines * perLine;
 }
 
-template <PixelSource S>
-std::string gridText(const S& source, const CellGrid& grid, std::int32_t step)
+template <PixelSource S> std::string gridText(const S& source, const CellGrid& grid, std::int32_t step)
 {
     std::string text(static_cast<std::size_t>(gridTextLength(grid, step)), '\0');
     char* out = text.data();

@@ -37,12 +37,15 @@ TEST(ConvertBoxText, DefaultPictureGives84LinesOf159)
 
 TEST(ConvertBoxText, SamplesEveryFourthRowAndSecondColumn)
 {
-    struct Case { const char* name; Box box; std::size_t lineCount; std::size_t lineLength; };
+    struct Case {
+        const char* name;
+        Box box;
+        std::size_t lineCount;
+        std::size_t lineLength;
+    };
     const Case cases[] = {
-        {"w = 5 gives x0, x0 + 2, x0 + 4", {0, 4, 0, 3}, 1, 3},
-        {"h = 5 gives y0 and y0 + 4", {0, 1, 0, 4}, 2, 1},
-        {"w = 0: lines of CR LF only", {0, -1, 0, 9}, 3, 0},
-        {"h = 0: no text at all", {0, 9, 0, -1}, 0, 0},
+        {"w = 5 gives x0, x0 + 2, x0 + 4", {0, 4, 0, 3}, 1, 3}, {"h = 5 gives y0 and y0 + 4", {0, 1, 0, 4}, 2, 1},
+        {"w = 0: lines of CR LF only", {0, -1, 0, 9}, 3, 0},    {"h = 0: no text at all", {0, 9, 0, -1}, 0, 0},
         {"negative size: no text", {0, -7, 0, -4}, 0, 0},
     };
     const TestPixels p = TestPixels::filled(10, 10, 0);
@@ -95,7 +98,11 @@ TEST(ExportText, DefaultPictureGives168LinesOf319EndingInSpaces)
 
 TEST(ExportText, SmallPictures)
 {
-    struct Case { const char* name; TestPixels pixels; std::string expected; };
+    struct Case {
+        const char* name;
+        TestPixels pixels;
+        std::string expected;
+    };
     const Case cases[] = {
         {"1 x 1 black: T then a space", TestPixels::filled(1, 1, 0), "T \r\n"},
         // Rows 0 and 2; row 2 has no pixels below it, so black reads as T.

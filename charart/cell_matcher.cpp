@@ -25,7 +25,7 @@ constexpr std::array<std::array<int, 4>, 4> kBayer = {{{0, 8, 2, 10}, {12, 4, 14
 float bayerOffset(std::int32_t x, std::int32_t y) noexcept
 {
     return (static_cast<float>(kBayer[static_cast<std::size_t>(y & 3)][static_cast<std::size_t>(x & 3)]) + 0.5f) / 16.0f
-         - 0.5f;
+           - 0.5f;
 }
 
 // Luma as a page's grey is made from sRGB-encoded red, green and blue (ITU-R BT.601).
@@ -123,9 +123,9 @@ void splitDots(const std::vector<float>& dotLuma, std::size_t across, std::int32
 struct CellMatcher::Table {
     struct Candidate {
         char32_t codePoint = U' ';
-        Grid ink{};             // coverage pooled to the matching grid
-        float inkSum = 0;       // sum of coverage
-        float inkSquares = 0;   // sum of coverage squared
+        Grid ink{};           // coverage pooled to the matching grid
+        float inkSum = 0;     // sum of coverage
+        float inkSquares = 0; // sum of coverage squared
         // The inverse of the normal equations of the best colour pair
         // (foreground on coverage, background on the rest); even ink has none.
         bool evenInk = false;
@@ -207,8 +207,7 @@ CellMatcher::CellMatcher(const MatchStyle& style, std::span<const GlyphShape> as
     if (style.symbols == SymbolSet::Ascii) {
         prepare(*m_table, asciiShapes);
         m_table->ditherStep = m_table->reach / 8;
-    }
-    else if (style.symbols == SymbolSet::Blocks)
+    } else if (style.symbols == SymbolSet::Blocks)
         prepare(*m_table, blockShapes());
     // Shapes asked of no glyph (Design, or ascii without the font's) give
     // blank art rather than nothing to choose from.
@@ -340,7 +339,8 @@ void CellMatcher::matchBraille(const SampleLine& samples, std::span<MatchedCell>
         readCell(samples, column, m_style.shade, cell);
         for (int row = 0; row < 4; ++row)
             for (int side = 0; side < 2; ++side) {
-                const std::size_t d = static_cast<std::size_t>(row) * across + static_cast<std::size_t>(2 * column + side);
+                const std::size_t d =
+                    static_cast<std::size_t>(row) * across + static_cast<std::size_t>(2 * column + side);
                 for (int y = row * kDotRows; y < (row + 1) * kDotRows; ++y)
                     for (int x = side * kDotColumns; x < (side + 1) * kDotColumns; ++x) {
                         const auto i = static_cast<std::size_t>(y * kMatchColumns + x);

@@ -16,8 +16,7 @@ constexpr std::int32_t kCellWidth = 16;
 constexpr std::int32_t kCellHeight = 32;
 
 // One cell, with the pixels of which paint says true black on white.
-template <class F>
-TestPixels oneCell(F paint)
+template <class F> TestPixels oneCell(F paint)
 {
     TestPixels picture = TestPixels::filled(kCellWidth, kCellHeight, kWhite);
     for (std::int32_t y = 0; y < kCellHeight; ++y)
@@ -38,7 +37,8 @@ int halfInkGrey()
 {
     int best = 0;
     for (int level = 0; level < 256; ++level)
-        if (std::abs(toneOfDarkness(1.0f - level / 255.0f) - 0.5f) < std::abs(toneOfDarkness(1.0f - best / 255.0f) - 0.5f))
+        if (std::abs(toneOfDarkness(1.0f - level / 255.0f) - 0.5f)
+            < std::abs(toneOfDarkness(1.0f - best / 255.0f) - 0.5f))
             best = level;
     return best;
 }
@@ -74,7 +74,8 @@ TEST(CellMatcher, PicksTheGlyphWhoseShapeTheCellHas)
     const std::vector<Dither> kNotOrdered = {Dither::None, Dither::Diffusion};
     const Case cases[] = {
         {"blocks: left half dark", kLeftHalfDark, style(SymbolSet::Blocks), U"\u258C"},
-        {"blocks: on a dark page the light half is the ink", kLeftHalfDark, style(SymbolSet::Blocks, Background::Dark), U"\u2590"},
+        {"blocks: on a dark page the light half is the ink", kLeftHalfDark, style(SymbolSet::Blocks, Background::Dark),
+         U"\u2590"},
         {"blocks: inverted", kLeftHalfDark, style(SymbolSet::Blocks, Background::Light, Shade::Inverted), U"\u2590"},
         {"blocks: lower quarter", kLowerQuarterDark, style(SymbolSet::Blocks), U"\u2582"},
         {"blocks: white is a space", kWhiteCell, style(SymbolSet::Blocks), U" "},
@@ -86,7 +87,8 @@ TEST(CellMatcher, PicksTheGlyphWhoseShapeTheCellHas)
         {"ascii: white is a space", kWhiteCell, style(SymbolSet::Ascii), U" "},
         {"ascii: black on a dark page is a space", kBlackCell, style(SymbolSet::Ascii, Background::Dark), U" "},
         {"braille: left half dark is the left column", kLeftHalfDark, style(SymbolSet::Braille), U"\u2847"},
-        {"braille: on a dark page the right column", kLeftHalfDark, style(SymbolSet::Braille, Background::Dark), U"\u28B8"},
+        {"braille: on a dark page the right column", kLeftHalfDark, style(SymbolSet::Braille, Background::Dark),
+         U"\u28B8"},
         {"braille: checkerboard dots", kDotCheckerboard, style(SymbolSet::Braille), U"\u2895"},
         {"braille: white is blank", kWhiteCell, style(SymbolSet::Braille), U"\u2800"},
         {"braille: black is every dot", kBlackCell, style(SymbolSet::Braille), U"\u28FF"},
@@ -146,14 +148,18 @@ TEST(CellMatcher, DitherSpreadsWhatOneGlyphCannotShow)
 {
     constexpr std::int32_t columns = 16, lines = 8;
     // Grey 141 asks for ink about 0.3, between the light shade's 0.25 and the medium's 0.5.
-    const TestPixels picture =
-        TestPixels::filled(columns * kCellWidth, lines * kCellHeight, TestPixels::grey(141));
+    const TestPixels picture = TestPixels::filled(columns * kCellWidth, lines * kCellHeight, TestPixels::grey(141));
     const float wanted = toneOfDarkness(1.0f - 141.0f / 255.0f);
     ASSERT_GT(wanted, 0.26f);
     ASSERT_LT(wanted, 0.34f);
     const std::vector<GlyphShape> blocks = blockShapes();
     auto brailleInk = [](char32_t glyph) { return static_cast<float>(std::popcount(glyph - 0x2800u)) / 8; };
-    struct Case { const char* name; SymbolSet symbols; Dither dither; float lo, hi; };
+    struct Case {
+        const char* name;
+        SymbolSet symbols;
+        Dither dither;
+        float lo, hi;
+    };
     const Case cases[] = {
         {"blocks, none: all light shade", SymbolSet::Blocks, Dither::None, 0.25f, 0.25f},
         {"blocks, ordered", SymbolSet::Blocks, Dither::Ordered, 0.26f, 0.40f},

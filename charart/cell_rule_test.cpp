@@ -6,15 +6,21 @@
 namespace charart {
 namespace {
 
-std::int32_t rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
+std::int32_t rgb(int r, int g, int b)
+{
+    return r | (g << 8) | (b << 16);
+}
 
 TEST(ColorToGray, RoundsTheMeanOfTheThreeChannels)
 {
-    struct Case { std::int32_t colour; int gray; };
+    struct Case {
+        std::int32_t colour;
+        int gray;
+    };
     const Case cases[] = {
-        {rgb(0, 0, 0), 0},       {rgb(255, 255, 255), 255}, {rgb(255, 0, 0), 85},    {rgb(0, 255, 0), 85},
-        {rgb(0, 0, 255), 85},    {rgb(1, 0, 0), 0},         {rgb(2, 0, 0), 1},       {rgb(128, 128, 128), 128},
-        {rgb(1, 1, 0), 1},       {kMissingPixel, 255},      {rgb(10, 20, 200), 77},
+        {rgb(0, 0, 0), 0},    {rgb(255, 255, 255), 255}, {rgb(255, 0, 0), 85},   {rgb(0, 255, 0), 85},
+        {rgb(0, 0, 255), 85}, {rgb(1, 0, 0), 0},         {rgb(2, 0, 0), 1},      {rgb(128, 128, 128), 128},
+        {rgb(1, 1, 0), 1},    {kMissingPixel, 255},      {rgb(10, 20, 200), 77},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ColorToGray(c.colour), c.gray) << std::hex << c.colour;
@@ -35,7 +41,8 @@ TEST(Ramps, AreByteForByteTheFourTables)
     for (int r = 0; r < 4; ++r) {
         ASSERT_EQ(kRamps[r].size(), 16u);
         for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(static_cast<unsigned char>(kRamps[r][i]), expected[r][i]) << "ramp " << r + 1 << " char " << i + 1;
+            EXPECT_EQ(static_cast<unsigned char>(kRamps[r][i]), expected[r][i])
+                << "ramp " << r + 1 << " char " << i + 1;
     }
 }
 
@@ -51,7 +58,12 @@ std::string_view cell(int upper, int lower)
 
 TEST(CellToChar, UpperPicksTheRampAndLowerThePosition)
 {
-    struct Case { const char* name; int upper; int lower; char expected; };
+    struct Case {
+        const char* name;
+        int upper;
+        int lower;
+        char expected;
+    };
     const Case cases[] = {
         {"black over missing: ramp 1 last", 0, -1, 'T'},
         {"100 over missing: ramp 2 last", 100, -1, '\''},

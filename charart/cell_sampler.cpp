@@ -37,7 +37,7 @@ float encode(const std::array<float, kEncodeSteps + 1>& steps, float linear) noe
 bool servable(std::int32_t width, std::int32_t height, std::int32_t columns, std::int32_t lines) noexcept
 {
     return width >= 1 && height >= 1 && columns >= 1 && lines >= 1 && columns <= INT32_MAX / kSampleColumns
-        && lines <= INT32_MAX / kSampleRows;
+           && lines <= INT32_MAX / kSampleRows;
 }
 
 CellSampler::CellSampler(std::int32_t width, std::int32_t height, std::int32_t columns, std::int32_t lines,

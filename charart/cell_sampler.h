@@ -32,7 +32,8 @@ struct SampleLine {
     std::int32_t width() const noexcept { return columns * kSampleColumns; }
     const float* at(std::int32_t x, std::int32_t y) const noexcept
     {
-        return rgb.data() + 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x));
+        return rgb.data()
+               + 3 * (static_cast<std::size_t>(y) * static_cast<std::size_t>(width()) + static_cast<std::size_t>(x));
     }
 };
 

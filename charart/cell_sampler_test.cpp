@@ -25,7 +25,10 @@ TestPixels noise(std::int32_t width, std::int32_t height)
 // and whether a source row straddles two lines of cells.
 TEST(CellSampler, GivesTheWholePictureResizeLineByLine)
 {
-    struct Case { const char* name; std::int32_t width, height, columns, lines; };
+    struct Case {
+        const char* name;
+        std::int32_t width, height, columns, lines;
+    };
     const Case cases[] = {
         {"shrinks with rows shared by two lines", 53, 47, 3, 2},
         {"grows", 5, 3, 2, 2},
@@ -34,8 +37,8 @@ TEST(CellSampler, GivesTheWholePictureResizeLineByLine)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const TestPixels picture = noise(c.width, c.height);
-        const RgbPicture whole = resampleArea(picture, c.width, c.height, c.columns * kSampleColumns,
-                                              c.lines * kSampleRows);
+        const RgbPicture whole =
+            resampleArea(picture, c.width, c.height, c.columns * kSampleColumns, c.lines * kSampleRows);
         CellSampler sampler(c.width, c.height, c.columns, c.lines, PixelOrder::Bgr);
         std::int32_t rowsRead = 0;
         const RowReader read = rowsOf(picture, rowsRead);
@@ -90,7 +93,10 @@ TEST(CellSampler, StopsWhenTheRowsRunOut)
 TEST(CellSampler, ServesNoLineBeyondItsGrid)
 {
     const TestPixels picture = noise(4, 4);
-    struct Case { const char* name; std::int32_t width, height, columns, lines; };
+    struct Case {
+        const char* name;
+        std::int32_t width, height, columns, lines;
+    };
     const Case cases[] = {
         {"no width", 0, 4, 1, 1},
         {"no columns", 4, 4, 0, 1},

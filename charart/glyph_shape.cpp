@@ -26,10 +26,14 @@ GlyphShape quadrants(char32_t codePoint, unsigned bits)
     constexpr int w = kSampleColumns / 2;
     constexpr int h = kSampleRows / 2;
     GlyphShape shape = blank(codePoint);
-    if (bits & 1u) fill(shape, 0, 0, w, h);
-    if (bits & 2u) fill(shape, w, 0, kSampleColumns, h);
-    if (bits & 4u) fill(shape, 0, h, w, kSampleRows);
-    if (bits & 8u) fill(shape, w, h, kSampleColumns, kSampleRows);
+    if (bits & 1u)
+        fill(shape, 0, 0, w, h);
+    if (bits & 2u)
+        fill(shape, w, 0, kSampleColumns, h);
+    if (bits & 4u)
+        fill(shape, 0, h, w, kSampleRows);
+    if (bits & 8u)
+        fill(shape, w, h, kSampleColumns, kSampleRows);
     return shape;
 }
 
@@ -80,7 +84,8 @@ std::vector<GlyphShape> blockShapes()
     add(U'\u2593', 0, 0, W, H, 0.75f);
     add(U'\u2594', 0, 0, W, H / 8);
     add(U'\u2595', W - W / 8, 0, W, H);
-    static constexpr std::array<unsigned, 10> kQuadrants = {4, 8, 1, 1 | 4 | 8, 1 | 8, 1 | 2 | 4, 1 | 2 | 8, 2, 2 | 4, 2 | 4 | 8};
+    static constexpr std::array<unsigned, 10> kQuadrants = {4,         8,         1, 1 | 4 | 8, 1 | 8,
+                                                            1 | 2 | 4, 1 | 2 | 8, 2, 2 | 4,     2 | 4 | 8};
     for (std::size_t i = 0; i < kQuadrants.size(); ++i)
         shapes.push_back(quadrants(static_cast<char32_t>(0x2596 + i), kQuadrants[i]));
     return shapes;

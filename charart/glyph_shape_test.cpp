@@ -56,8 +56,8 @@ TEST(BlockShapes, EighthsGrowFromTheirEdge)
         const GlyphShape* previous = &block(shapes, U' ');
         for (int eighths = 1; eighths <= 8; ++eighths) {
             const char32_t codePoint = eighths == 8 ? U'\u2588'
-                                     : upward      ? static_cast<char32_t>(0x2580 + eighths)
-                                                   : static_cast<char32_t>(0x2590 - eighths);
+                                       : upward     ? static_cast<char32_t>(0x2580 + eighths)
+                                                    : static_cast<char32_t>(0x2590 - eighths);
             const GlyphShape& shape = block(shapes, codePoint);
             float sum = 0;
             for (std::size_t i = 0; i < shape.coverage.size(); ++i) {
@@ -97,7 +97,10 @@ TEST(ShapeOfCell, KeepsTheInkWhereItIs)
 TEST(AppendUtf8, EncodesEachLength)
 {
     const std::pair<char32_t, std::string> cases[] = {
-        {U'~', "~"}, {U'\u00E9', "\xC3\xA9"}, {U'\u2588', "\xE2\x96\x88"}, {U'\u28FF', "\xE2\xA3\xBF"},
+        {U'~', "~"},
+        {U'\u00E9', "\xC3\xA9"},
+        {U'\u2588', "\xE2\x96\x88"},
+        {U'\u28FF', "\xE2\xA3\xBF"},
         {U'\U0001F600', "\xF0\x9F\x98\x80"},
     };
     for (const auto& [codePoint, bytes] : cases) {

@@ -11,8 +11,11 @@ namespace charart {
 inline constexpr std::int32_t kMissingPixel = -1;
 
 template <class S>
-concept PixelSource = requires(const S& source, std::int32_t x, std::int32_t y) {
-    { source.pixel(x, y) } -> std::same_as<std::int32_t>;
+concept PixelSource = requires(const S& source, std::int32_t x, std::int32_t y)
+{
+    {
+        source.pixel(x, y)
+        } -> std::same_as<std::int32_t>;
 };
 
 } // namespace charart

@@ -83,8 +83,7 @@ std::int32_t averageColour(std::int32_t a, std::int32_t b) noexcept
     return static_cast<std::int32_t>(mean);
 }
 
-std::optional<std::int64_t> proportionalHeight(std::int32_t width, std::int32_t height,
-                                               std::int32_t newWidth) noexcept
+std::optional<std::int64_t> proportionalHeight(std::int32_t width, std::int32_t height, std::int32_t newWidth) noexcept
 {
     if (width <= 0 || height < 0 || newWidth <= 0)
         return std::nullopt;

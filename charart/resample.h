@@ -29,8 +29,7 @@ std::int32_t averageColour(std::int32_t a, std::int32_t b) noexcept;
 
 // The height that keeps a width x height picture's proportions at newWidth
 // (halves to even, at least 1); empty for a width that is not positive.
-std::optional<std::int64_t> proportionalHeight(std::int32_t width, std::int32_t height,
-                                               std::int32_t newWidth) noexcept;
+std::optional<std::int64_t> proportionalHeight(std::int32_t width, std::int32_t height, std::int32_t newWidth) noexcept;
 
 // Which old pixels each new one covers along one axis, and their weights.
 class AreaTaps {
@@ -60,8 +59,7 @@ public:
     // row: the next old row, width colours 0x00BBGGRR (-1 counts as white).
     // Calls done(y, newRow) for each new row y it completes, in order; the
     // span lasts until the next call.
-    template <class Done>
-    void addRow(std::span<const std::int32_t> row, Done&& done)
+    template <class Done> void addRow(std::span<const std::int32_t> row, Done&& done)
     {
         resizeAcross(row);
         const std::int32_t oldRow = m_rowsIn++;
@@ -88,7 +86,7 @@ private:
     std::int32_t m_rowsIn = 0;
     std::int32_t m_next = 0;
     std::vector<float> m_line; // the last old row resized across, linear red, green, blue
-    std::vector<float> m_sum; // the new row being summed
+    std::vector<float> m_sum;  // the new row being summed
     std::vector<std::int32_t> m_done;
 };
 

@@ -33,7 +33,12 @@ TEST(LinearLight, EncodesToTheNearestLevelOnEitherSideOfEveryHalfway)
 
 TEST(AverageColour, MeansInLinearLightAndCountsMissingAsWhite)
 {
-    struct Case { const char* name; std::int32_t a; std::int32_t b; std::int32_t mean; };
+    struct Case {
+        const char* name;
+        std::int32_t a;
+        std::int32_t b;
+        std::int32_t mean;
+    };
     const Case cases[] = {
         {"black and white give the grey they look like", 0x000000, 0xFFFFFF, TestPixels::grey(188)},
         {"equal colours stay", 0x336699, 0x336699, 0x336699},
@@ -49,7 +54,13 @@ TEST(AverageColour, MeansInLinearLightAndCountsMissingAsWhite)
 
 TEST(ProportionalHeight, RoundsHalvesToEvenAndNeverGivesZero)
 {
-    struct Case { const char* name; std::int32_t w; std::int32_t h; std::int32_t n; std::optional<std::int64_t> height; };
+    struct Case {
+        const char* name;
+        std::int32_t w;
+        std::int32_t h;
+        std::int32_t n;
+        std::optional<std::int64_t> height;
+    };
     const Case cases[] = {
         {"halving", 100, 50, 50, 25},
         {"2.5 goes to 2", 4, 5, 2, 2},
@@ -66,9 +77,13 @@ TEST(ProportionalHeight, RoundsHalvesToEvenAndNeverGivesZero)
 
 TEST(AreaTaps, SharesOfOldPixelsAddUpToOne)
 {
-    struct Case { const char* name; std::int32_t from; std::int32_t to; };
-    const Case cases[] = {{"same", 5, 5}, {"3 to 2", 3, 2}, {"7 to 3", 7, 3}, {"2 to 5", 2, 5}, {"1 to 4", 1, 4},
-                          {"1000 to 100", 1000, 100}};
+    struct Case {
+        const char* name;
+        std::int32_t from;
+        std::int32_t to;
+    };
+    const Case cases[] = {{"same", 5, 5},   {"3 to 2", 3, 2}, {"7 to 3", 7, 3},
+                          {"2 to 5", 2, 5}, {"1 to 4", 1, 4}, {"1000 to 100", 1000, 100}};
     for (const Case& c : cases) {
         const AreaTaps taps(c.from, c.to);
         std::vector<float> cover(static_cast<std::size_t>(c.from), 0.0f);
@@ -78,7 +93,8 @@ TEST(AreaTaps, SharesOfOldPixelsAddUpToOne)
             EXPECT_GE(taps.first(d), 0) << c.name;
             EXPECT_LE(taps.first(d) + static_cast<std::int32_t>(w.size()), c.from) << c.name;
             for (std::size_t k = 0; k < w.size(); ++k)
-                cover[static_cast<std::size_t>(taps.first(d)) + k] += w[k] * static_cast<float>(c.from) / static_cast<float>(c.to);
+                cover[static_cast<std::size_t>(taps.first(d)) + k] +=
+                    w[k] * static_cast<float>(c.from) / static_cast<float>(c.to);
         }
         // Every old pixel counts as much as any other: nothing skipped, nothing twice.
         for (std::size_t i = 0; i < cover.size(); ++i)

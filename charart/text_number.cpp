@@ -1,14 +1,20 @@
 #include "charart/text_number.h"
 
-#include <cmath>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace charart {
 namespace {
 
-bool isDigit(char c) noexcept { return c >= '0' && c <= '9'; }
-bool isBlank(char c) noexcept { return c == ' ' || c == '\t'; }
+bool isDigit(char c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+bool isBlank(char c) noexcept
+{
+    return c == ' ' || c == '\t';
+}
 
 // Length of the run of digits at the start of text.
 std::size_t digitRun(std::string_view text) noexcept

@@ -66,10 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Stepping paints every frame on the way, and each paint reads the whole
     // composite, however small it is drawn: bounded by the extent, so one
     // input stays quick.
-    const std::int64_t screen =
-        std::max<std::int64_t>(std::int64_t{gif.extent().width} * gif.extent().height, 1);
-    const auto k = static_cast<std::int32_t>(
-        std::min<std::int64_t>(gif.frameCount(), 1 + fuzzing::kFuzzPixels * 4 / screen));
+    const std::int64_t screen = std::max<std::int64_t>(std::int64_t{gif.extent().width} * gif.extent().height, 1);
+    const auto k =
+        static_cast<std::int32_t>(std::min<std::int64_t>(gif.frameCount(), 1 + fuzzing::kFuzzPixels * 4 / screen));
     const anigif::Surface* sought = gif.frame(k);
     if (sought == nullptr || !steppingShows(bytes, *sought, k))
         __builtin_trap();

@@ -52,8 +52,8 @@ GiflibWalk walkWithGiflib(std::span<const std::uint8_t> bytes)
             ok = DGifGetImageDesc(file) == GIF_OK;
             const std::int64_t frame = ok ? std::int64_t{file->Image.Width} * file->Image.Height : 0;
             pixels += frame;
-            ok = ok && frame <= fuzzing::kFuzzPixels && pixels <= 4 * fuzzing::kFuzzPixels &&
-                 DGifGetCode(file, &codeSize, &block) == GIF_OK;
+            ok = ok && frame <= fuzzing::kFuzzPixels && pixels <= 4 * fuzzing::kFuzzPixels
+                 && DGifGetCode(file, &codeSize, &block) == GIF_OK;
             while (ok && block)
                 ok = DGifGetCodeNext(file, &block) == GIF_OK;
         } else if (type == EXTENSION_RECORD_TYPE) {

@@ -13,8 +13,8 @@
 #include "anigif/render/build_frame_surfaces.h"
 #include "fuzz/fuzz_bounds.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -55,8 +55,8 @@ void exportEveryFrame(const anigif::StreamBuffer& stream, anigif::ParsedGif gif)
     const BuildOutcome outcome = BuildFrameSurfacesPhaseOne(loaded, stream, settings, mirror);
     if (outcome == BuildOutcome::Failed || outcome == BuildOutcome::OverBudget)
         return;
-    const auto frames = static_cast<std::int32_t>(std::min<std::int64_t>(
-        loaded.gif.frameCount(), 1 + (std::int64_t{1} << 22) / std::max<std::int64_t>(area, 1)));
+    const auto frames = static_cast<std::int32_t>(
+        std::min<std::int64_t>(loaded.gif.frameCount(), 1 + (std::int64_t{1} << 22) / std::max<std::int64_t>(area, 1)));
     for (std::int32_t k = 1; k <= frames; ++k)
         exportFrameRoundTrips(loaded, k);
 }
@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (pixels == 0 || pixels > kFuzzPixels)
             continue;
         strip.assign(pixels, 0);
-        const IndexTarget bottomUp{strip, pixels - static_cast<std::size_t>(f.width), -static_cast<std::ptrdiff_t>(f.width),
-                                   f.width, f.height};
+        const IndexTarget bottomUp{strip, pixels - static_cast<std::size_t>(f.width),
+                                   -static_cast<std::ptrdiff_t>(f.width), f.width, f.height};
         decodeImageBlock(frameImageBlock(stream, gif, k), bottomUp);
     }
     exportEveryFrame(stream, std::move(gif));

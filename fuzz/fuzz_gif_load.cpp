@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     host.advance(kTickMs);
     // Deferred decoding may still give the GIF up; then nothing is shown.
     const bool empty = control.FrameCount() == 0;
-    if (empty ? control.CurrentFrame() != 0 : control.CurrentFrame() < 1 || control.CurrentFrame() > control.FrameCount())
+    if (empty ? control.CurrentFrame() != 0
+              : control.CurrentFrame() < 1 || control.CurrentFrame() > control.FrameCount())
         __builtin_trap();
     return 0;
 }

@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const platform::PictureLoad load = platform::decodePicture(bytes);
     // Every success is a picture within the limits, in the one format the callers read.
-    if (load.ok() && (load.picture.format() != QImage::Format_RGB32
-                      || !core::withinPictureLimits(load.picture.width(), load.picture.height())))
+    if (load.ok()
+        && (load.picture.format() != QImage::Format_RGB32
+            || !core::withinPictureLimits(load.picture.width(), load.picture.height())))
         __builtin_trap();
     return 0;
 }

@@ -21,7 +21,11 @@ int main(int argc, char** argv)
     fuzzing::saveSeed(dir, "popup.gif", popup.bytes());
 
     GifWriter interlaced;
-    interlaced.header(9, 11, 0x82, "GIF87a").table(8).descriptor(0, 0, 9, 11, 0x40).raw(imageData(noise(99, 8), 3)).trailer();
+    interlaced.header(9, 11, 0x82, "GIF87a")
+        .table(8)
+        .descriptor(0, 0, 9, 11, 0x40)
+        .raw(imageData(noise(99, 8), 3))
+        .trailer();
     fuzzing::saveSeed(dir, "interlaced.gif", interlaced.bytes());
 
     GifWriter locals;

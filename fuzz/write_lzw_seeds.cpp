@@ -12,8 +12,8 @@ using anigif::test::Bytes;
 using anigif::test::imageData;
 using fuzzing::noise;
 
-void save(const std::filesystem::path& dir, const char* name, std::uint8_t span, const Bytes& indices,
-          int minCodeSize, const anigif::test::LzwOptions& options = {})
+void save(const std::filesystem::path& dir, const char* name, std::uint8_t span, const Bytes& indices, int minCodeSize,
+          const anigif::test::LzwOptions& options = {})
 {
     const Bytes data = imageData(indices, minCodeSize, options);
     Bytes out{data[0], span, static_cast<std::uint8_t>(indices.size()), static_cast<std::uint8_t>(indices.size() >> 8)};

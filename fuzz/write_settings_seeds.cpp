@@ -14,8 +14,9 @@ using anigif::test::GifWriter;
 void save(const std::filesystem::path& dir, const char* name, const anigif::PropertyBag& bag)
 {
     const QByteArray bytes = platform::serializePropertyBag(bag);
-    fuzzing::saveSeed(dir, name, std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                           static_cast<std::size_t>(bytes.size())));
+    fuzzing::saveSeed(
+        dir, name,
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
 }
 
 anigif::PropertyBag packed(const anigif::test::Bytes& gif, int stretch, int mirror)

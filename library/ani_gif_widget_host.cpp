@@ -32,8 +32,7 @@ std::int16_t buttonCodes(Qt::MouseButtons buttons)
 
 std::int16_t shiftCodes(Qt::KeyboardModifiers modifiers)
 {
-    return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0)
-                                     | (modifiers & Qt::ControlModifier ? 2 : 0)
+    return static_cast<std::int16_t>((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0)
                                      | (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
@@ -119,8 +118,8 @@ struct AniGifWidgetPrivate::Owned {
     platform::QtMessageBoxes messages;
 };
 
-AniGifWidget* AniGifWidgetPrivate::create(core::Scheduler& scheduler, platform::MessageBoxes& messages,
-                                          QWidget* parent, HostMode mode)
+AniGifWidget* AniGifWidgetPrivate::create(core::Scheduler& scheduler, platform::MessageBoxes& messages, QWidget* parent,
+                                          HostMode mode)
 {
     return new AniGifWidget(std::make_unique<AniGifWidgetPrivate>(scheduler, messages, mode), parent);
 }
@@ -136,8 +135,7 @@ AniGifWidgetPrivate::AniGifWidgetPrivate(std::unique_ptr<Owned> owned)
     m_owned = std::move(owned);
 }
 
-AniGifWidgetPrivate::AniGifWidgetPrivate(core::Scheduler& scheduler, platform::MessageBoxes& messages,
-                                         HostMode mode)
+AniGifWidgetPrivate::AniGifWidgetPrivate(core::Scheduler& scheduler, platform::MessageBoxes& messages, HostMode mode)
     : m_messages(messages)
     , m_mode(mode)
     , m_timers(scheduler, [this] { announceChanges(); })
@@ -438,7 +436,8 @@ void AniGifWidgetPrivate::RemoteLoadComplete(float gifWidth, float gifHeight, bo
     emit q->remoteLoadComplete(gifWidth, gifHeight, cancel);
     // The control loads what the read brought once the event returns.
     if (alive && !cancel)
-        QMetaObject::invokeMethod(q, [widget = q] { widget->d->announceChanges(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            q, [widget = q] { widget->d->announceChanges(); }, Qt::QueuedConnection);
 }
 
 void AniGifWidgetPrivate::RemoteLoadFailure()

@@ -10,12 +10,12 @@
 
 #include <anigif/ani_gif_widget.h>
 
-#include <anigif/control_events.h>
-#include <anigif/control_host.h>
 #include "anigif/control/host_timers.h"
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/render/surface.h"
 #include "platform/network/control_reads.h"
+#include <anigif/control_events.h>
+#include <anigif/control_host.h>
 
 #include <QCursor>
 #include <QImage>
@@ -42,8 +42,8 @@ class AniGifWidgetPrivate final : public ControlHost, public ControlEvents {
 public:
     // The program's and the tests' widget: timers on their scheduler, message
     // boxes through theirs. Run time unless a tool or a test asks for design mode.
-    static AniGifWidget* create(core::Scheduler& scheduler, platform::MessageBoxes& messages,
-                                QWidget* parent = nullptr, HostMode mode = HostMode::Run);
+    static AniGifWidget* create(core::Scheduler& scheduler, platform::MessageBoxes& messages, QWidget* parent = nullptr,
+                                HostMode mode = HostMode::Run);
     static AniGifWidgetPrivate& of(AniGifWidget& widget) noexcept { return *widget.d; }
 
     // A scheduler on Qt's event loop and Qt's message boxes of its own.
@@ -126,8 +126,7 @@ private:
     void announceChanges();
     // Runs change (a command to the control, or a signal of its event), then
     // announceChanges(), unless a handler of a signal on the way deleted the widget.
-    template <class Change>
-    void changeControl(Change change)
+    template <class Change> void changeControl(Change change)
     {
         const QPointer<AniGifWidget> alive(q);
         change();
@@ -161,8 +160,8 @@ private:
     std::optional<Picture> m_icon;
     std::optional<QCursor> m_iconCursor;
     bool m_pointerInside = true; // where the pointer was last seen; until then, over the drawing
-    bool m_mouseHeld = false; // a press inside holds the mouse until its last button goes up
-    bool m_leftPressed = false; // a left press inside, waiting for its release
+    bool m_mouseHeld = false;    // a press inside holds the mouse until its last button goes up
+    bool m_leftPressed = false;  // a left press inside, waiting for its release
     Announced m_announced;
     QString m_gifFile;
     std::unique_ptr<ucAniGIF> m_control;

@@ -6,10 +6,10 @@
 #include "library/ani_gif_widget_p.h"
 
 #include "anigif/test_support/test_gif_writer.h"
+#include "core/time/manual_scheduler.h"
 #include "platform/event_loop/qt_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/test_http_server.h"
-#include "core/time/manual_scheduler.h"
 #include "platform/widgets/screen_twips.h"
 
 #include <QBuffer>
@@ -135,8 +135,8 @@ protected:
     platform::RecordingMessageBoxes messages;
     std::unique_ptr<AniGifWidget> widget = madeWidget(scheduler, messages);
     std::vector<std::pair<int, core::Milliseconds>> frames; // frameChanged of the timer: frame, time
-    QMetaObject::Connection recording = QObject::connect(
-        widget.get(), &AniGifWidget::frameChanged, [this](int frame, bool viaTimer) {
+    QMetaObject::Connection recording =
+        QObject::connect(widget.get(), &AniGifWidget::frameChanged, [this](int frame, bool viaTimer) {
             if (viaTimer)
                 frames.emplace_back(frame, scheduler.now());
         });
@@ -500,9 +500,9 @@ TEST_F(AniGifWidgetTest, EverySignalLetsItsHandlerDeleteTheWidget)
         }
         ASSERT_TRUE(signal.isValid());
         auto* deleter = new DeleteOnSignal(gif);
-        ASSERT_TRUE(QObject::connect(gif, signal, deleter, deleter->metaObject()->method(
-                                                               deleter->metaObject()->indexOfSlot("deleteWidget()")),
-                                     Qt::DirectConnection));
+        ASSERT_TRUE(QObject::connect(
+            gif, signal, deleter, deleter->metaObject()->method(deleter->metaObject()->indexOfSlot("deleteWidget()")),
+            Qt::DirectConnection));
         const QPointer<AniGifWidget> watched(gif);
         c.drive(*gif);
         EXPECT_TRUE(QTest::qWaitFor([&] { return watched.isNull(); }, 5000)) << "the signal never came";
@@ -520,8 +520,9 @@ TEST_F(AniGifWidgetTest, LoadUrlReadsInTheBackgroundAndAnnouncesTheGif)
     QTemporaryDir dir;
     const QString path = writtenFile(dir, "remote.gif", animation(6));
     int complete = 0;
-    QObject::connect(widget.get(), &AniGifWidget::remoteLoadComplete, widget.get(),
-                     [&complete](float, float, bool&) { ++complete; }, Qt::DirectConnection);
+    QObject::connect(
+        widget.get(), &AniGifWidget::remoteLoadComplete, widget.get(), [&complete](float, float, bool&) { ++complete; },
+        Qt::DirectConnection);
     QSignalSpy counts(widget.get(), &AniGifWidget::frameCountChanged);
     widget->loadUrl(QUrl::fromLocalFile(path));
     ASSERT_TRUE(counts.wait(5000)) << complete;
@@ -652,28 +653,83 @@ TEST_F(AniGifWidgetTest, MouseInputReachesTheEventsInTwips)
     const std::string y = twips(3.25, tpp.y);
     const std::string xy = " " + x + " " + y + ";";
     const MouseCase cases[] = {
-        {"left press", QEvent::MouseButtonPress, {10.5, 3.25}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+        {"left press",
+         QEvent::MouseButtonPress,
+         {10.5, 3.25},
+         Qt::LeftButton,
+         Qt::LeftButton,
+         Qt::NoModifier,
          "down 1 0" + xy},
-        {"move with the left button held", QEvent::MouseMove, {10.5, 3.25}, Qt::NoButton, Qt::LeftButton,
-         Qt::NoModifier, "move 1 0" + xy},
-        {"left release inside clicks", QEvent::MouseButtonRelease, {10.5, 3.25}, Qt::LeftButton, Qt::NoButton,
-         Qt::NoModifier, "up 1 0" + xy + "click;"},
-        {"right press with Shift and Ctrl", QEvent::MouseButtonPress, {10.5, 3.25}, Qt::RightButton, Qt::RightButton,
-         Qt::ShiftModifier | Qt::ControlModifier, "down 2 3" + xy},
-        {"right release does not click", QEvent::MouseButtonRelease, {10.5, 3.25}, Qt::RightButton, Qt::NoButton,
-         Qt::AltModifier, "up 2 4" + xy},
-        {"middle press", QEvent::MouseButtonPress, {10.5, 3.25}, Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier,
+        {"move with the left button held",
+         QEvent::MouseMove,
+         {10.5, 3.25},
+         Qt::NoButton,
+         Qt::LeftButton,
+         Qt::NoModifier,
+         "move 1 0" + xy},
+        {"left release inside clicks",
+         QEvent::MouseButtonRelease,
+         {10.5, 3.25},
+         Qt::LeftButton,
+         Qt::NoButton,
+         Qt::NoModifier,
+         "up 1 0" + xy + "click;"},
+        {"right press with Shift and Ctrl",
+         QEvent::MouseButtonPress,
+         {10.5, 3.25},
+         Qt::RightButton,
+         Qt::RightButton,
+         Qt::ShiftModifier | Qt::ControlModifier,
+         "down 2 3" + xy},
+        {"right release does not click",
+         QEvent::MouseButtonRelease,
+         {10.5, 3.25},
+         Qt::RightButton,
+         Qt::NoButton,
+         Qt::AltModifier,
+         "up 2 4" + xy},
+        {"middle press",
+         QEvent::MouseButtonPress,
+         {10.5, 3.25},
+         Qt::MiddleButton,
+         Qt::MiddleButton,
+         Qt::NoModifier,
          "down 4 0" + xy},
-        {"move with two buttons held", QEvent::MouseMove, {10.5, 3.25}, Qt::NoButton,
-         Qt::MiddleButton | Qt::LeftButton, Qt::NoModifier, "move 5 0" + xy},
-        {"left press", QEvent::MouseButtonPress, {0, 0}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+        {"move with two buttons held",
+         QEvent::MouseMove,
+         {10.5, 3.25},
+         Qt::NoButton,
+         Qt::MiddleButton | Qt::LeftButton,
+         Qt::NoModifier,
+         "move 5 0" + xy},
+        {"left press",
+         QEvent::MouseButtonPress,
+         {0, 0},
+         Qt::LeftButton,
+         Qt::LeftButton,
+         Qt::NoModifier,
          "down 1 0 0 0;"},
-        {"left release outside does not click", QEvent::MouseButtonRelease, {90, 3}, Qt::LeftButton, Qt::NoButton,
-         Qt::NoModifier, "up 1 0 " + twips(90, tpp.x) + " " + twips(3, tpp.y) + ";"},
-        {"a press outside is not the control's", QEvent::MouseButtonPress, {90, 3}, Qt::LeftButton, Qt::LeftButton,
-         Qt::NoModifier, ""},
-        {"nor the release that ends it", QEvent::MouseButtonRelease, {10, 3}, Qt::LeftButton, Qt::NoButton,
-         Qt::NoModifier, ""},
+        {"left release outside does not click",
+         QEvent::MouseButtonRelease,
+         {90, 3},
+         Qt::LeftButton,
+         Qt::NoButton,
+         Qt::NoModifier,
+         "up 1 0 " + twips(90, tpp.x) + " " + twips(3, tpp.y) + ";"},
+        {"a press outside is not the control's",
+         QEvent::MouseButtonPress,
+         {90, 3},
+         Qt::LeftButton,
+         Qt::LeftButton,
+         Qt::NoModifier,
+         ""},
+        {"nor the release that ends it",
+         QEvent::MouseButtonRelease,
+         {10, 3},
+         Qt::LeftButton,
+         Qt::NoButton,
+         Qt::NoModifier,
+         ""},
     };
     for (const MouseCase& c : cases) {
         raised.clear();
@@ -785,9 +841,9 @@ TEST_F(AniGifWidgetTest, ChangesThroughTheControlAnnounceAndMessagesReachTheProg
     EXPECT_EQ(stretches.count(), 1);
     EXPECT_EQ(loops.count(), 1);
     EXPECT_EQ(widget->control().cb_Callback(7, 0, nullptr, true), nullptr);
-    EXPECT_EQ(messages.shown, (std::vector<platform::RecordingMessageBoxes::Shown>{
-                                  {"Error in ucAniGIF.cb_Callback", "Callback address not found.",
-                                   platform::MessageIcon::Critical}}));
+    EXPECT_EQ(messages.shown,
+              (std::vector<platform::RecordingMessageBoxes::Shown>{
+                  {"Error in ucAniGIF.cb_Callback", "Callback address not found.", platform::MessageIcon::Critical}}));
 }
 
 // Design mode: nothing plays, and the control outlines itself.
@@ -842,8 +898,8 @@ QByteArray servedFrames()
 // bytes read are no GIF.
 TEST(AniGifWidgetRemote, AServedGifLoadsAndPlaysAndAFailureSaysWhy)
 {
-    platform::test::CannedServer server({{"/a.gif", platform::test::ok(servedFrames())},
-                                         {"/short", platform::test::ok("GIF89a-short")}});
+    platform::test::CannedServer server(
+        {{"/a.gif", platform::test::ok(servedFrames())}, {"/short", platform::test::ok("GIF89a-short")}});
     platform::QtScheduler scheduler;
     platform::RecordingMessageBoxes messages;
     const std::unique_ptr<AniGifWidget> widget = madeWidget(scheduler, messages);
@@ -868,8 +924,8 @@ TEST(AniGifWidgetRemote, AServedGifLoadsAndPlaysAndAFailureSaysWhy)
     EXPECT_EQ(widget->frameCount(), 3);
 
     framesToo = false;
-    for (const auto& [path, told] : {std::pair{"/short", "failure: "},
-                                     std::pair{"/missing.gif", "failure: HTTP status 404 Not Found"}}) {
+    for (const auto& [path, told] :
+         {std::pair{"/short", "failure: "}, std::pair{"/missing.gif", "failure: HTTP status 404 Not Found"}}) {
         events.clear();
         widget->loadUrl(QUrl(server.url(path)));
         ASSERT_TRUE(QTest::qWaitFor([&] { return !events.isEmpty(); }, 5000)) << path;

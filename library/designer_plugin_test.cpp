@@ -12,12 +12,12 @@
 #include <QPluginLoader>
 #include <QSignalSpy>
 #include <QTest>
+#include <QUiLoader>
 #include <QXmlStreamReader>
 #include <QtDesigner/QDesignerFormEditorInterface>
 #include <QtDesigner/QDesignerTaskMenuExtension>
 #include <QtDesigner/QExtensionManager>
 #include <QtUiPlugin/QDesignerCustomWidgetInterface>
-#include <QUiLoader>
 
 #include <gtest/gtest.h>
 

@@ -68,9 +68,10 @@ protected:
         // The runtime package's libraries and the development package's rest.
         bool installed = true;
         for (const QString& component : QStringLiteral(ANIGIF_COMPONENTS).split(QLatin1Char(','))) {
-            const Finished install = run(QStringLiteral(ANIGIF_CMAKE),
-                                         {QStringLiteral("--install"), QStringLiteral(ANIGIF_BUILD_DIR),
-                                          QStringLiteral("--prefix"), staged, QStringLiteral("--component"), component});
+            const Finished install =
+                run(QStringLiteral(ANIGIF_CMAKE),
+                    {QStringLiteral("--install"), QStringLiteral(ANIGIF_BUILD_DIR), QStringLiteral("--prefix"), staged,
+                     QStringLiteral("--component"), component});
             s_log += install.out;
             installed = installed && install.code == 0;
         }
@@ -82,13 +83,21 @@ protected:
 
     static QString prefix() { return s_dir->filePath(QStringLiteral("moved")); }
     static QString scratch(const QString& name) { return s_dir->filePath(name); }
-    static QString testdata(const char* name) { return QDir(QStringLiteral(VEXMORO_TESTDATA_DIR)).filePath(QLatin1String(name)); }
+    static QString testdata(const char* name)
+    {
+        return QDir(QStringLiteral(VEXMORO_TESTDATA_DIR)).filePath(QLatin1String(name));
+    }
 
     // Configures and builds a CMake project against the moved prefix.
     static Finished buildProject(const QString& source, const QString& binary, const QStringList& extra = {})
     {
-        QStringList configure{QStringLiteral("-S"), source, QStringLiteral("-B"), binary, QStringLiteral("-G"),
-                              QStringLiteral("Ninja"), QStringLiteral("-DCMAKE_PREFIX_PATH=") + prefix(),
+        QStringList configure{QStringLiteral("-S"),
+                              source,
+                              QStringLiteral("-B"),
+                              binary,
+                              QStringLiteral("-G"),
+                              QStringLiteral("Ninja"),
+                              QStringLiteral("-DCMAKE_PREFIX_PATH=") + prefix(),
                               QStringLiteral("-DCMAKE_CXX_COMPILER=" ANIGIF_CXX),
                               QStringLiteral("-DCMAKE_CXX_FLAGS=") + sanitizeFlags()};
         if (!QStandardPaths::findExecutable(QStringLiteral("ccache")).isEmpty())
@@ -138,7 +147,8 @@ TEST_F(InstalledLibrary, DesignerPluginIsInAQtPluginFolder)
 
 TEST_F(InstalledLibrary, ExamplePlayerBuildsWithFindPackage)
 {
-    const Finished built = buildProject(QStringLiteral(VEXMORO_SOURCE_DIR "/examples/player"), scratch(QStringLiteral("player")));
+    const Finished built =
+        buildProject(QStringLiteral(VEXMORO_SOURCE_DIR "/examples/player"), scratch(QStringLiteral("player")));
     ASSERT_EQ(built.code, 0) << built.out;
     EXPECT_TRUE(QFileInfo(scratch(QStringLiteral("player/anigif-player"))).isExecutable());
 }
@@ -147,7 +157,8 @@ TEST_F(InstalledLibrary, ExamplePlayerBuildsWithFindPackage)
 TEST_F(InstalledLibrary, ControlAloneNeedsNoQt)
 {
     const QString binary = scratch(QStringLiteral("control-only"));
-    const Finished built = buildProject(testdata("control_only"), binary, {QStringLiteral("-DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON")});
+    const Finished built =
+        buildProject(testdata("control_only"), binary, {QStringLiteral("-DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON")});
     ASSERT_EQ(built.code, 0) << built.out;
     const QString program = binary + QStringLiteral("/control-only");
     const Finished ldd = run(QStringLiteral("ldd"), {program});
@@ -165,14 +176,18 @@ TEST_F(InstalledLibrary, OneFileProgramBuildsWithPkgConfigAndPlays)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PKG_CONFIG_PATH"), prefix() + QStringLiteral("/" ANIGIF_LIBDIR "/pkgconfig"));
-    const Finished version = run(QStringLiteral("pkg-config"), {QStringLiteral("--modversion"), QStringLiteral("anigif-qt6")}, env);
+    const Finished version =
+        run(QStringLiteral("pkg-config"), {QStringLiteral("--modversion"), QStringLiteral("anigif-qt6")}, env);
     EXPECT_EQ(version.out, "2.0\n");
-    const Finished controlFlags = run(QStringLiteral("pkg-config"), {QStringLiteral("--cflags"), QStringLiteral("--libs"), QStringLiteral("anigif")}, env);
+    const Finished controlFlags =
+        run(QStringLiteral("pkg-config"),
+            {QStringLiteral("--cflags"), QStringLiteral("--libs"), QStringLiteral("anigif")}, env);
     EXPECT_EQ(controlFlags.out.find("Qt"), std::string::npos) << controlFlags.out;
 
     const QString program = scratch(QStringLiteral("one-file"));
-    const QString command = QStringLiteral("%1 -std=c++20 %2 %3 -o %4 $(pkg-config --cflags --libs anigif-qt6)")
-                                .arg(QStringLiteral(ANIGIF_CXX), sanitizeFlags(), testdata("pkg_config_program.cpp"), program);
+    const QString command =
+        QStringLiteral("%1 -std=c++20 %2 %3 -o %4 $(pkg-config --cflags --libs anigif-qt6)")
+            .arg(QStringLiteral(ANIGIF_CXX), sanitizeFlags(), testdata("pkg_config_program.cpp"), program);
     const Finished built = run(QStringLiteral("sh"), {QStringLiteral("-c"), command}, env);
     ASSERT_EQ(built.code, 0) << command.toStdString() << "\n" << built.out;
     const Finished played = run(program, {testdata("spin.gif")}, programEnvironment(prefix()));
@@ -186,10 +201,12 @@ TEST_F(InstalledLibrary, SharedLibrariesNameTheirMajorVersion)
 {
     for (const char* library : {"libanigif", "libanigif-qt6"}) {
         const QString lib = prefix() + QStringLiteral("/" ANIGIF_LIBDIR "/") + QLatin1String(library);
-        const Finished dynamic = run(QStringLiteral("readelf"), {QStringLiteral("-d"), lib + QStringLiteral(".so.2.0.0")});
+        const Finished dynamic =
+            run(QStringLiteral("readelf"), {QStringLiteral("-d"), lib + QStringLiteral(".so.2.0.0")});
         EXPECT_NE(dynamic.out.find(std::string("Library soname: [") + library + ".so.2]"), std::string::npos)
             << dynamic.out;
-        EXPECT_EQ(QFileInfo(lib + QStringLiteral(".so")).canonicalFilePath(), lib + QStringLiteral(".so.2.0.0")) << library;
+        EXPECT_EQ(QFileInfo(lib + QStringLiteral(".so")).canonicalFilePath(), lib + QStringLiteral(".so.2.0.0"))
+            << library;
     }
 }
 

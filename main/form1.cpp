@@ -7,10 +7,10 @@
 #include "main/picture_box.h"
 #include "main/save_reason.h"
 #include "platform/files/atomic_file.h"
-#include "platform/widgets/file_dialogs.h"
 #include "platform/pictures/image_pixels.h"
-#include "platform/widgets/message_boxes.h"
 #include "platform/pictures/picture_file.h"
+#include "platform/widgets/file_dialogs.h"
+#include "platform/widgets/message_boxes.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

@@ -68,8 +68,9 @@ TEST_F(Form1Test, MenusAreReadByTheirCaptions)
         EXPECT_EQ(bar->child(i)->role(), QAccessible::MenuItem) << i;
         names << bar->child(i)->text(QAccessible::Name);
     }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("打开(O)"), QStringLiteral("保存(S)"), QStringLiteral("开启/关闭设置(E)"),
-                                  QStringLiteral("关于(A)"), QStringLiteral("帮助(H)")}));
+    EXPECT_EQ(names,
+              (QStringList{QStringLiteral("打开(O)"), QStringLiteral("保存(S)"), QStringLiteral("开启/关闭设置(E)"),
+                           QStringLiteral("关于(A)"), QStringLiteral("帮助(H)")}));
 }
 
 // Tab walks the preview, the conversion panel, the box-size panel and the

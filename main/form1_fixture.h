@@ -8,9 +8,9 @@
 #include "main/form1.h"
 
 #include "charart/box_text.h"
+#include "core/time/manual_scheduler.h"
 #include "main/picture_box.h"
 #include "platform/pictures/image_pixels.h"
-#include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/scripted_file_dialogs.h"
 
@@ -101,7 +101,8 @@ inline std::string misfit(QWidget* control, const QRect& designed)
             return std::string();
         return "text " + std::to_string(text.width()) + "x" + std::to_string(text.height()) + " at "
                + std::to_string(text.x()) + "," + std::to_string(text.y()) + " in room " + std::to_string(room.width())
-               + "x" + std::to_string(room.height()) + " at " + std::to_string(room.x()) + "," + std::to_string(room.y());
+               + "x" + std::to_string(room.height()) + " at " + std::to_string(room.x()) + ","
+               + std::to_string(room.y());
     };
     QStyle* style = control->style();
     if (auto* label = qobject_cast<QLabel*>(control)) {
@@ -156,8 +157,8 @@ protected:
     void start(const QString& programFolder, const QString& pictureFile = QString())
     {
         messages.shown.clear();
-        form = std::make_unique<Form1>(Form1Services{scheduler, messages, dialogs, [this] { ++popups; }},
-                                       programFolder);
+        form =
+            std::make_unique<Form1>(Form1Services{scheduler, messages, dialogs, [this] { ++popups; }}, programFolder);
         form->Load(pictureFile);
         // The window fits itself once it is on the screen and its frame is known.
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
@@ -170,8 +171,7 @@ protected:
         messages.shown.clear();
     }
 
-    template <class Widget>
-    Widget* control(const char* name)
+    template <class Widget> Widget* control(const char* name)
     {
         auto* widget = form->findChild<Widget*>(QLatin1String(name));
         EXPECT_NE(widget, nullptr) << name;

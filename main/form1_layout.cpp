@@ -53,8 +53,7 @@ public:
 
     // Controls are made in the order of the layout table, top of the stacking
     // order first, so each new one goes under those made before it.
-    template <class Widget>
-    Widget* place(Widget* widget, const char* name, const Twips& t) const
+    template <class Widget> Widget* place(Widget* widget, const char* name, const Twips& t) const
     {
         widget->setObjectName(QLatin1String(name));
         widget->setGeometry(rect(t));
@@ -117,7 +116,8 @@ void Form1::buildLayout()
     auto* command1 = at.place(new CommandButton(QStringLiteral("关闭/显示图片显示框"), m_Frame2), "Command1",
                               {960, 1560, 1455, 495});
     hoverTexts.emplace_back(command1, QStringLiteral("显示和关闭载入的原始图片"));
-    auto* command2 = at.place(new CommandButton(QStringLiteral("转化(刷新)"), m_Frame2), "Command2", {960, 630, 1455, 480});
+    auto* command2 =
+        at.place(new CommandButton(QStringLiteral("转化(刷新)"), m_Frame2), "Command2", {960, 630, 1455, 480});
     command2->setToolTip(QStringLiteral("如果载入新图片后没有显示,刷新使更改过的设置生效"));
     hoverTexts.emplace_back(command2, QStringLiteral("刷新使更改过的设置生效"));
     autoSized(at.place(label(QStringLiteral("可以显示图片显示框与字符图片对比"), m_Frame2), "Label6",
@@ -141,9 +141,11 @@ void Form1::buildLayout()
 
     m_Frame1 = at.place(frame(QStringLiteral("观察框大小设置"), client), "Frame1", {8160, 6000, 3735, 2175});
     hoverTexts.emplace_back(m_Frame1, QStringLiteral("对图片外的蓝色观察框大小设置"));
-    auto* command4 = at.place(new CommandButton(QStringLiteral("确认设置"), m_Frame1), "Command4", {360, 1440, 1095, 375});
+    auto* command4 =
+        at.place(new CommandButton(QStringLiteral("确认设置"), m_Frame1), "Command4", {360, 1440, 1095, 375});
     hoverTexts.emplace_back(command4, QStringLiteral("确认并提交输入的数据。"));
-    auto* command3 = at.place(new CommandButton(QStringLiteral("最佳设置"), m_Frame1), "Command3", {2160, 1440, 1335, 375});
+    auto* command3 =
+        at.place(new CommandButton(QStringLiteral("最佳设置"), m_Frame1), "Command3", {2160, 1440, 1335, 375});
     hoverTexts.emplace_back(command3, QStringLiteral("将观察框的大小达到最佳。"));
     m_Text4 = at.place(new QLineEdit(QStringLiteral("334"), m_Frame1), "Text4", {1440, 960, 375, 270});
     m_Text3 = at.place(new QLineEdit(QStringLiteral("318"), m_Frame1), "Text3", {1440, 600, 375, 270});
@@ -153,8 +155,10 @@ void Form1::buildLayout()
     m_Label8 = autoSized(at.place(label(QStringLiteral("总"), m_Frame1), "Label8", {1920, 960, 180, 180}));
     m_Label7 = autoSized(at.place(label(QStringLiteral("总"), m_Frame1), "Label7", {1920, 600, 180, 180}));
     // Each size field is named by the label beside it, for a screen reader.
-    autoSized(at.place(label(QStringLiteral("观察框高度："), m_Frame1), "Label3", {120, 960, 1080, 180}))->setBuddy(m_Text4);
-    autoSized(at.place(label(QStringLiteral("观察框宽度："), m_Frame1), "Label2", {120, 600, 1080, 180}))->setBuddy(m_Text3);
+    autoSized(at.place(label(QStringLiteral("观察框高度："), m_Frame1), "Label3", {120, 960, 1080, 180}))
+        ->setBuddy(m_Text4);
+    autoSized(at.place(label(QStringLiteral("观察框宽度："), m_Frame1), "Label2", {120, 600, 1080, 180}))
+        ->setBuddy(m_Text3);
 
     m_Picture1 = at.place(new PictureBox(client), "Picture1", {0, 120, 4800, 5040});
     m_Picture1->setPicture(QImage(QStringLiteral(":/default.bmp")));

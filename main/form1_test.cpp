@@ -55,7 +55,11 @@ TEST_F(Form1Test, StartUpWithThePictureConvertsItsTopLeftBox)
 // The picture path must get exactly one separator, also for a folder that ends in one.
 TEST_F(Form1Test, StartPicturePathHasOneSeparator)
 {
-    struct Case { const char* name; QString folder; QString expected; };
+    struct Case {
+        const char* name;
+        QString folder;
+        QString expected;
+    };
     const Case cases[] = {
         {"folder", folder.path(), folder.path() + QStringLiteral("/1.jpg")},
         {"folder ending in a separator", folder.path() + QLatin1Char('/'), folder.path() + QStringLiteral("/1.jpg")},
@@ -105,7 +109,11 @@ TEST_F(Form1Test, Command2ConvertsTheWholePictureAndHidesIt)
 // Before any file loaded the labels hold "总", which reads as 0: no text at all.
 TEST_F(Form1Test, SizesFromTheStartCaptionsConvertNothing)
 {
-    struct Case { const char* name; const char* button; bool hidesPicture; };
+    struct Case {
+        const char* name;
+        const char* button;
+        bool hidesPicture;
+    };
     const Case cases[] = {{"Command2", "Command2", true}, {"Command3 then Command4", "Command3", false}};
     for (const Case& c : cases) {
         startWithoutPicture();
@@ -149,7 +157,13 @@ TEST_F(Form1Test, TextSetByTheProgramShowsFromItsStart)
     const QString wide = save("wide.png", gradient(1600, 3));
     const QString tall = QDir(longFolder).filePath(QStringLiteral("tall.png"));
     ASSERT_TRUE(gradient(3, 1600).save(tall));
-    struct Case { const char* name; QString picture; const char* button; const char* field; QString shown; };
+    struct Case {
+        const char* name;
+        QString picture;
+        const char* button;
+        const char* field;
+        QString shown;
+    };
     const Case cases[] = {
         {"Command3 with a wide picture", wide, "Command3", "Text3", QStringLiteral("1600")},
         {"Command2 with a tall picture", tall, "Command2", "Text4", QStringLiteral("1600")},
@@ -175,7 +189,11 @@ TEST_F(Form1Test, TextSetByTheProgramShowsFromItsStart)
 TEST_F(Form1Test, TogglesShowAndHideTheirControls)
 {
     startWithoutPicture();
-    struct Case { const char* name; std::function<void()> toggle; std::vector<const char*> controls; };
+    struct Case {
+        const char* name;
+        std::function<void()> toggle;
+        std::vector<const char*> controls;
+    };
     const Case cases[] = {
         {"Command1", [this] { click("Command1"); }, {"Picture1"}},
         {"guanca", [this] { menu("guanca"); }, {"Frame1", "Text3", "Text4", "Command3", "Command4"}},
@@ -198,8 +216,8 @@ TEST_F(Form1Test, AboutAndHelpShowTheirBoxes)
     menu("Menu_About");
     menu("Menu_hlep");
     ASSERT_EQ(messages.shown.size(), 2u);
-    EXPECT_EQ(messages.shown[0],
-              (Shown{QStringLiteral("VexmoroV2.0"), QStringLiteral("作者:Taskelin  QQ:10000  Email:vexmoro@example.com")}));
+    EXPECT_EQ(messages.shown[0], (Shown{QStringLiteral("VexmoroV2.0"),
+                                        QStringLiteral("作者:Taskelin  QQ:10000  Email:vexmoro@example.com")}));
     EXPECT_EQ(messages.shown[1].title, QStringLiteral("Hlep"));
     const QStringList lines = messages.shown[1].text.split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 16);
@@ -221,7 +239,11 @@ TEST_F(Form1Test, HoverHelpFollowsTheMouse)
         QTest::mouseMove(widget, point);
     };
     auto* text1 = control<QPlainTextEdit>("Text1");
-    struct Case { const char* name; std::function<void()> move; const char* shows; };
+    struct Case {
+        const char* name;
+        std::function<void()> move;
+        const char* shows;
+    };
     const Case cases[] = {
         {"Command1", [&] { over(control<QWidget>("Command1")); }, "显示和关闭载入的原始图片"},
         // The controls without a text leave the line as it was.
@@ -235,14 +257,30 @@ TEST_F(Form1Test, HoverHelpFollowsTheMouse)
         {"Command2", [&] { over(control<QWidget>("Command2")); }, "刷新使更改过的设置生效"},
         {"Command3", [&] { over(control<QWidget>("Command3")); }, "将观察框的大小达到最佳。"},
         {"Command4", [&] { over(control<QWidget>("Command4")); }, "确认并提交输入的数据。"},
-        {"Frame1", [&] { over(control<QWidget>("Frame1"), {5, 130}); }, "对图片外的蓝色观察框大小设置"},
-        {"Frame2", [&] { over(control<QWidget>("Frame2"), {5, 130}); }, "图片转化简要功能。"},
+        {"Frame1",
+         [&] {
+             over(control<QWidget>("Frame1"), {5, 130});
+         },
+         "对图片外的蓝色观察框大小设置"},
+        {"Frame2",
+         [&] {
+             over(control<QWidget>("Frame2"), {5, 130});
+         },
+         "图片转化简要功能。"},
         {"Picture1", [&] { over(picture1()); }, "图片显示区,蓝色边框为图片观察框。"},
         // Right of the picture, where Text1 is not covered.
-        {"Text1", [&] { over(text1->viewport(), {600, 100}); }, "转化后的图片将以字符的形式在这里出现。"},
+        {"Text1",
+         [&] {
+             over(text1->viewport(), {600, 100});
+         },
+         "转化后的图片将以字符的形式在这里出现。"},
         {"Text2", [&] { over(control<QWidget>("Text2")); }, "图片文件的路径。"},
         {"Label10", [&] { over(control<QWidget>("Label10")); }, "VexmoroV2.0      作者：Taskelin "},
-        {"the window's free area", [&] { over(control<QWidget>("Form1"), {805, 395}); }, "帮助信息"},
+        {"the window's free area",
+         [&] {
+             over(control<QWidget>("Form1"), {805, 395});
+         },
+         "帮助信息"},
     };
     for (const Case& c : cases) {
         c.move();
@@ -313,10 +351,17 @@ TEST_F(Form1Test, RestoringRefitsAndMinimisingDoesNot)
 // messages, nothing converted.
 TEST_F(Form1Test, OpenAndDropRefusePicturesWiderThan798)
 {
-    struct Case { const char* name; Opening way; int width; bool accepted; };
+    struct Case {
+        const char* name;
+        Opening way;
+        int width;
+        bool accepted;
+    };
     const Case cases[] = {
-        {"Open, 798 wide", Opening::Menu, 798, true}, {"Open, 799 wide", Opening::Menu, 799, false},
-        {"drop, 798 wide", Opening::Drop, 798, true}, {"drop, 799 wide", Opening::Drop, 799, false},
+        {"Open, 798 wide", Opening::Menu, 798, true},
+        {"Open, 799 wide", Opening::Menu, 799, false},
+        {"drop, 798 wide", Opening::Drop, 798, true},
+        {"drop, 799 wide", Opening::Drop, 799, false},
     };
     for (const Case& c : cases) {
         startWithoutPicture();
@@ -335,7 +380,8 @@ TEST_F(Form1Test, OpenAndDropRefusePicturesWiderThan798)
             EXPECT_TRUE(messages.shown.empty()) << c.name;
         } else {
             EXPECT_EQ(picture1()->size(), QSize(334, 318)) << c.name;
-            EXPECT_EQ(messages.shown, (std::vector<Shown>{{QStringLiteral("无效"), QStringLiteral("图片大小超出范围")}}))
+            EXPECT_EQ(messages.shown,
+                      (std::vector<Shown>{{QStringLiteral("无效"), QStringLiteral("图片大小超出范围")}}))
                 << c.name;
             // The labels still give the refused size, and the box converted is empty.
             click("Command2");
@@ -356,8 +402,8 @@ TEST_F(Form1Test, OpenOrDropOfANonPictureKeepsTheOldPicture)
         notes.close();
 
         openBy(way, notes.fileName());
-        EXPECT_EQ(messages.shown,
-                  (std::vector<Shown>{{QStringLiteral("提示"), QStringLiteral("错误:481\r\n无效图片,请放入正确的图片文件")}}));
+        EXPECT_EQ(messages.shown, (std::vector<Shown>{{QStringLiteral("提示"),
+                                                       QStringLiteral("错误:481\r\n无效图片,请放入正确的图片文件")}}));
         EXPECT_EQ(picture1()->size(), QSize(52, 42));
         EXPECT_EQ(caption("Label7"), QStringLiteral("50"));
         EXPECT_EQ(text("Text2"), notes.fileName());
@@ -381,7 +427,10 @@ TEST_F(Form1Test, DropOpensThePictureWhereverItLands)
     startWithoutPicture();
     const QString path = save("dropped.png", gradient(60, 30));
     auto* text1 = control<QPlainTextEdit>("Text1");
-    struct Case { const char* name; QPoint at; };
+    struct Case {
+        const char* name;
+        QPoint at;
+    };
     const Case cases[] = {
         {"Picture1", centreOf("Picture1")},
         {"Text1 beside the picture", text1->viewport()->mapTo(form.get(), QPoint(600, 100))},
@@ -410,7 +459,12 @@ TEST_F(Form1Test, DragIsTakenOnlyAsACopyOfOneLocalFile)
 {
     startWithoutPicture();
     const QUrl picture = QUrl::fromLocalFile(save("a.png", gradient(5, 5)));
-    struct Case { const char* name; QList<QUrl> urls; Qt::DropActions possible; bool taken; };
+    struct Case {
+        const char* name;
+        QList<QUrl> urls;
+        Qt::DropActions possible;
+        bool taken;
+    };
     const Case cases[] = {
         {"one file, offered for a move", {picture}, Qt::CopyAction | Qt::MoveAction, true},
         {"one file that can only be moved", {picture}, Qt::MoveAction, false},
@@ -460,9 +514,14 @@ TEST_F(Form1Test, StartUpWithAnUnusablePictureNamedKeepsTheDefaultOne)
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write("just text");
     notes.close();
-    struct Case { const char* name; QString path; Shown message; };
+    struct Case {
+        const char* name;
+        QString path;
+        Shown message;
+    };
     const Case cases[] = {
-        {"not a picture", notes.fileName(),
+        {"not a picture",
+         notes.fileName(),
          {QStringLiteral("提示"), QStringLiteral("错误:481\r\n无效图片,请放入正确的图片文件")}},
         {"too wide", save("wide.png", gradient(900, 10)), {QStringLiteral("无效"), QStringLiteral("图片大小超出范围")}},
     };
@@ -531,7 +590,11 @@ TEST_F(Form1Test, SaveThatCannotWriteNamesTheFileAndTheReasonInChinese)
     QFile plain(folder.filePath(QStringLiteral("plain.txt")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
-    struct Case { const char* name; QString target; QString reason; };
+    struct Case {
+        const char* name;
+        QString target;
+        QString reason;
+    };
     const Case cases[] = {
         {"a missing folder", folder.filePath(QStringLiteral("no such folder/art.txt")),
          QStringLiteral("文件无法写入(文件夹不存在)")},
@@ -544,7 +607,8 @@ TEST_F(Form1Test, SaveThatCannotWriteNamesTheFileAndTheReasonInChinese)
         dialogs.nextAnswer = c.target;
         menu("Menu_Save");
         EXPECT_EQ(messages.shown,
-                  (std::vector<Shown>{{QStringLiteral("提示"), QStringLiteral("无法保存文件 %1\r\n%2").arg(c.target, c.reason)}}))
+                  (std::vector<Shown>{
+                      {QStringLiteral("提示"), QStringLiteral("无法保存文件 %1\r\n%2").arg(c.target, c.reason)}}))
             << c.name;
         EXPECT_FALSE(QFileInfo(c.target).isFile()) << c.name;
     }
@@ -554,7 +618,11 @@ TEST_F(Form1Test, SaveThatCannotWriteNamesTheFileAndTheReasonInChinese)
 // refused with a message before anything changes.
 TEST_F(Form1Test, AbsurdBoxSizesAreRefused)
 {
-    struct Case { const char* name; const char* width; const char* height; };
+    struct Case {
+        const char* name;
+        const char* width;
+        const char* height;
+    };
     const Case cases[] = {
         {"a hundred thousand square", "100000", "100000"},
         {"width beyond 32 bits", "3e9", "10"},
@@ -568,8 +636,8 @@ TEST_F(Form1Test, AbsurdBoxSizesAreRefused)
         type("Text3", QString::fromLatin1(c.width));
         type("Text4", QString::fromLatin1(c.height));
         click("Command4");
-        EXPECT_EQ(messages.shown,
-                  (std::vector<Shown>{{QStringLiteral("无效"), QStringLiteral("观察框大小超出范围,请输入较小的宽度和高度")}}))
+        EXPECT_EQ(messages.shown, (std::vector<Shown>{{QStringLiteral("无效"),
+                                                       QStringLiteral("观察框大小超出范围,请输入较小的宽度和高度")}}))
             << c.name;
         EXPECT_EQ(text1(), preview) << c.name;
         EXPECT_EQ(picture1()->surface(), surface) << c.name;

@@ -1,10 +1,10 @@
 #include "main/form1.h"
 #include "main/window_platform.h"
+#include "platform/event_loop/qt_scheduler.h"
 #include "platform/widgets/chinese_ui.h"
 #include "platform/widgets/file_dialogs.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/widgets/program_icon.h"
-#include "platform/event_loop/qt_scheduler.h"
 #include "platform/widgets/url_opener.h"
 #include "popup/form2.h"
 

@@ -67,7 +67,11 @@ TEST(PictureBox, ClsWipesTheDrawingsAndKeepsThePicture)
 
 TEST(PictureBox, OutlineIncludesBothCornersAndIsClippedToTheSurface)
 {
-    struct Case { const char* name; std::int32_t x0, y0, x1, y1; const char* map; };
+    struct Case {
+        const char* name;
+        std::int32_t x0, y0, x1, y1;
+        const char* map;
+    };
     const Case cases[] = {
         {"inside", 1, 1, 4, 3, "......\n.BBBB.\n.B..B.\n.BBBB.\n......\n"},
         {"corners given the other way round", 4, 3, 1, 1, "......\n.BBBB.\n.B..B.\n.BBBB.\n......\n"},

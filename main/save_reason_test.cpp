@@ -17,7 +17,11 @@ QString systemWords(int error)
 // Chinese; the window is Chinese whatever that language.
 TEST(SaveFailureReason, CommonReasonsInChineseTheRestInTheSystemsWords)
 {
-    struct Case { const char* name; QString reason; QString shown; };
+    struct Case {
+        const char* name;
+        QString reason;
+        QString shown;
+    };
     const Case cases[] = {
         {"no such folder", systemWords(ENOENT), QStringLiteral("文件无法写入(文件夹不存在)")},
         {"not a folder", systemWords(ENOTDIR), QStringLiteral("文件无法写入(路径中有一项不是文件夹)")},

@@ -4,12 +4,12 @@
 #include "main/form1.h"
 
 #include "anigif/control/uc_ani_gif.h"
+#include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/scripted_file_dialogs.h"
-#include "core/time/manual_scheduler.h"
-#include <anigif/ani_gif_widget.h>
 #include "platform/widgets/url_opener.h"
 #include "popup/form2.h"
+#include <anigif/ani_gif_widget.h>
 
 #include <QApplication>
 #include <QPointer>
@@ -32,7 +32,10 @@ struct NoUrls final : platform::UrlOpener {
 TEST(ShutDown, ProgramEndsWhenItsLastWindowClosesWhicheverThatIs)
 {
     enum class First { MainWindow, Popup };
-    struct Case { const char* name; First first; };
+    struct Case {
+        const char* name;
+        First first;
+    };
     const Case cases[] = {{"main window, then popup", First::MainWindow}, {"popup, then main window", First::Popup}};
     for (const Case& c : cases) {
         QTemporaryDir folder;
@@ -41,7 +44,10 @@ TEST(ShutDown, ProgramEndsWhenItsLastWindowClosesWhicheverThatIs)
         platform::ScriptedFileDialogs dialogs;
         NoUrls urls;
         QPointer<Form2> popup;
-        Form1 form({scheduler, messages, dialogs, [&] { popup = showPopup({scheduler, messages, urls}); }},
+        Form1 form({scheduler, messages, dialogs,
+                    [&] {
+                        popup = showPopup({scheduler, messages, urls});
+                    }},
                    folder.path());
         form.Load();
         scheduler.advance(5000ms + 300ms); // Timer2, then the popup's rise

@@ -10,9 +10,9 @@
 namespace vexmoro {
 
 struct SessionDisplays {
-    std::string_view qtPlatform; // QT_QPA_PLATFORM
+    std::string_view qtPlatform;     // QT_QPA_PLATFORM
     std::string_view waylandDisplay; // WAYLAND_DISPLAY
-    std::string_view x11Display; // DISPLAY, set when XWayland serves the session
+    std::string_view x11Display;     // DISPLAY, set when XWayland serves the session
 };
 
 // True when the program should ask Qt for its xcb platform itself.

@@ -46,7 +46,7 @@ protected:
         s_prefix = std::make_unique<QTemporaryDir>();
         const Finished install =
             run(QStringLiteral(VEXMORO_CMAKE), {QStringLiteral("--install"), QStringLiteral(VEXMORO_BUILD_DIR),
-                                                 QStringLiteral("--prefix"), s_prefix->path()});
+                                                QStringLiteral("--prefix"), s_prefix->path()});
         s_installed = install.code == 0;
         if (!s_installed)
             s_installLog = install.out + install.err;
@@ -82,9 +82,9 @@ TEST_F(InstallTest, DesktopEntryAndMetainfoPassTheirValidators)
     const Finished desktop = run(QStringLiteral("desktop-file-validate"), {desktopEntry()});
     EXPECT_EQ(desktop.code, 0) << desktop.err;
     EXPECT_EQ(desktop.out, "") << "hints and warnings count too";
-    const Finished appstream = run(QStringLiteral("appstreamcli"),
-                                   {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"),
-                                    metainfo()});
+    const Finished appstream =
+        run(QStringLiteral("appstreamcli"),
+            {QStringLiteral("validate"), QStringLiteral("--no-net"), QStringLiteral("--pedantic"), metainfo()});
     EXPECT_EQ(appstream.code, 0) << appstream.out << appstream.err;
 }
 
@@ -95,10 +95,11 @@ TEST_F(InstallTest, DesktopEntryNamesAnInstalledCommandAndIcon)
     QFile entry(desktopEntry());
     ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(entry.readAll());
-    const QString command = QRegularExpression(QStringLiteral("^Exec=(\\S+)"), QRegularExpression::MultilineOption)
-                                .match(text).captured(1);
+    const QString command =
+        QRegularExpression(QStringLiteral("^Exec=(\\S+)"), QRegularExpression::MultilineOption).match(text).captured(1);
     const QString icon = QRegularExpression(QStringLiteral("^Icon=(\\S+)$"), QRegularExpression::MultilineOption)
-                             .match(text).captured(1);
+                             .match(text)
+                             .captured(1);
     EXPECT_TRUE(QFileInfo(installed(QStringLiteral("bin/") + command)).isExecutable()) << command.toStdString();
     for (const int size : {VEXMORO_ICON_SIZES}) {
         const QString png = QStringLiteral("share/icons/hicolor/%1x%1/apps/%2.png").arg(size).arg(icon);
@@ -116,13 +117,12 @@ TEST_F(InstallTest, HeadlessProgramsRunFromThePrefix)
 
     // The smallest GIF: one black pixel.
     const std::array<std::uint8_t, 35> gif{
-        'G', 'I', 'F', '8', '9', 'a',
-        0x01, 0x00, 0x01, 0x00, // logical screen 1 x 1
-        0x80, 0x00, 0x00,       // global colour table of 2 entries, background 0, no aspect
+        'G',  'I',  'F',  '8',  '9',  'a',  0x01, 0x00, 0x01, 0x00, // logical screen 1 x 1
+        0x80, 0x00, 0x00,                   // global colour table of 2 entries, background 0, no aspect
         0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, // black, white
         0x2C, 0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, // image 1 x 1 at 0, 0
-        0x02, 0x02, 0x44, 0x01, 0x00, // LZW minimum code size 2: clear, 0, end
-        0x3B,                         // trailer
+        0x02, 0x02, 0x44, 0x01, 0x00,                               // LZW minimum code size 2: clear, 0, end
+        0x3B,                                                       // trailer
     };
     const QString path = s_prefix->filePath(QStringLiteral("dot.gif"));
     QFile file(path);
@@ -148,9 +148,9 @@ TEST_F(InstallTest, HeadlessProgramsRunFromThePrefix)
     EXPECT_EQ(art.out, "T \r\n");
 
     // An address is read by anigif-qt, which anigif finds in the program folder.
-    const Finished played = run(installed(QStringLiteral("bin/anigif")),
-                                {QStringLiteral("play"), QStringLiteral("file://") + path, QStringLiteral("--seconds"),
-                                 QStringLiteral("0")});
+    const Finished played =
+        run(installed(QStringLiteral("bin/anigif")), {QStringLiteral("play"), QStringLiteral("file://") + path,
+                                                      QStringLiteral("--seconds"), QStringLiteral("0")});
     EXPECT_EQ(played.code, 0) << played.err;
     EXPECT_EQ(played.out, "0 RemoteLoadComplete 15 15\n0 FrameChanged 1 false\n") << played.err;
     EXPECT_TRUE(QFileInfo(programDir() + QStringLiteral("/anigif-qt")).isExecutable());
@@ -206,7 +206,8 @@ TEST_F(InstallTest, ManualPagesNameEveryOptionAndCommandOfTheHelp)
         QString helps = QString::fromStdString(help.out);
         for (const QString& command : commandsIn(helps, program)) {
             EXPECT_TRUE(text.contains(QStringLiteral(".SS \"%1 %2\"").arg(program, command))) << command.toStdString();
-            const Finished commandHelp = run(installed(QStringLiteral("bin/") + program), {command, QStringLiteral("--help")});
+            const Finished commandHelp =
+                run(installed(QStringLiteral("bin/") + program), {command, QStringLiteral("--help")});
             EXPECT_EQ(commandHelp.code, 0) << command.toStdString();
             helps += QString::fromStdString(commandHelp.out);
         }
@@ -214,9 +215,9 @@ TEST_F(InstallTest, ManualPagesNameEveryOptionAndCommandOfTheHelp)
             EXPECT_TRUE(optionsIn(text).count(option)) << option.toStdString() << " is in --help but not in the page";
 
         // What lintian asks of a page: man formats it without a warning.
-        const Finished formatted = run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-E"),
-                                                               QStringLiteral("UTF-8"), QStringLiteral("-l"),
-                                                               QStringLiteral("-Tutf8"), QStringLiteral("-Z"), page});
+        const Finished formatted =
+            run(QStringLiteral("man"), {QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
+                                        QStringLiteral("-l"), QStringLiteral("-Tutf8"), QStringLiteral("-Z"), page});
         EXPECT_EQ(formatted.code, 0) << formatted.err;
         EXPECT_EQ(formatted.err, "");
     }
@@ -225,8 +226,8 @@ TEST_F(InstallTest, ManualPagesNameEveryOptionAndCommandOfTheHelp)
 TEST_F(InstallTest, LicenceAndChangelogAreInTheDocumentationFolder)
 {
     EXPECT_TRUE(QFileInfo(installed(QStringLiteral("share/doc/vexmoro/copyright"))).isFile());
-    const Finished changelog =
-        run(QStringLiteral("gzip"), {QStringLiteral("-dc"), installed(QStringLiteral("share/doc/vexmoro/changelog.gz"))});
+    const Finished changelog = run(
+        QStringLiteral("gzip"), {QStringLiteral("-dc"), installed(QStringLiteral("share/doc/vexmoro/changelog.gz"))});
     EXPECT_EQ(changelog.code, 0) << changelog.err;
     EXPECT_EQ(changelog.out.rfind("vexmoro (", 0), 0u) << changelog.out;
 }

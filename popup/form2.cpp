@@ -3,9 +3,9 @@
 
 #include "anigif/control/uc_ani_gif.h"
 #include "library/ani_gif_widget_p.h"
+#include "platform/settings/property_bag_file.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/widgets/program_icon.h"
-#include "platform/settings/property_bag_file.h"
 #include "platform/widgets/screen_twips.h"
 #include "platform/widgets/url_opener.h"
 
@@ -14,13 +14,13 @@
 #include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
-#include <QFile>
 #include <QRegion>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QWindow>
 
 #include <algorithm>
@@ -214,7 +214,8 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
     if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
         watched->removeEventFilter(this);
         // Queued: Qt paints and flushes the window when it has handled this event.
-        QMetaObject::invokeMethod(this, [this] { setWindowOpacity(1.0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowOpacity(1.0); }, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -80,7 +80,7 @@ private:
     anigif::AniGifWidget* m_ucAniGIF1;
     QWidget* m_Picture1;
     std::optional<core::TimerId> m_Timer1;
-    std::int32_t m_bandWidth = 0; // W
+    std::int32_t m_bandWidth = 0;  // W
     std::int32_t m_bandBottom = 0; // H
     std::int16_t m_RevealEdge = 0;
     std::int16_t m_RevealStep = 10;

@@ -6,12 +6,12 @@
 #include "popup/form2.h"
 
 #include "anigif/control/uc_ani_gif.h"
-#include <anigif/ani_gif_widget.h>
 #include "core/time/manual_scheduler.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/widgets/message_boxes.h"
 #include "platform/widgets/program_icon.h"
 #include "platform/widgets/url_opener.h"
+#include <anigif/ani_gif_widget.h>
 
 #include <QAccessible>
 #include <QIcon>

@@ -12,9 +12,9 @@ class QWidget;
 namespace vexmoro {
 
 enum class PopupDesktop {
-    X11, // an X server with its own window manager
+    X11,      // an X server with its own window manager
     XWayland, // X11 clients of a Wayland compositor
-    Other, // Wayland itself, or a platform without windows on a screen
+    Other,    // Wayland itself, or a platform without windows on a screen
 };
 
 // The desktop the application's windows are on.

@@ -22,8 +22,7 @@ constexpr int kMirrorLeftRight = 1;
 constexpr int kMirrorTopBottom = 2;
 
 // Sets one mirror style of the control, keeping the other.
-template <int Style>
-void withMirrorStyle(ucAniGIF& control, bool on)
+template <int Style> void withMirrorStyle(ucAniGIF& control, bool on)
 {
     control.setMirrored((control.Mirrored() & (kMirrorLeftRight | kMirrorTopBottom) & ~Style) | (on ? Style : 0));
 }
@@ -31,7 +30,11 @@ void withMirrorStyle(ucAniGIF& control, bool on)
 // A change to what the frames look like, for as long as this lives.
 class LookChange {
 public:
-    explicit LookChange(AniGifItemPrivate& d) : m_d(d) { m_d.beginLookChange(); }
+    explicit LookChange(AniGifItemPrivate& d)
+        : m_d(d)
+    {
+        m_d.beginLookChange();
+    }
     ~LookChange() { m_d.endLookChange(); }
     LookChange(const LookChange&) = delete;
     LookChange& operator=(const LookChange&) = delete;
@@ -231,7 +234,8 @@ bool AniGifItem::mirror() const
 void AniGifItem::setMirror(bool mirror)
 {
     const LookChange change(*d);
-    changeControlValue(*this, &AniGifItem::mirror, withMirrorStyle<kMirrorLeftRight>, mirror, &AniGifItem::mirrorChanged);
+    changeControlValue(*this, &AniGifItem::mirror, withMirrorStyle<kMirrorLeftRight>, mirror,
+                       &AniGifItem::mirrorChanged);
 }
 
 bool AniGifItem::mirrorVertically() const

@@ -4,8 +4,6 @@
 // on Qt's event loop at the item's speed, background reads) and the
 // listener of its events. Not installed.
 
-#include <anigif/control_events.h>
-#include <anigif/control_host.h>
 #include "anigif/control/host_timers.h"
 #include "anigif/render/surface.h"
 #include "platform/event_loop/qt_scheduler.h"
@@ -14,14 +12,16 @@
 #include "quick/frame_cache.h"
 #include "quick/frame_node.h"
 #include "quick/scaled_scheduler.h"
+#include <anigif/control_events.h>
+#include <anigif/control_host.h>
 
 #include <QImage>
 
 #include <memory>
-#include <utility>
-#include <vector>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace anigif {
 

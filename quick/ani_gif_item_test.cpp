@@ -76,7 +76,9 @@ QByteArray composedFrames()
     w.graphicControl(1, kMinute) // keep
         .descriptor(0, 0, 4, 4)
         .raw(test::imageData(std::vector<std::uint8_t>{0, 1, 2, 3, 1, 1, 0, 2, 3, 2, 2, 0, 0, 3, 1, 1}, 2));
-    w.graphicControl(1, kMinute, 3).descriptor(0, 0, 2, 2).raw(test::imageData(std::vector<std::uint8_t>{1, 3, 3, 2}, 2));
+    w.graphicControl(1, kMinute, 3)
+        .descriptor(0, 0, 2, 2)
+        .raw(test::imageData(std::vector<std::uint8_t>{1, 3, 3, 2}, 2));
     w.graphicControl(3, kMinute) // restore to previous
         .descriptor(2, 2, 2, 2)
         .raw(test::imageData(std::vector<std::uint8_t>{2, 1, 0, 2}, 2));
@@ -101,8 +103,8 @@ protected:
 
     QString file(const char* name, const QByteArray& bytes)
     {
-        const std::string path = m_dir.write(std::u8string(reinterpret_cast<const char8_t*>(name)),
-                                             {bytes.begin(), bytes.end()});
+        const std::string path =
+            m_dir.write(std::u8string(reinterpret_cast<const char8_t*>(name)), {bytes.begin(), bytes.end()});
         return QUrl::fromLocalFile(QString::fromStdString(path)).toString();
     }
 
@@ -121,7 +123,9 @@ protected:
     QVariant read(const char* property, const char* name = "gif") const { return item(name)->property(property); }
     bool waitForStatus(const char* status, const char* name = "gif") const
     {
-        const int wanted = item(name)->metaObject()->enumerator(item(name)->metaObject()->indexOfEnumerator("Status"))
+        const int wanted = item(name)
+                               ->metaObject()
+                               ->enumerator(item(name)->metaObject()->indexOfEnumerator("Status"))
                                .keyToValue(status);
         return QTest::qWaitFor([&] { return read("status", name).toInt() == wanted; }, kWait);
     }
@@ -177,8 +181,8 @@ TEST_F(AniGifItemTest, EveryPropertyAnnouncesItsChangeOnce)
 TEST_F(AniGifItemTest, StatusTellsWhyALoadFailedInTheToolsWords)
 {
     platform::test::CannedServer server({
-        {"/a.gif", "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(quadrants().size()) + "\r\n\r\n"
-                       + quadrants()},
+        {"/a.gif",
+         "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(quadrants().size()) + "\r\n\r\n" + quadrants()},
         {"/missing.gif", "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"},
     });
     // What the read told: the data began like a GIF (its logical screen), it
@@ -209,7 +213,7 @@ TEST_F(AniGifItemTest, StatusTellsWhyALoadFailedInTheToolsWords)
         SCOPED_TRACE(c.name);
         show("AniGif { objectName: 'gif' }");
         QSignalSpy statusChanged(item(), SIGNAL(statusChanged()));
-        QSignalSpy readComplete(item(), SIGNAL(remoteLoadComplete(int,int)));
+        QSignalSpy readComplete(item(), SIGNAL(remoteLoadComplete(int, int)));
         QSignalSpy readFailure(item(), SIGNAL(remoteLoadFailure(QString)));
         item()->setProperty("source", c.source);
         EXPECT_TRUE(waitForStatus(c.status));
@@ -309,14 +313,26 @@ TEST_F(AniGifItemTest, FillModeAndMirroringShowInThePixels)
     };
     const QColor white(Qt::white);
     const Case cases[] = {
-        {"stretch", "fillMode: AniGif.Stretch", {{5, 5, Qt::red}, {35, 5, Qt::green}, {5, 15, Qt::blue}, {35, 15, Qt::yellow}}},
-        {"fit", "fillMode: AniGif.PreserveAspectFit", {{5, 10, white}, {15, 5, Qt::red}, {25, 5, Qt::green}, {35, 10, white}}},
+        {"stretch",
+         "fillMode: AniGif.Stretch",
+         {{5, 5, Qt::red}, {35, 5, Qt::green}, {5, 15, Qt::blue}, {35, 15, Qt::yellow}}},
+        {"fit",
+         "fillMode: AniGif.PreserveAspectFit",
+         {{5, 10, white}, {15, 5, Qt::red}, {25, 5, Qt::green}, {35, 10, white}}},
         {"crop", "fillMode: AniGif.PreserveAspectCrop", {{5, 2, Qt::red}, {35, 2, Qt::green}, {5, 18, Qt::blue}}},
-        {"pad", "fillMode: AniGif.Pad", {{19, 9, Qt::red}, {20, 9, Qt::green}, {19, 10, Qt::blue}, {20, 10, Qt::yellow}, {17, 9, white}}},
+        {"pad",
+         "fillMode: AniGif.Pad",
+         {{19, 9, Qt::red}, {20, 9, Qt::green}, {19, 10, Qt::blue}, {20, 10, Qt::yellow}, {17, 9, white}}},
         {"shrink-only", "fillMode: AniGif.ShrinkOnly", {{19, 9, Qt::red}, {20, 10, Qt::yellow}, {5, 5, white}}},
-        {"mirror", "fillMode: AniGif.Stretch; mirror: true", {{5, 5, Qt::green}, {35, 5, Qt::red}, {5, 15, Qt::yellow}}},
-        {"mirror vertically", "fillMode: AniGif.Stretch; mirrorVertically: true", {{5, 5, Qt::blue}, {35, 15, Qt::green}}},
-        {"both", "fillMode: AniGif.Stretch; mirror: true; mirrorVertically: true", {{5, 5, Qt::yellow}, {35, 15, Qt::red}}},
+        {"mirror",
+         "fillMode: AniGif.Stretch; mirror: true",
+         {{5, 5, Qt::green}, {35, 5, Qt::red}, {5, 15, Qt::yellow}}},
+        {"mirror vertically",
+         "fillMode: AniGif.Stretch; mirrorVertically: true",
+         {{5, 5, Qt::blue}, {35, 15, Qt::green}}},
+        {"both",
+         "fillMode: AniGif.Stretch; mirror: true; mirrorVertically: true",
+         {{5, 5, Qt::yellow}, {35, 15, Qt::red}}},
     };
     const QByteArray source = file("q.gif", quadrants()).toUtf8();
     for (const Case& c : cases) {
@@ -332,7 +348,8 @@ TEST_F(AniGifItemTest, FillModeAndMirroringShowInThePixels)
 TEST_F(AniGifItemTest, TransparentPixelsShowTheBackgroundColour)
 {
     show("AniGif { objectName: 'gif'; anchors.fill: parent; fillMode: AniGif.Stretch; backgroundColor: 'magenta'; "
-         "source: '" + file("t.gif", quadrants(true)).toUtf8() + "' }");
+         "source: '"
+         + file("t.gif", quadrants(true)).toUtf8() + "' }");
     ASSERT_TRUE(waitForStatus("Ready"));
     EXPECT_EQ(pixel(35, 15), QColor(Qt::magenta));
     EXPECT_EQ(pixel(5, 15), QColor(Qt::blue));
@@ -394,9 +411,8 @@ TEST_F(AniGifItemTest, ASavedFrameIsAGifOfThatFrame)
 // destroyed mid-load, or a deferred decoding timer left armed, would touch freed memory.
 TEST_F(AniGifItemTest, AnItemDestroyedWhileLoadingHearsNothingMore)
 {
-    platform::test::StreamingServer server([](QTcpSocket& socket) {
-        socket.write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nGIF89a");
-    });
+    platform::test::StreamingServer server(
+        [](QTcpSocket& socket) { socket.write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nGIF89a"); });
     show("AniGif { objectName: 'gif'; source: '" + server.url("/slow.gif").toUtf8() + "' }");
     EXPECT_TRUE(waitForStatus("Loading"));
     QTest::qWait(100);
@@ -445,8 +461,10 @@ TEST_F(AniGifItemTest, FramesShownAgainShowWhatTheyWouldIfDrawnAfresh)
     };
     const Case cases[] = {
         {"mirror", "mirror: true", [](QObject* gif) { gif->setProperty("mirror", true); }},
-        {"mirror vertically", "mirrorVertically: true", [](QObject* gif) { gif->setProperty("mirrorVertically", true); }},
-        {"background", "backgroundColor: 'black'", [](QObject* gif) { gif->setProperty("backgroundColor", QColor(Qt::black)); }},
+        {"mirror vertically", "mirrorVertically: true",
+         [](QObject* gif) { gif->setProperty("mirrorVertically", true); }},
+        {"background", "backgroundColor: 'black'",
+         [](QObject* gif) { gif->setProperty("backgroundColor", QColor(Qt::black)); }},
         {"palette", nullptr,
          [](QObject* gif) {
              QMetaObject::invokeMethod(gif, "setPaletteColor", Q_ARG(int, 2), Q_ARG(QColor, QColor(Qt::magenta)),

@@ -13,7 +13,10 @@ namespace anigif {
 
 class FrameCache {
 public:
-    explicit FrameCache(std::int64_t byteBudget) : m_budget(byteBudget) {}
+    explicit FrameCache(std::int64_t byteBudget)
+        : m_budget(byteBudget)
+    {
+    }
 
     // Frame k's picture (k from 1), or a null image when it is not kept.
     QImage find(int k) const;

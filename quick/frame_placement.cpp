@@ -34,8 +34,8 @@ FramePlacement placeFrame(AniGifItem::FillMode mode, QSizeF item, QSizeF frame)
     const QRectF shown = whole & QRectF(QPointF(0, 0), item);
     if (shown.isEmpty())
         return {};
-    return {shown, QRectF((shown.x() - whole.x()) / scaleX, (shown.y() - whole.y()) / scaleY,
-                          shown.width() / scaleX, shown.height() / scaleY)};
+    return {shown, QRectF((shown.x() - whole.x()) / scaleX, (shown.y() - whole.y()) / scaleY, shown.width() / scaleX,
+                          shown.height() / scaleY)};
 }
 
 } // namespace anigif

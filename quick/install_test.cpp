@@ -24,7 +24,8 @@ TEST(QmlModuleInstallTest, TheEngineFindsTheModuleInQtsQmlFolderUnderThePrefix)
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QStringLiteral(ANIGIF_CMAKE),
                   {QStringLiteral("--install"), QStringLiteral(ANIGIF_BUILD_DIR), QStringLiteral("--prefix"),
-                   QString::fromStdString(prefix.path().string()), QStringLiteral("--component"), QStringLiteral("qml")});
+                   QString::fromStdString(prefix.path().string()), QStringLiteral("--component"),
+                   QStringLiteral("qml")});
     ASSERT_TRUE(install.waitForFinished(120'000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
 

@@ -21,7 +21,7 @@ void ScaledScheduler::setSpeed(double speed)
 }
 
 core::TimerId ScaledScheduler::start(core::Milliseconds interval, core::TimerRepeat repeat,
-                                         std::function<void()> callback)
+                                     std::function<void()> callback)
 {
     return m_wrapped.start(wrappedTime(interval), repeat, std::move(callback));
 }

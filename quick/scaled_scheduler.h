@@ -18,8 +18,7 @@ public:
     // already keep the time they were armed with.
     void setSpeed(double speed);
 
-    core::TimerId start(core::Milliseconds interval, core::TimerRepeat repeat,
-                            std::function<void()> callback) override;
+    core::TimerId start(core::Milliseconds interval, core::TimerRepeat repeat, std::function<void()> callback) override;
     void cancel(core::TimerId id) override { m_wrapped.cancel(id); }
     void yield() override { m_wrapped.yield(); }
     void sleep(core::Milliseconds duration) override { m_wrapped.sleep(wrappedTime(duration)); }

@@ -79,7 +79,8 @@ TEST(ScaledSchedulerTest, RefusesSpeedsThatStopOrReverseTime)
 {
     core::ManualScheduler wrapped;
     ScaledScheduler clock(wrapped);
-    for (const double bad : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
+    for (const double bad :
+         {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         clock.setSpeed(bad);
         EXPECT_EQ(clock.speed(), 1.0) << bad;
     }

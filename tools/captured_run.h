@@ -26,8 +26,7 @@ inline std::string drainFile(std::FILE* f)
 }
 
 // run(out, err) is the tool's entry point with its arguments bound.
-template <class Run>
-CapturedRun captureRun(Run&& run)
+template <class Run> CapturedRun captureRun(Run&& run)
 {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::tmpfile(), std::fclose);
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);

@@ -3,8 +3,8 @@
 // the file's name: anigif ("anigif: NAME: REASON") and vexmoro-convert's
 // --frame and play ("cannot read NAME: REASON"). Without Qt.
 
-#include <anigif/control_types.h>
 #include "anigif/render/frame_surfaces.h"
+#include <anigif/control_types.h>
 
 #include <string>
 

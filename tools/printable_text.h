@@ -3,10 +3,9 @@
 // tools print it: control characters escaped, so the terminal shows what is
 // there and obeys none of it. An escape sequence in a key cleared the user's
 // screen before. The bidirectional controls are escaped too: U+202E turned
-// the rest of a line around, so "gif.exe" could read as "exe.fig". Bytes that are not UTF-8 show as replacement characters, one
-// for each byte that starts no valid sequence, as Qt's decoder gives them
-// (the tools printed through it before).
-// Without Qt: anigif links none.
+// the rest of a line around, so "gif.exe" could read as "exe.fig". Bytes that are not UTF-8 show as replacement
+// characters, one for each byte that starts no valid sequence, as Qt's decoder gives them (the tools printed through it
+// before). Without Qt: anigif links none.
 
 #include <cstddef>
 #include <cstdio>
@@ -66,8 +65,8 @@ inline char32_t codePoint(std::string_view b, std::size_t n)
 // after them (Unicode's Bidi_Control property).
 inline bool isBidiControl(char32_t cp)
 {
-    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E) ||
-           (cp >= 0x2066 && cp <= 0x2069);
+    return cp == 0x061C || cp == 0x200E || cp == 0x200F || (cp >= 0x202A && cp <= 0x202E)
+           || (cp >= 0x2066 && cp <= 0x2069);
 }
 
 } // namespace printable_detail

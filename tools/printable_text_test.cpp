@@ -14,19 +14,33 @@ namespace {
 // ordinary text, Chinese included, stays as it is.
 TEST(Printable, EscapesWhatATerminalWouldObey)
 {
-    struct Case { const char* name; std::string in; std::string out; };
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
     const Case cases[] = {
         {"plain", "frame-001.png", "frame-001.png"},
         {"Chinese", "\xe5\xad\x97\xe7\xac\xa6.gif", "\xe5\xad\x97\xe7\xac\xa6.gif"},
         {"clear screen", "\x1b[2J\x1b[31mred", "\\x1b[2J\\x1b[31mred"},
         {"line ends", "a\r\nb\tc", "a\\r\\nb\\tc"},
         {"bell, NUL and DEL", std::string("\a\0\x7f", 3), "\\x07\\x00\\x7f"},
-        {"C1 CSI as UTF-8", "\xc2\x9b" "2J", "\\x9b2J"},
+        {"C1 CSI as UTF-8",
+         "\xc2\x9b"
+         "2J",
+         "\\x9b2J"},
         {"a C1 neighbour that is no control", "\xc2\xa0", "\xc2\xa0"},
         {"bytes that are not UTF-8", "caf\xe9", "caf\xef\xbf\xbd"},
-        {"a raw C1 byte", "\x9b" "2J", "\xef\xbf\xbd" "2J"},
+        {"a raw C1 byte",
+         "\x9b"
+         "2J",
+         "\xef\xbf\xbd"
+         "2J"},
         {"a backslash stays", "a\\b", "a\\b"},
-        {"right-to-left override", "\xe2\x80\xae" "fig.exe", "\\u202efig.exe"},
+        {"right-to-left override",
+         "\xe2\x80\xae"
+         "fig.exe",
+         "\\u202efig.exe"},
         {"marks, embeddings and the arabic letter mark", "\xe2\x80\x8e\xe2\x80\x8f\xe2\x80\xaa\xe2\x80\xac\xd8\x9c",
          "\\u200e\\u200f\\u202a\\u202c\\u061c"},
         {"isolates", "\xe2\x81\xa6\xe2\x81\xa9", "\\u2066\\u2069"},
@@ -38,10 +52,12 @@ TEST(Printable, EscapesWhatATerminalWouldObey)
 }
 
 // What the tools printed while the decoding was Qt's: the same escaping of
-// QString::fromUtf8's text (and of the bidirectional controls in it). anigif links no Qt, so the header decodes by itself.
+// QString::fromUtf8's text (and of the bidirectional controls in it). anigif links no Qt, so the header decodes by
+// itself.
 std::string printedThroughQt(std::string_view bytes)
 {
-    static const QString kBidiControls = QStringLiteral("\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069");
+    static const QString kBidiControls =
+        QStringLiteral("\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069");
     const QByteArray text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size())).toUtf8();
     std::string out;
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -91,8 +107,8 @@ TEST(Printable, DecodesAsQtDoes)
             }
         }
     }
-    const unsigned char interesting[] = {0x00, 0xbb, 0x1b, 0x41, 0x7f, 0x80, 0x8f, 0x90, 0x9b, 0x9f, 0xa0, 0xbf, 0xc0,
-                                         0xc1, 0xc2, 0xdf, 0xe0, 0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
+    const unsigned char interesting[] = {0x00, 0xbb, 0x1b, 0x41, 0x7f, 0x80, 0x8f, 0x90, 0x9b, 0x9f, 0xa0, 0xbf,
+                                         0xc0, 0xc1, 0xc2, 0xdf, 0xe0, 0xed, 0xef, 0xf0, 0xf4, 0xf5, 0xff};
     std::mt19937 random(7);
     for (int n = 0; n < 100000; ++n) {
         std::string s(random() % 9, ' ');

@@ -20,13 +20,16 @@ TEST(FinishStandardOutput, ReportsALostWriteWithTheSystemsReason)
 {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
-    struct Case { const char* name; ExitCode code; ExitCode result; };
+    struct Case {
+        const char* name;
+        ExitCode code;
+        ExitCode result;
+    };
     for (const Case& c : {Case{"success", ExitCode::Ok, ExitCode::WriteFailed},
                           Case{"a usage error stays one", ExitCode::Usage, ExitCode::Usage}}) {
         std::fputs("art\r\n", full); // buffered: only the flush finds out
-        const CapturedRun r = captureRun([&](std::FILE*, std::FILE* err) {
-            return finishStandardOutput(c.code, full, err, "tool");
-        });
+        const CapturedRun r =
+            captureRun([&](std::FILE*, std::FILE* err) { return finishStandardOutput(c.code, full, err, "tool"); });
         EXPECT_EQ(r.code, c.result) << c.name;
         EXPECT_EQ(r.err, "tool: standard output: No space left on device\n") << c.name;
     }

@@ -8,8 +8,7 @@
 #if !defined(__cpp_lib_smart_ptr_for_overwrite)
 namespace std {
 template <class T>
-    requires is_unbounded_array_v<T>
-unique_ptr<T> make_unique_for_overwrite(size_t n)
+requires is_unbounded_array_v<T> unique_ptr<T> make_unique_for_overwrite(size_t n)
 {
     return unique_ptr<T>(new remove_extent_t<T>[n]);
 }
@@ -21,8 +20,7 @@ unique_ptr<T> make_unique_for_overwrite(size_t n)
 #include <iterator>
 namespace std::ranges {
 struct FillRange {
-    template <class R, class T>
-    auto operator()(R&& range, const T& value) const
+    template <class R, class T> auto operator()(R&& range, const T& value) const
     {
         std::fill(std::begin(range), std::end(range), value);
         return std::end(range);

@@ -128,12 +128,10 @@ std::string PagePicture::openGif(std::span<const std::uint8_t> bytes)
     // The control must take the GIF (within its memory budget) for it to play,
     // and the picture loader for its first frame to be the converter's.
     auto gif = std::make_unique<ComposedGif>();
-    const anigif::LoadResult loaded =
-        gif->load(bytes, {[](PictureSize extent) { return extent; }, 0});
+    const anigif::LoadResult loaded = gif->load(bytes, {[](PictureSize extent) { return extent; }, 0});
     if (!loaded)
         return gifFailure(loaded);
-    std::variant<core::Picture, core::PictureFailure> still =
-        core::readPicture(bytes, core::kWhiteBackground, nullptr);
+    std::variant<core::Picture, core::PictureFailure> still = core::readPicture(bytes, core::kWhiteBackground, nullptr);
     if (const auto* failure = std::get_if<core::PictureFailure>(&still)) {
         if (failure->error == core::PictureError::TooLarge)
             return "GIF 的画布太大，超过了每边 32767 像素、共 64 Mi 像素的上限";
@@ -196,11 +194,13 @@ void PagePicture::restartPlayback(std::int32_t columns)
     if (!m_gif || columns != m_playbackColumns) {
         // Drawn at the size the art is made at, as `export --frame` draws it.
         auto gif = std::make_unique<ComposedGif>();
-        const FrameShowing showing{[columns](PictureSize extent) {
-            const auto size = requestedSize({extent.width, extent.height}, {columns, std::nullopt}, std::nullopt);
-            return PictureSize{static_cast<std::int32_t>(std::clamp<std::int64_t>(size->first, 1, kMaxColumns)),
-                               static_cast<std::int32_t>(std::clamp<std::int64_t>(size->second, 1, kMaxColumns))};
-        }, 0};
+        const FrameShowing showing{
+            [columns](PictureSize extent) {
+                const auto size = requestedSize({extent.width, extent.height}, {columns, std::nullopt}, std::nullopt);
+                return PictureSize{static_cast<std::int32_t>(std::clamp<std::int64_t>(size->first, 1, kMaxColumns)),
+                                   static_cast<std::int32_t>(std::clamp<std::int64_t>(size->second, 1, kMaxColumns))};
+            },
+            0};
         if (!gif->load(m_gifBytes, showing))
             return;
         m_gif = std::move(gif);
@@ -246,7 +246,8 @@ PageArt PagePicture::art(const ArtChoice& choice) const
     }
     const std::optional<ArtSize> grid = gridFor(source.picture, choice.columns);
     if (choice.columns < 1 || choice.columns > kMaxColumns || !grid) {
-        art.failure = "列数 " + std::to_string(choice.columns) + " 太大，图片会超过每边 32767 像素、共 64 Mi 像素的上限";
+        art.failure =
+            "列数 " + std::to_string(choice.columns) + " 太大，图片会超过每边 32767 像素、共 64 Mi 像素的上限";
         return art;
     }
     art.columns = grid->width;

@@ -32,10 +32,10 @@ struct ArtChoice {
 struct PageArt {
     std::int32_t columns = 0;
     std::int32_t lines = 0;
-    std::string text; // UTF-8, every line ending in LF
-    std::vector<std::int32_t> ink; // 0x00BBGGRR per cell with colours; otherwise empty
+    std::string text;                // UTF-8, every line ending in LF
+    std::vector<std::int32_t> ink;   // 0x00BBGGRR per cell with colours; otherwise empty
     std::vector<std::int32_t> paper; // per cell, for the symbols' colour pairs; otherwise empty
-    std::string failure; // why there is no art (a message for the page), else empty
+    std::string failure;             // why there is no art (a message for the page), else empty
 };
 
 class PagePicture {

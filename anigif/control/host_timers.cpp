@@ -22,22 +22,22 @@ bool HostTimers::set(WindowHandle window, TimerKey key, std::uint32_t intervalMs
         return false;
     // Re-arming replaces: the old timer goes, the new one is armed last.
     kill(window, key);
-    const core::TimerId id = m_scheduler.start(
-        core::Milliseconds{timerWait(intervalMs, m_callTime, now())}, core::TimerRepeat::Once,
-        [this, window, key, proc] {
-            // The scheduler forgets a one-shot before its call; so do we, so
-            // the call may arm the same timer again.
-            m_timers.erase({window, key});
-            const std::weak_ptr<const bool> life = m_life;
-            const std::uint32_t time = now();
-            const std::optional<std::uint32_t> outer = std::exchange(m_callTime, time);
-            proc(window, kTimerMessage, key, time);
-            if (life.expired())
-                return;
-            m_callTime = outer;
-            if (m_afterCall)
-                m_afterCall();
-        });
+    const core::TimerId id = m_scheduler.start(core::Milliseconds{timerWait(intervalMs, m_callTime, now())},
+                                               core::TimerRepeat::Once, [this, window, key, proc] {
+                                                   // The scheduler forgets a one-shot before its call; so do we, so
+                                                   // the call may arm the same timer again.
+                                                   m_timers.erase({window, key});
+                                                   const std::weak_ptr<const bool> life = m_life;
+                                                   const std::uint32_t time = now();
+                                                   const std::optional<std::uint32_t> outer =
+                                                       std::exchange(m_callTime, time);
+                                                   proc(window, kTimerMessage, key, time);
+                                                   if (life.expired())
+                                                       return;
+                                                   m_callTime = outer;
+                                                   if (m_afterCall)
+                                                       m_afterCall();
+                                               });
     m_timers.emplace(std::pair{window, key}, Timer{id, intervalMs});
     return true;
 }

@@ -12,7 +12,10 @@
 namespace anigif {
 namespace {
 
-constexpr std::int32_t bgr(std::int32_t r, std::int32_t g, std::int32_t b) { return b << 16 | g << 8 | r; }
+constexpr std::int32_t bgr(std::int32_t r, std::int32_t g, std::int32_t b)
+{
+    return b << 16 | g << 8 | r;
+}
 
 // A desktop's default system colours, indices 0 to 30.
 constexpr std::array<std::int32_t, 31> kDefaultSystemColors{

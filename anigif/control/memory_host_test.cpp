@@ -127,7 +127,8 @@ TEST_F(MemoryHostClock, ACallMayArmItsOwnTimerAgain)
 {
     host.setTimer(1, 4, 10, rearmThrice);
     host.advance(1000);
-    EXPECT_EQ(g_calls, (std::vector<Call>{{1, kTimerMessage, 4, 10}, {1, kTimerMessage, 4, 20}, {1, kTimerMessage, 4, 30}}));
+    EXPECT_EQ(g_calls,
+              (std::vector<Call>{{1, kTimerMessage, 4, 10}, {1, kTimerMessage, 4, 20}, {1, kTimerMessage, 4, 30}}));
     EXPECT_EQ(host.armedTimers(), 0u);
 }
 

@@ -193,7 +193,8 @@ DrawOptions ucAniGIF::drawOptions() const
     DrawOptions options{d->m_offsetX, d->m_offsetY, std::nullopt};
     if (d->m_solidBkgColorUsed) {
         // A negative colour names a system colour by its low byte.
-        const std::int32_t c = d->m_solidBkgColor < 0 ? d->m_host.systemColor(d->m_solidBkgColor & 0xFF) : d->m_solidBkgColor;
+        const std::int32_t c =
+            d->m_solidBkgColor < 0 ? d->m_host.systemColor(d->m_solidBkgColor & 0xFF) : d->m_solidBkgColor;
         options.solidBackground = fromColorRef(c);
     }
     return options;
@@ -213,8 +214,7 @@ void ucAniGIF::Resize()
         return;
     const ClientSize client = d->m_host.clientSize();
     GifMetrics& m = d->m_loaded.gif.metrics;
-    const DrawScale scale = ComputeDrawScale(d->m_stretch, client.width, client.height,
-                                             m.extentWidth, m.extentHeight);
+    const DrawScale scale = ComputeDrawScale(d->m_stretch, client.width, client.height, m.extentWidth, m.extentHeight);
     m.scaleFactorX = scale.factorX;
     m.scaleFactorY = scale.factorY;
     d->m_resizing = true;

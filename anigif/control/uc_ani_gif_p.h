@@ -55,8 +55,7 @@ public:
 
 // Raises an event; false when its handler destroyed the control: the caller
 // then returns at once, touching nothing of it.
-template <class... Params, class... Args>
-bool ucAniGIF::raise(void (ControlEvents::*event)(Params...), Args... args)
+template <class... Params, class... Args> bool ucAniGIF::raise(void (ControlEvents::*event)(Params...), Args... args)
 {
     const std::weak_ptr<const bool> life = d->m_life;
     (d->m_events->*event)(args...);

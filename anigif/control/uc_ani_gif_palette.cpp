@@ -40,8 +40,8 @@ private:
 std::int32_t ucAniGIF::paletteTable(std::int32_t frameIndex) const noexcept
 {
     const ParsedGif& gif = d->m_loaded.gif;
-    const std::int32_t t = frameIndex == 0                 ? 0
-                           : frameIndex > gif.frameCount() ? -1
+    const std::int32_t t = frameIndex == 0                         ? 0
+                           : frameIndex > gif.frameCount()         ? -1
                            : gif.frame(frameIndex).colorTable == 0 ? -1
                                                                    : gif.frame(frameIndex).colorTable;
     // A global table the file does not have holds no colours: there is nothing to give or take.
@@ -73,7 +73,8 @@ bool ucAniGIF::SetPalette(std::int32_t frameIndex, std::span<const std::int32_t>
         if (t >= 0 && paletteEntries.size() >= static_cast<std::size_t>(tables.entryCount(t))) {
             writeDeferredFrame(d->m_loaded); // it keeps the colours it was shown with
             const auto n = static_cast<std::size_t>(tables.entryCount(t));
-            std::copy_n(paletteEntries.begin(), n, tables.entries.begin() + static_cast<std::ptrdiff_t>(t) * kColorTableSlots);
+            std::copy_n(paletteEntries.begin(), n,
+                        tables.entries.begin() + static_cast<std::ptrdiff_t>(t) * kColorTableSlots);
             replaced = true;
         }
         if (pause.wasPlaying())

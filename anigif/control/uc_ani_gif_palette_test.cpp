@@ -65,10 +65,8 @@ TEST(Palette, GetPalette)
     for (std::int32_t i = 0; i < 4; ++i)
         local[static_cast<std::size_t>(i)] = i << 16 | (255 - i) << 8 | 99;
     const Case cases[] = {
-        {"the global table", 0, true, global},
-        {"a frame with a local table", 3, true, local},
-        {"a frame without one", 2, false, untouched},
-        {"beyond the last frame", 5, false, untouched},
+        {"the global table", 0, true, global},        {"a frame with a local table", 3, true, local},
+        {"a frame without one", 2, false, untouched}, {"beyond the last frame", 5, false, untouched},
         {"a negative index", -1, false, untouched},
     };
     for (const Case& c : cases) {

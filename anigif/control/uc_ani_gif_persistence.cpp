@@ -51,7 +51,8 @@ void ucAniGIF::ReadProperties(const PropertyBag& bag)
         if (!d->m_stream.assign(*bytes))
             d->m_stream.release();
     }
-    d->m_minFrameDelay = clampedMinFrameDelay(asInt32(bag.ReadProperty("Delay", d->m_minFrameDelay), d->m_minFrameDelay));
+    d->m_minFrameDelay =
+        clampedMinFrameDelay(asInt32(bag.ReadProperty("Delay", d->m_minFrameDelay), d->m_minFrameDelay));
     const ControlDefaults& defaults = kControlDefaults;
     const auto int32Or = [&](std::string_view key, std::int32_t fallback) {
         return asInt32(bag.ReadProperty(key, fallback), fallback);
@@ -69,7 +70,8 @@ void ucAniGIF::ReadProperties(const PropertyBag& bag)
     (void)d->m_host.setMousePointer(static_cast<std::int16_t>(int32Or("MousePointer", defaults.mousePointer)));
 
     d->m_solidBkgColor = int32Or("BkgFill", defaults.solidBkgColor);
-    d->m_solidBkgColorUsed = asBool(bag.ReadProperty("BkgUsed", defaults.solidBkgColorUsed), defaults.solidBkgColorUsed);
+    d->m_solidBkgColorUsed =
+        asBool(bag.ReadProperty("BkgUsed", defaults.solidBkgColorUsed), defaults.solidBkgColorUsed);
     d->m_steppedDelay = clampedSteppedDelay(int32Or("StepDelay", defaults.steppedDelay));
     d->m_offsetX = int32Or("OffsetX", defaults.offsetX);
     d->m_offsetY = int32Or("OffsetY", defaults.offsetY);

@@ -3,8 +3,8 @@
 
 #include "anigif/control/uc_ani_gif_p.h"
 
-#include "anigif/render/draw_scale.h"
 #include "anigif/encode/export_frame.h"
+#include "anigif/render/draw_scale.h"
 
 namespace anigif {
 

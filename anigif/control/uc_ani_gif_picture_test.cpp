@@ -22,9 +22,9 @@ TEST(AnimatedGIF, ReadingGivesThePictureOfTheFrameShown)
         const std::optional<GifPicture> picture = h.control.AnimatedGIF();
         ASSERT_TRUE(picture) << frame;
         EXPECT_EQ(picture->width(), 4);
-        EXPECT_TRUE(std::all_of(picture->indices().begin(), picture->indices().end(),
-                                [&](std::uint8_t i) { return i == frame % 4; }))
-            << frame;
+        EXPECT_TRUE(std::all_of(picture->indices().begin(), picture->indices().end(), [&](std::uint8_t i) {
+            return i == frame % 4;
+        })) << frame;
         h.control.setAction(3);
     }
 }

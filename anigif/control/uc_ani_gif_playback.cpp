@@ -76,14 +76,16 @@ bool ucAniGIF::SwitchAnimation(SwitchMode mode)
     if (const std::optional<WindowHandle> window = d->m_host.containerWindow())
         d->m_timerWindow = *window;
     // A host that cannot keep a timer for a minute will not keep ours.
-    if (d->m_timerWindow == 0 || !d->m_host.setTimer(d->m_timerWindow, d->m_timerKey, kProbeInterval, d->m_callbackEntry)) {
+    if (d->m_timerWindow == 0
+        || !d->m_host.setTimer(d->m_timerWindow, d->m_timerKey, kProbeInterval, d->m_callbackEntry)) {
         d->m_callbackEntry = nullptr;
         return false;
     }
     d->m_host.killTimer(d->m_timerWindow, d->m_timerKey);
 
     d->m_frameDue.reset();
-    const std::uint32_t interval = mode == SwitchMode::Play ? frameInterval(d->m_currentFrame) : kDeferredDecodeInterval;
+    const std::uint32_t interval =
+        mode == SwitchMode::Play ? frameInterval(d->m_currentFrame) : kDeferredDecodeInterval;
     // Action must not read 1 while nothing is armed.
     if (!d->m_host.setTimer(d->m_timerWindow, d->m_timerKey, interval, d->m_callbackEntry))
         return false;

@@ -359,11 +359,19 @@ TEST(Playback, FrameChangedHandlersThatPullTheControlFromUnderItsTimer)
         {"pause", [](Owned& o) { o.control->setAction(kPause); }, {"F1"}, kPause, 0},
         {"stop", [](Owned& o) { o.control->setAction(kStop); }, {"F1", "F1"}, kStop, 0},
         {"load another GIF",
-         [](Owned& o) { ASSERT_TRUE(Hosted::loadInto(*o.control, animation(2, std::nullopt, {20, 20}))); },
-         {"F1", "F1", "F2"}, kPlay, 1},
+         [](Owned& o) {
+             ASSERT_TRUE(Hosted::loadInto(*o.control, animation(2, std::nullopt, {20, 20})));
+         },
+         {"F1", "F1", "F2"},
+         kPlay,
+         1},
         {"release it (a load that fails)",
-         [](Owned& o) { EXPECT_FALSE(Hosted::loadInto(*o.control, Bytes{'G', 'I', 'F', '8', '9', 'a'})); },
-         {"F1"}, kStop, 0},
+         [](Owned& o) {
+             EXPECT_FALSE(Hosted::loadInto(*o.control, Bytes{'G', 'I', 'F', '8', '9', 'a'}));
+         },
+         {"F1"},
+         kStop,
+         0},
         {"destroy it", [](Owned& o) { o.destroy(); }, {"F1"}, kStop, 0},
     };
     for (const Case& c : cases) {

@@ -67,9 +67,8 @@ void ucAniGIF::setLoops(std::int32_t count)
     if (count == Loops())
         return;
     // The most negative count has no positive twin; it counts as the largest.
-    d->m_loaded.gif.metrics.loops = count == std::numeric_limits<std::int32_t>::min()
-                                     ? std::numeric_limits<std::int32_t>::max()
-                                     : std::abs(count);
+    d->m_loaded.gif.metrics.loops =
+        count == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : std::abs(count);
     sendPropertyChanged("Loops");
 }
 
@@ -138,12 +137,14 @@ void ucAniGIF::setMouseIcon(const std::optional<Picture>& icon)
 
 std::int32_t ucAniGIF::ActualWidth() const
 {
-    return static_cast<std::int32_t>(std::floor(d->m_host.scaleX(d->m_loaded.gif.metrics.extentWidth, HostUnits::Size)));
+    return static_cast<std::int32_t>(
+        std::floor(d->m_host.scaleX(d->m_loaded.gif.metrics.extentWidth, HostUnits::Size)));
 }
 
 std::int32_t ucAniGIF::ActualHeight() const
 {
-    return static_cast<std::int32_t>(std::floor(d->m_host.scaleY(d->m_loaded.gif.metrics.extentHeight, HostUnits::Size)));
+    return static_cast<std::int32_t>(
+        std::floor(d->m_host.scaleY(d->m_loaded.gif.metrics.extentHeight, HostUnits::Size)));
 }
 
 std::int32_t ucAniGIF::CurrentFrame() const noexcept

@@ -140,7 +140,7 @@ TEST(PartialRepaintTest, RepaintsTheOldFramesDisposalAndTheNewFrameOnly)
     struct Case {
         std::string name;
         Bytes gif;
-        std::int32_t frame; // stepped to from the frame before it
+        std::int32_t frame;       // stepped to from the frame before it
         std::optional<Rect> area; // nothing: no paint at all
     };
     const std::vector<Case> cases{

@@ -144,8 +144,10 @@ TEST(LoadGifStream, FailureLeavesTheControlEmpty)
     const Case cases[] = {
         {"not a GIF", array, Bytes{'G', 'I', 'F', '8', '8', 'a', 0, 0, 0, 0, 0, 0, 0}, false},
         {"surfaces too large", array, huge.bytes(), false},
-        {"missing file", [](Hosted& h, const Bytes&) { return h.control.LoadAnimatedGIF_File("/nonexistent/x.gif"); },
-         {}, false},
+        {"missing file",
+         [](Hosted& h, const Bytes&) { return h.control.LoadAnimatedGIF_File("/nonexistent/x.gif"); },
+         {},
+         false},
         {"array of no elements", array, {}, true},
     };
     for (const Case& c : cases) {

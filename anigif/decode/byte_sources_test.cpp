@@ -44,7 +44,10 @@ TEST_F(TakeFileBytesTest, MissingEmptyOrUnreadableFilesTakeNoBytes)
 {
     const std::string fifo = (m_dir.path() / "fifo.gif").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    struct Case { const char* name; std::string path; };
+    struct Case {
+        const char* name;
+        std::string path;
+    };
     const Case cases[] = {
         {"missing", (m_dir.path() / "none.gif").string()},
         {"empty", write(u8"empty.gif", {})},
@@ -63,7 +66,12 @@ TEST(TakeArrayBytes, TakesOneOrTwoDimensionsInMemoryOrder)
     Bytes memory(300);
     for (std::size_t i = 0; i < memory.size(); ++i)
         memory[i] = static_cast<std::uint8_t>(i);
-    struct Case { const char* name; std::vector<std::size_t> counts; SourceResult result; std::size_t taken; };
+    struct Case {
+        const char* name;
+        std::vector<std::size_t> counts;
+        SourceResult result;
+        std::size_t taken;
+    };
     const Case cases[] = {
         {"one dimension", {5}, SourceResult::Taken, 5},
         {"10 x 20", {10, 20}, SourceResult::Taken, 200},
@@ -78,8 +86,9 @@ TEST(TakeArrayBytes, TakesOneOrTwoDimensionsInMemoryOrder)
         StreamBuffer stream;
         ASSERT_TRUE(stream.assign(Bytes{9}));
         EXPECT_EQ(TakeArrayBytes({c.counts, memory}, stream), c.result) << c.name;
-        const Bytes expected = c.result == SourceResult::Taken ? Bytes(memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(c.taken))
-                                                               : Bytes{9};
+        const Bytes expected = c.result == SourceResult::Taken
+                                   ? Bytes(memory.begin(), memory.begin() + static_cast<std::ptrdiff_t>(c.taken))
+                                   : Bytes{9};
         EXPECT_EQ(held(stream), expected) << c.name;
     }
 }
@@ -87,7 +96,12 @@ TEST(TakeArrayBytes, TakesOneOrTwoDimensionsInMemoryOrder)
 TEST(FillStreamBuffer, CopiesFromTheFirstIndexAndNeverReadsPastTheSource)
 {
     const Bytes source{1, 2, 3, 4, 5};
-    struct Case { const char* name; std::size_t size; std::size_t first; Bytes expected; };
+    struct Case {
+        const char* name;
+        std::size_t size;
+        std::size_t first;
+        Bytes expected;
+    };
     const Case cases[] = {
         {"whole source", 5, 0, {1, 2, 3, 4, 5}},
         {"from index 2", 3, 2, {3, 4, 5}},

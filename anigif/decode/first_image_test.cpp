@@ -27,7 +27,12 @@ Bytes withImage(GifWriter w)
 // the next block's) to the transparency fields.
 TEST(FindFirstImage, GraphicControlTooShortToHoldItsFieldsIsNotRead)
 {
-    struct Case { const char* name; Bytes gif; bool transparent; std::uint8_t index; };
+    struct Case {
+        const char* name;
+        Bytes gif;
+        bool transparent;
+        std::uint8_t index;
+    };
     const Case cases[] = {
         {"block size 4", withImage(screen().raw({0x21, 0xF9, 4, 0x01, 0, 0, 3, 0})), true, 3},
         {"block size 3", withImage(screen().raw({0x21, 0xF9, 3, 0x01, 0, 0, 0})), false, 0},
@@ -62,7 +67,11 @@ TEST(FindFirstImage, GivesTheScreenTheTablesAndWhereTheDataStarts)
 TEST(FindFirstImage, SaysWhyThereIsNoImage)
 {
     const Bytes whole = withImage(screen());
-    struct Case { const char* name; Bytes gif; FirstImageFailure why; };
+    struct Case {
+        const char* name;
+        Bytes gif;
+        FirstImageFailure why;
+    };
     const Case cases[] = {
         {"no signature", Bytes{'G', 'I', 'F', '8', '8', 'a', 1, 0, 1, 0, 0, 0, 0}, FirstImageFailure::NotAGif},
         {"cut in the screen descriptor", Bytes(whole.begin(), whole.begin() + 9), FirstImageFailure::CutShort},

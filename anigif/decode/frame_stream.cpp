@@ -72,7 +72,8 @@ std::span<const std::uint8_t> frameImageBlock(const StreamBuffer& stream, const 
     return from.first(std::min(from.size(), static_cast<std::size_t>(block.length)));
 }
 
-std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, const ParsedGif& gif, std::int32_t k) noexcept
+std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, const ParsedGif& gif,
+                              std::int32_t k) noexcept
 {
     const auto block = frameImageBlock(stream, gif, k);
     if (block.size() < 10 || work.size() < static_cast<std::size_t>(kWorkStreamExtra))
@@ -87,7 +88,8 @@ std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, cons
         if (frame.offset < 1 || at + kGraphicControlBytes > stream.size())
             return 0;
         std::copy_n(stream.bytes().begin() + static_cast<std::ptrdiff_t>(at), kGraphicControlBytes, work.begin() + p);
-        work[p + 3] &= static_cast<std::uint8_t>(~gif::kTransparencyFlag); // transparency is the control's business, not the decoder's
+        work[p + 3] &= static_cast<std::uint8_t>(
+            ~gif::kTransparencyFlag); // transparency is the control's business, not the decoder's
         p += kGraphicControlBytes;
     }
     if (p + length + 1 > work.size())
@@ -95,7 +97,7 @@ std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, cons
 
     std::uint8_t* const image = work.data() + p;
     std::copy(block.begin(), block.end(), image);
-    std::fill_n(image + 1, 4, 0); // left and top
+    std::fill_n(image + 1, 4, 0);                // left and top
     std::copy_n(image + 5, 4, work.begin() + 6); // the screen takes the frame's size
     std::size_t dataAt = 10;
     if (image[9] & gif::kColorTableFlag) {
@@ -105,9 +107,10 @@ std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, cons
     }
     std::size_t end = length;
     if (block.size() < length) {
-        end = dataAt < block.size() ? dataAt + 1 + closeCutData(std::span(image + dataAt + 1, block.size() - dataAt - 1),
-                                                                 image + block.size())
-                                    : block.size();
+        end = dataAt < block.size()
+                  ? dataAt + 1
+                        + closeCutData(std::span(image + dataAt + 1, block.size() - dataAt - 1), image + block.size())
+                  : block.size();
     }
     image[end] = gif::kTrailer;
     return static_cast<std::int32_t>(p + end + 1);

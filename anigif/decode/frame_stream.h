@@ -37,10 +37,12 @@ std::int32_t largestBlockLength(const ParsedGif& gif) noexcept;
 // past the end of the stream gets the bytes that exist, with its last
 // sub-block shortened to them and a block terminator added, so the frame
 // stream stays well formed and nothing beyond the stream is read.
-std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, const ParsedGif& gif, std::int32_t k) noexcept;
+std::int32_t BuildFrameStream(WorkStream& work, const StreamBuffer& stream, const ParsedGif& gif,
+                              std::int32_t k) noexcept;
 
 // Frame k's image block as far as the stream holds it; empty when k or its
 // records do not name a block of the stream.
-std::span<const std::uint8_t> frameImageBlock(const StreamBuffer& stream, const ParsedGif& gif, std::int32_t k) noexcept;
+std::span<const std::uint8_t> frameImageBlock(const StreamBuffer& stream, const ParsedGif& gif,
+                                              std::int32_t k) noexcept;
 
 } // namespace anigif

@@ -115,7 +115,12 @@ TEST(FrameStream, StreamCutInsideTheDataIsClosedWithTheBytesThatExist)
     const std::int32_t dataAt = start + 10;
 
     // The third block's length byte sits at dataAt + 23.
-    struct Case { const char* name; std::int32_t keep; int patchedLength; bool terminatorAdded; };
+    struct Case {
+        const char* name;
+        std::int32_t keep;
+        int patchedLength;
+        bool terminatorAdded;
+    };
     const Case cases[] = {
         {"three bytes into a block", dataAt + 27, 3, true},
         {"right after a length byte", dataAt + 24, 0, false},

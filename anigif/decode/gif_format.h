@@ -20,16 +20,16 @@ inline constexpr std::uint8_t kBlockTerminator = 0x00;
 inline constexpr std::size_t kSignatureBytes = 6; // "GIF87a" or "GIF89a"
 
 // Packed fields of the logical screen descriptor and the image descriptor.
-inline constexpr std::uint8_t kColorTableFlag = 0x80;     // a global (screen) or local (image) table follows
-inline constexpr std::uint8_t kInterlaceFlag = 0x40;      // image descriptor only
-inline constexpr std::uint8_t kColorTableSizeMask = 0x07; // size code s: 2^(s+1) entries
+inline constexpr std::uint8_t kColorTableFlag = 0x80;      // a global (screen) or local (image) table follows
+inline constexpr std::uint8_t kInterlaceFlag = 0x40;       // image descriptor only
+inline constexpr std::uint8_t kColorTableSizeMask = 0x07;  // size code s: 2^(s+1) entries
 inline constexpr std::uint8_t kColorResolutionMask = 0x70; // logical screen descriptor only
 
 // Packed field of the graphic control extension.
 inline constexpr std::uint8_t kTransparencyFlag = 0x01;
 inline constexpr std::uint8_t kUserInputFlag = 0x02;
 inline constexpr unsigned kDisposalShift = 2;
-inline constexpr std::uint8_t kDisposalMask = 0x07; // after the shift
+inline constexpr std::uint8_t kDisposalMask = 0x07;    // after the shift
 inline constexpr std::uint8_t kGraphicControlSize = 4; // its block size byte
 
 // The 3-bit disposal field of a graphic control extension's packed byte.

@@ -49,8 +49,9 @@ try {
     const std::span<const std::uint8_t> block = first->block;
     DecodeStatus status;
     if (image.left + image.width <= width && image.top + image.height <= height) {
-        status = decodeImageBlock(block, {picture.m_indices, static_cast<std::size_t>(image.top) * static_cast<std::size_t>(width) +
-                                                                 static_cast<std::size_t>(image.left),
+        status = decodeImageBlock(block, {picture.m_indices,
+                                          static_cast<std::size_t>(image.top) * static_cast<std::size_t>(width)
+                                              + static_cast<std::size_t>(image.left),
                                           width, image.width, image.height});
     } else {
         if (static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) > maxPixels)

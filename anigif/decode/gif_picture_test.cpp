@@ -29,7 +29,8 @@ Bytes photo(int w, int h, unsigned colours, unsigned seed)
     Bytes out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            out[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>((x * 3 + y * 5 + random() % 7) % colours);
+            out[static_cast<std::size_t>(y * w + x)] =
+                static_cast<std::uint8_t>((x * 3 + y * 5 + random() % 7) % colours);
     return out;
 }
 
@@ -39,7 +40,8 @@ Bytes flat(int w, int h, unsigned seed)
     Bytes out(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            out[static_cast<std::size_t>(y * w + x)] = static_cast<std::uint8_t>((x / 37 + y / 23 + seed) % 3 == 0 ? 1 : 200);
+            out[static_cast<std::size_t>(y * w + x)] =
+                static_cast<std::uint8_t>((x / 37 + y / 23 + seed) % 3 == 0 ? 1 : 200);
     return out;
 }
 
@@ -72,24 +74,44 @@ Bytes gifOf(int screenW, int screenH, const std::vector<Frame>& frames)
 
 TEST(GifDecoding, AgreesWithGiflibOnVariedGifs)
 {
-    struct Case { const char* name; int w, h; std::vector<Frame> frames; };
+    struct Case {
+        const char* name;
+        int w, h;
+        std::vector<Frame> frames;
+    };
     const std::vector<Case> cases = {
         {"1 x 1", 1, 1, {{0, 0, 1, 1, {5}}}},
         {"photo 8-bit", 200, 150, {{0, 0, 200, 150, photo(200, 150, 256, 1)}}},
-        {"photo, table kept full", 200, 150, {{0, 0, 200, 150, photo(200, 150, 256, 2), 8, false, {.fullTable = FullTable::Keep}}}},
-        {"flat, table kept full", 640, 480, {{0, 0, 640, 480, flat(640, 480, 1), 8, false, {.fullTable = FullTable::Keep}}}},
+        {"photo, table kept full",
+         200,
+         150,
+         {{0, 0, 200, 150, photo(200, 150, 256, 2), 8, false, {.fullTable = FullTable::Keep}}}},
+        {"flat, table kept full",
+         640,
+         480,
+         {{0, 0, 640, 480, flat(640, 480, 1), 8, false, {.fullTable = FullTable::Keep}}}},
         {"flat, cleared when full", 640, 480, {{0, 0, 640, 480, flat(640, 480, 2)}}},
         {"one-pixel-wide column", 1, 500, {{0, 0, 1, 500, photo(1, 500, 4, 3), 2}}},
         {"1-bit literals: the width grows after the first code", 40, 30, {{0, 0, 40, 30, photo(40, 30, 2, 16), 1}}},
         {"one-row strip", 3000, 1, {{0, 0, 3000, 1, photo(3000, 1, 16, 4), 4}}},
-        {"small code sizes", 64, 64,
-         {{0, 0, 64, 64, photo(64, 64, 4, 5), 2}, {0, 0, 64, 64, photo(64, 64, 8, 6), 3},
-          {0, 0, 64, 64, photo(64, 64, 32, 7), 5, false, {.subBlockSize = 1}}, {0, 0, 64, 64, photo(64, 64, 128, 8), 7}}},
-        {"interlaced, every small height", 9, 17,
-         {{0, 0, 9, 17, photo(9, 17, 256, 9), 8, true}, {0, 0, 5, 1, photo(5, 1, 256, 10), 8, true},
-          {0, 0, 3, 2, photo(3, 2, 256, 11), 8, true}, {0, 0, 4, 7, photo(4, 7, 256, 12), 8, true},
+        {"small code sizes",
+         64,
+         64,
+         {{0, 0, 64, 64, photo(64, 64, 4, 5), 2},
+          {0, 0, 64, 64, photo(64, 64, 8, 6), 3},
+          {0, 0, 64, 64, photo(64, 64, 32, 7), 5, false, {.subBlockSize = 1}},
+          {0, 0, 64, 64, photo(64, 64, 128, 8), 7}}},
+        {"interlaced, every small height",
+         9,
+         17,
+         {{0, 0, 9, 17, photo(9, 17, 256, 9), 8, true},
+          {0, 0, 5, 1, photo(5, 1, 256, 10), 8, true},
+          {0, 0, 3, 2, photo(3, 2, 256, 11), 8, true},
+          {0, 0, 4, 7, photo(4, 7, 256, 12), 8, true},
           {0, 0, 6, 9, photo(6, 9, 256, 13), 8, true}}},
-        {"sub-rectangles with local tables", 250, 250,
+        {"sub-rectangles with local tables",
+         250,
+         250,
          {{0, 0, 250, 250, photo(250, 250, 256, 14), 8, false, {}, 7},
           {145, 121, 96, 120, photo(96, 120, 16, 15), 4, false, {}, 3},
           {10, 20, 30, 40, flat(30, 40, 3), 8, true, {.clearAfterEveryCode = true}, 7}}},
@@ -125,10 +147,11 @@ TEST(GifDecoding, AgreesWithGiflibOnRealWorldFiles)
     const auto dir = test::sharedGifData() / "wuffs" / "data";
     if (!std::filesystem::exists(dir))
         GTEST_SKIP() << "no shared test data at " << dir;
-    for (const char* name : {"animated-red-blue.gif", "bricks-dither.gif", "bricks-gray.gif", "bricks-nodither.gif",
-                             "gifplayer-muybridge.gif", "harvesters.gif", "hat.gif", "hibiscus.primitive.gif",
-                             "hibiscus.regular.gif", "hippopotamus.interlaced.gif", "hippopotamus.masked-with-muybridge.gif",
-                             "hippopotamus.regular.gif", "muybridge.gif", "pjw-thumbnail.gif"}) {
+    for (const char* name :
+         {"animated-red-blue.gif", "bricks-dither.gif", "bricks-gray.gif", "bricks-nodither.gif",
+          "gifplayer-muybridge.gif", "harvesters.gif", "hat.gif", "hibiscus.primitive.gif", "hibiscus.regular.gif",
+          "hippopotamus.interlaced.gif", "hippopotamus.masked-with-muybridge.gif", "hippopotamus.regular.gif",
+          "muybridge.gif", "pjw-thumbnail.gif"}) {
         const Bytes gif = readFile(dir / name);
         const auto ours = test::framesDirect(gif);
         EXPECT_FALSE(ours.empty()) << name;
@@ -159,17 +182,19 @@ TEST(PictureFromBytes, GivesTheScreenWithItsImageTableAndTransparency)
 {
     GifWriter w;
     w.header(5, 4, 0x80).table(2);
-    w.graphicControl(2, 0, 3).descriptor(1, 1, 3, 2, 0x81).table(4, 50).raw(test::imageData(Bytes{1, 2, 3, 3, 2, 1}, 2));
+    w.graphicControl(2, 0, 3)
+        .descriptor(1, 1, 3, 2, 0x81)
+        .table(4, 50)
+        .raw(test::imageData(Bytes{1, 2, 3, 3, 2, 1}, 2));
     const Bytes gif = w.trailer().bytes();
     const auto picture = PictureFromBytes(gif);
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->width(), 5);
     EXPECT_EQ(picture->height(), 4);
-    EXPECT_EQ(Bytes(picture->indices().begin(), picture->indices().end()),
-              (Bytes{0, 0, 0, 0, 0, //
-                     0, 1, 2, 3, 0, //
-                     0, 3, 2, 1, 0, //
-                     0, 0, 0, 0, 0}));
+    EXPECT_EQ(Bytes(picture->indices().begin(), picture->indices().end()), (Bytes{0, 0, 0, 0, 0, //
+                                                                                  0, 1, 2, 3, 0, //
+                                                                                  0, 3, 2, 1, 0, //
+                                                                                  0, 0, 0, 0, 0}));
     EXPECT_EQ(std::vector<std::int32_t>(picture->colorTable().begin(), picture->colorTable().end()),
               (std::vector<std::int32_t>{0x00FF32, 0x01FE32, 0x02FD32, 0x03FC32}));
     EXPECT_TRUE(picture->hasTransparency());
@@ -198,7 +223,11 @@ TEST(PictureFromBytes, RefusesStreamsWithoutADecodableImage)
     const Bytes image = GifWriter().descriptor(0, 0, 2, 2).raw(test::imageData(Bytes(4, 1), 2)).trailer().bytes();
     Bytes badCodeSize = image;
     badCodeSize[10] = 12;
-    struct Case { const char* name; Bytes bytes; std::size_t budget; };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::size_t budget;
+    };
     const Case cases[] = {
         {"not a GIF", Bytes{'G', 'I', 'F', '9', '0', 'a', 2, 0, 2, 0, 0x80, 0, 0}, kMaxPicturePixels},
         {"no image", gif(2, 2, 0x80, {0x3B}), kMaxPicturePixels},
@@ -207,8 +236,8 @@ TEST(PictureFromBytes, RefusesStreamsWithoutADecodableImage)
         {"empty screen", gif(0, 2, 0x80, image), kMaxPicturePixels},
         {"screen over the budget", gif(65535, 65535, 0x80, image), std::size_t{1} << 24},
         {"minimum code size 12", gif(2, 2, 0x80, badCodeSize), kMaxPicturePixels},
-        {"image over the budget past the screen", gif(1, 1, 0x80, GifWriter().descriptor(0, 0, 60000, 60000).raw({2, 0}).bytes()),
-         std::size_t{1} << 24},
+        {"image over the budget past the screen",
+         gif(1, 1, 0x80, GifWriter().descriptor(0, 0, 60000, 60000).raw({2, 0}).bytes()), std::size_t{1} << 24},
     };
     for (const Case& c : cases)
         EXPECT_FALSE(PictureFromBytes(c.bytes, c.budget)) << c.name;

@@ -67,7 +67,8 @@ void GifReader::ReadColorTable(ColorTables& tables, std::int32_t t, int sizeCode
         throw ReaderError{};
     for (std::int32_t i = 0; i < count; ++i) {
         const std::size_t at = static_cast<std::size_t>(ReadPos - 1);
-        tables.entries[first + static_cast<std::size_t>(i)] = m_stream[at] << 16 | m_stream[at + 1] << 8 | m_stream[at + 2];
+        tables.entries[first + static_cast<std::size_t>(i)] =
+            m_stream[at] << 16 | m_stream[at + 1] << 8 | m_stream[at + 2];
         ReadPos += 3;
     }
     tables.entries[first + 256] = count;

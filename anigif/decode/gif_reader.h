@@ -25,7 +25,10 @@ bool isGifSignature(std::span<const std::uint8_t> bytes) noexcept;
 
 class GifReader {
 public:
-    explicit GifReader(std::span<const std::uint8_t> stream) noexcept : m_stream(stream) {}
+    explicit GifReader(std::span<const std::uint8_t> stream) noexcept
+        : m_stream(stream)
+    {
+    }
 
     // May stand up to 257 past the last position after SkipSubBlocks.
     std::int64_t ReadPos = 1;

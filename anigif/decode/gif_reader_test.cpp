@@ -45,7 +45,11 @@ TEST(GifReader, ReadBytesOnAShortStreamGivesZerosAndStays)
 
 TEST(GifReader, SkipSubBlocksStopsAtTheEndWithoutError)
 {
-    struct Case { const char* name; Bytes bytes; std::int64_t readPos; };
+    struct Case {
+        const char* name;
+        Bytes bytes;
+        std::int64_t readPos;
+    };
     const Case cases[] = {
         {"terminated", {2, 9, 9, 1, 9, 0, 0x3B}, 7},
         {"terminator alone", {0, 0x3B}, 2},

@@ -54,8 +54,8 @@ struct ColorTables {
     // Precondition: 0 <= t < tableCount().
     std::span<const std::int32_t, kColorTableSlots> table(std::int32_t t) const noexcept
     {
-        return std::span<const std::int32_t, kColorTableSlots>(entries.data() + static_cast<std::size_t>(t) * kColorTableSlots,
-                                                               kColorTableSlots);
+        return std::span<const std::int32_t, kColorTableSlots>(
+            entries.data() + static_cast<std::size_t>(t) * kColorTableSlots, kColorTableSlots);
     }
     std::int32_t entryCount(std::int32_t t) const noexcept { return table(t)[256]; }
 };

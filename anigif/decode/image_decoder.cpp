@@ -12,7 +12,7 @@
 namespace anigif {
 namespace {
 
-constexpr std::size_t kDescriptorBytes = 10; // separator, left, top, width, height, flags
+constexpr std::size_t kDescriptorBytes = 10;                   // separator, left, top, width, height, flags
 constexpr std::size_t kLargestScratch = std::size_t{64} << 20; // a frame of 8192 x 8192
 
 bool targetFits(const IndexTarget& t) noexcept
@@ -57,9 +57,8 @@ DecodeStatus decodeRows(std::span<const std::uint8_t> subBlocks, int minCodeSize
     const auto width = static_cast<std::size_t>(target.width);
     LzwDecoder lzw(subBlocks, minCodeSize);
     bool complete = true;
-    forEachImageRow(target.height, interlaced, [&](std::int32_t y) {
-        complete = lzw.fill(std::span(rowAt(target, y), width)) && complete;
-    });
+    forEachImageRow(target.height, interlaced,
+                    [&](std::int32_t y) { complete = lzw.fill(std::span(rowAt(target, y), width)) && complete; });
     return complete ? DecodeStatus::Complete : statusOf(lzw.status());
 }
 

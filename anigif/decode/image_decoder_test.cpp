@@ -28,14 +28,16 @@ Bytes imageBlock(const Bytes& indices, bool interlaced)
 // lands in its place and nothing outside the frame's rows is written.
 TEST(DecodeImageBlock, PutsEveryRowInPlaceWhateverTheTargetsLayout)
 {
-    struct Case { const char* name; std::size_t margin; bool bottomUp; bool interlaced; };
+    struct Case {
+        const char* name;
+        std::size_t margin;
+        bool bottomUp;
+        bool interlaced;
+    };
     const Case cases[] = {
-        {"rows one after another", 0, false, false},
-        {"rows with a gap between them", 11, false, false},
-        {"bottom-up rows, as on the strip", 11, true, false},
-        {"bottom-up rows one after another", 0, true, false},
-        {"interlaced rows one after another", 0, false, true},
-        {"interlaced bottom-up rows", 5, true, true},
+        {"rows one after another", 0, false, false},           {"rows with a gap between them", 11, false, false},
+        {"bottom-up rows, as on the strip", 11, true, false},  {"bottom-up rows one after another", 0, true, false},
+        {"interlaced rows one after another", 0, false, true}, {"interlaced bottom-up rows", 5, true, true},
     };
     const Bytes indices = test::runIndices(kWidth * kHeight, 16, 3);
     for (const Case& c : cases) {

@@ -9,8 +9,7 @@ namespace anigif {
 // Calls visit(y) for each row y from the top, in data order: GIF interlacing
 // stores every 8th row from 0, every 8th from 4, every 4th from 2, then every
 // 2nd from 1.
-template <typename Visit>
-void forEachImageRow(std::int32_t height, bool interlaced, Visit visit)
+template <typename Visit> void forEachImageRow(std::int32_t height, bool interlaced, Visit visit)
 {
     if (!interlaced) {
         for (std::int32_t y = 0; y < height; ++y)

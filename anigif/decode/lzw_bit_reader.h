@@ -17,7 +17,9 @@ static_assert(std::endian::native == std::endian::little, "the bit buffer is loa
 struct LzwBitReader {
     // subBlocks starts at the first sub-block's length byte and may end anywhere.
     explicit LzwBitReader(std::span<const std::uint8_t> subBlocks) noexcept
-        : in(subBlocks.data()), blockEnd(subBlocks.data()), end(subBlocks.data() + subBlocks.size())
+        : in(subBlocks.data())
+        , blockEnd(subBlocks.data())
+        , end(subBlocks.data() + subBlocks.size())
     {
     }
 

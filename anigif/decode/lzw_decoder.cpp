@@ -14,8 +14,9 @@ inline void store8(std::uint8_t* dst, std::uint64_t v) noexcept
 } // namespace
 
 LzwDecoder::LzwDecoder(std::span<const std::uint8_t> subBlocks, int minCodeSize) noexcept
-    : m_input(subBlocks),
-      m_literalWidth(static_cast<unsigned>(minCodeSize)), m_clearCode(1u << (minCodeSize & 15))
+    : m_input(subBlocks)
+    , m_literalWidth(static_cast<unsigned>(minCodeSize))
+    , m_clearCode(1u << (minCodeSize & 15))
 {
     if (!lzwMinCodeSizeDecodes(minCodeSize)) {
         m_status = LzwStatus::BadMinCodeSize;

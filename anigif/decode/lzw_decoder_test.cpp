@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace anigif {
 namespace {
 
@@ -53,15 +52,24 @@ Decoded decodeWhole(std::span<const std::uint8_t> subBlocks, int minCodeSize, st
 // the same indices and end in the same status.
 TEST(LzwDecoder, DecodesWhatTheEncoderWroteForEveryCodeSizeAndSplit)
 {
-    struct Case { const char* name; Bytes indices; int minCodeSize; test::LzwOptions options; std::size_t chunk; };
+    struct Case {
+        const char* name;
+        Bytes indices;
+        int minCodeSize;
+        test::LzwOptions options;
+        std::size_t chunk;
+    };
     const Case cases[] = {
         {"1-bit noise", test::noiseIndices(5000, 2, 1), 1, {}, 97},
         {"2-bit noise", test::noiseIndices(5000, 4, 2), 2, {}, 5000},
         {"3-bit runs in 1-byte sub-blocks", test::runIndices(6000, 8, 3), 3, {.subBlockSize = 1}, 13},
         {"4-bit runs, one index per call", test::runIndices(3000, 16, 4), 4, {}, 1},
         {"8-bit noise filling the table, clear when full", test::noiseIndices(60000, 256, 5), 8, {}, 640},
-        {"8-bit noise, table kept full without clear", test::noiseIndices(60000, 256, 6), 8,
-         {.fullTable = FullTable::Keep}, 640},
+        {"8-bit noise, table kept full without clear",
+         test::noiseIndices(60000, 256, 6),
+         8,
+         {.fullTable = FullTable::Keep},
+         640},
         {"flat runs kept full", test::runIndices(200000, 3, 7), 8, {.fullTable = FullTable::Keep}, 1000},
         {"a clear code after every code", test::noiseIndices(3000, 32, 8), 5, {.clearAfterEveryCode = true}, 31},
         {"longest strings across short rows", Bytes(3000000, 9), 4, {.fullTable = FullTable::Keep}, 7},
@@ -85,11 +93,18 @@ TEST(LzwDecoder, DecodesWhatTheEncoderWroteForEveryCodeSizeAndSplit)
 TEST(LzwDecoder, MalformedCodesStopDecodingWithoutTouchingMemoryBeyondTheOutput)
 {
     // Minimum code size 2: literals 0..3, clear 4, end 5, first free code 6, width 3.
-    struct Case { const char* name; Bytes data; Bytes out; LzwStatus status; };
+    struct Case {
+        const char* name;
+        Bytes data;
+        Bytes out;
+        LzwStatus status;
+    };
     const Case cases[] = {
         {"KwKwK after a literal", packCodes({{4, 3}, {1, 3}, {6, 3}, {5, 3}}), {1, 1, 1, 0}, LzwStatus::EndCode},
         {"first code names the entry about to be made", packCodes({{4, 3}, {6, 3}}), {0, 0, 0, 0}, LzwStatus::BadCode},
-        {"first code after clear is not a literal", packCodes({{4, 3}, {2, 3}, {4, 3}, {7, 3}}), {2, 0, 0, 0},
+        {"first code after clear is not a literal",
+         packCodes({{4, 3}, {2, 3}, {4, 3}, {7, 3}}),
+         {2, 0, 0, 0},
          LzwStatus::BadCode},
         {"code beyond the next free one", packCodes({{4, 3}, {1, 3}, {7, 3}}), {1, 0, 0, 0}, LzwStatus::BadCode},
         {"end code early", packCodes({{4, 3}, {3, 3}, {5, 3}, {2, 3}}), {3, 0, 0, 0}, LzwStatus::EndCode},
@@ -99,7 +114,9 @@ TEST(LzwDecoder, MalformedCodesStopDecodingWithoutTouchingMemoryBeyondTheOutput)
         {"no sub-blocks at all", {}, {0, 0, 0, 0}, LzwStatus::DataEnded},
         {"terminator only", {0}, {0, 0, 0, 0}, LzwStatus::DataEnded},
         // Too much data: the output is full before the extra codes are read.
-        {"more pixels than asked for", packCodes({{4, 3}, {1, 3}, {6, 3}, {6, 3}, {0, 3}}), {1, 1, 1, 1},
+        {"more pixels than asked for",
+         packCodes({{4, 3}, {1, 3}, {6, 3}, {6, 3}, {0, 3}}),
+         {1, 1, 1, 1},
          LzwStatus::Running},
     };
     for (const Case& c : cases) {

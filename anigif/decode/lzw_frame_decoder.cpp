@@ -63,12 +63,10 @@ LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSiz
 
     // Every string is its first 8 bytes in a word (the whole string up to 8
     // bytes, literals included) and its place: the offset in out where it was
-    // written, with its length in the high half (one load for both). A new entry's string starts where the previous code's
-    // did and runs one byte into the current one, so it is there in out
-    // already: a copy from its offset never overlaps the destination but for
-    // the last byte of the entry being made ("KwKwK"), which is set after it.
-    // The slot past the table takes what a full table would add, so making
-    // an entry needs no test.
+    // written, with its length in the high half (one load for both). A new entry's string starts where the previous
+    // code's did and runs one byte into the current one, so it is there in out already: a copy from its offset never
+    // overlaps the destination but for the last byte of the entry being made ("KwKwK"), which is set after it. The slot
+    // past the table takes what a full table would add, so making an entry needs no test.
     std::array<std::uint64_t, kLzwMaxCodes + 1> word;
     std::array<std::uint64_t, kLzwMaxCodes + 1> place;
     const auto literalWidth = static_cast<unsigned>(minCodeSize);

@@ -20,6 +20,7 @@ inline constexpr std::size_t kMaxLzwFrameIndices = 0xFFFFFFFF;
 // returns the status it would then have: Running when every index came from
 // the data. Indices the data does not reach, and any past
 // kMaxLzwFrameIndices, are 0.
-LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSize, std::span<std::uint8_t> out) noexcept;
+LzwStatus decodeLzwFrame(std::span<const std::uint8_t> subBlocks, int minCodeSize,
+                         std::span<std::uint8_t> out) noexcept;
 
 } // namespace anigif

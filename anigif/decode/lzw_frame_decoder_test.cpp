@@ -25,7 +25,11 @@ Bytes periodic(std::size_t n, const Bytes& period)
 // right (the sanitizers watch the bytes after it).
 TEST(LzwFrameDecoder, OutputEndingInsideAnyStringKeepsEveryIndexBeforeIt)
 {
-    struct Case { const char* name; Bytes indices; int minCodeSize; };
+    struct Case {
+        const char* name;
+        Bytes indices;
+        int minCodeSize;
+    };
     const Case cases[] = {
         {"noise: strings of a few bytes", test::noiseIndices(1500, 256, 1), 8},
         {"runs of four values", test::runIndices(1500, 4, 2), 2},
@@ -50,7 +54,8 @@ TEST(LzwFrameDecoder, OutputEndingInsideAnyStringKeepsEveryIndexBeforeIt)
 // yet when it is read. Periods make such strings of every length.
 TEST(LzwFrameDecoder, StringsNamingTheEntryBeingMadeEndInTheirFirstByte)
 {
-    for (const auto& period : {Bytes{1, 2}, Bytes{3, 1, 2}, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9}, Bytes{0, 7, 7, 7, 7, 7, 7, 7, 7, 1}}) {
+    for (const auto& period :
+         {Bytes{1, 2}, Bytes{3, 1, 2}, Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9}, Bytes{0, 7, 7, 7, 7, 7, 7, 7, 7, 1}}) {
         const Bytes indices = periodic(200000, period);
         const Bytes data = test::imageData(indices, 4, {.fullTable = FullTable::Keep});
         Bytes out(indices.size());

@@ -34,7 +34,7 @@ void readGraphicControl(GifReader& reader, FrameEntry& pending, std::int32_t fra
     // Reserved methods mean "do nothing"; restoring to a previous frame that
     // does not exist does too.
     const bool meaningful = disposal <= static_cast<unsigned>(Disposal::RestoreToPrevious)
-        && !(disposal == static_cast<unsigned>(Disposal::RestoreToPrevious) && framesDone == 0);
+                            && !(disposal == static_cast<unsigned>(Disposal::RestoreToPrevious) && framesDone == 0);
     pending.disposal = meaningful ? static_cast<Disposal>(disposal) : Disposal::Unspecified;
     pending.delayMs = reader.ReadWord() * 10;
     pending.hasTransparency = (flags & kTransparencyFlag) != 0;

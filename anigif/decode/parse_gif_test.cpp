@@ -36,10 +36,14 @@ GifWriter smallGif()
 
 TEST(ParseGif, SignatureIsCheckedInAnyLetterCase)
 {
-    struct Case { const char* name; std::string signature; std::int32_t frames; };
+    struct Case {
+        const char* name;
+        std::string signature;
+        std::int32_t frames;
+    };
     const Case cases[] = {
-        {"GIF89a", "GIF89a", 1}, {"lower case", "gif89a", 1}, {"GIF87a", "GIF87a", 1},
-        {"mixed case", "gIf87A", 1}, {"GIF88a", "GIF88a", 0}, {"blank", "      ", 0},
+        {"GIF89a", "GIF89a", 1},     {"lower case", "gif89a", 1}, {"GIF87a", "GIF87a", 1},
+        {"mixed case", "gIf87A", 1}, {"GIF88a", "GIF88a", 0},     {"blank", "      ", 0},
     };
     for (const Case& c : cases) {
         GifWriter w;
@@ -86,7 +90,11 @@ TEST(ParseGif, WorkedExampleOfThePopupsAnimation)
 
 TEST(ParseGif, LoopCountComesOnlyFromAWellFormedNetscapeBlock)
 {
-    struct Case { const char* name; Bytes block; std::int32_t loops; };
+    struct Case {
+        const char* name;
+        Bytes block;
+        std::int32_t loops;
+    };
     const auto netscape = [](std::string_view id, std::uint8_t subBlockSize) {
         Bytes b{0x21, 0xFF, static_cast<std::uint8_t>(id.size())};
         b.insert(b.end(), id.begin(), id.end());
@@ -117,7 +125,12 @@ TEST(ParseGif, LoopCountComesOnlyFromAWellFormedNetscapeBlock)
 
 TEST(ParseGif, GraphicControlGivesDelayDisposalAndTransparency)
 {
-    struct Case { const char* name; unsigned disposal; bool onSecondImage; Disposal expected; };
+    struct Case {
+        const char* name;
+        unsigned disposal;
+        bool onSecondImage;
+        Disposal expected;
+    };
     const Case cases[] = {
         {"disposal 1", 1, false, Disposal::DoNotDispose},
         {"disposal 2", 2, false, Disposal::RestoreToBackground},
@@ -260,12 +273,15 @@ TEST(ParseGif, StreamCutInsideTheThirdImageKeepsTheCompleteFrames)
     const std::int32_t dataAt = w.position();
     w.raw(data).trailer();
 
-    struct Case { const char* name; std::int32_t keep; std::int32_t frames; std::int32_t tables; };
+    struct Case {
+        const char* name;
+        std::int32_t keep;
+        std::int32_t frames;
+        std::int32_t tables;
+    };
     const Case cases[] = {
-        {"inside the descriptor", third + 5, 2, 1},
-        {"inside the local table", third + 14, 2, 2},
-        {"before the code size", dataAt, 2, 2},
-        {"inside a sub-block", dataAt + 15, 3, 2},
+        {"inside the descriptor", third + 5, 2, 1}, {"inside the local table", third + 14, 2, 2},
+        {"before the code size", dataAt, 2, 2},     {"inside a sub-block", dataAt + 15, 3, 2},
         {"after a sub-block", dataAt + 12, 3, 2},
     };
     for (const Case& c : cases) {
@@ -275,7 +291,8 @@ TEST(ParseGif, StreamCutInsideTheThirdImageKeepsTheCompleteFrames)
         EXPECT_EQ(p.gif.colorTables.tableCount(), c.tables) << c.name;
         if (c.frames == 3) {
             EXPECT_EQ(p.gif.block(3).start, third) << c.name;
-            EXPECT_GT(p.gif.block(3).start + p.gif.block(3).length, c.keep) << c.name << ": Length reaches past the end";
+            EXPECT_GT(p.gif.block(3).start + p.gif.block(3).length, c.keep)
+                << c.name << ": Length reaches past the end";
         }
     }
 }

@@ -23,7 +23,9 @@ TEST(ZeroedBuffer, StartsZeroedAndKeepsItsBytesThroughMovesAndCopies)
     const struct {
         const char* name;
         std::size_t size;
-    } cases[] = {{"one byte", 1}, {"below half a huge page", kMiB - 1}, {"half a huge page", kMiB},
+    } cases[] = {{"one byte", 1},
+                 {"below half a huge page", kMiB - 1},
+                 {"half a huge page", kMiB},
                  {"past a huge page", 5 * kMiB + 3}};
     for (const auto& c : cases) {
         ZeroedBuffer a(c.size);

@@ -13,7 +13,7 @@ namespace {
 bool isOnStrip(const FrameEntry& f, const Surface& strip) noexcept
 {
     return f.width > 0 && f.height > 0 && f.stripColumn >= 0 && std::int64_t{f.stripColumn} + f.width <= strip.width()
-        && f.height <= strip.height();
+           && f.height <= strip.height();
 }
 
 // Every frame goes out with a global table of all 256 entries, indexed by

@@ -37,8 +37,8 @@ Bytes dataBlocks(const std::vector<std::pair<unsigned, unsigned>>& codes)
 Bytes exported(unsigned w, unsigned h, const std::vector<Rgb>& colours, std::optional<std::uint8_t> transparent,
                const Bytes& blocks)
 {
-    Bytes s{'G', 'I', 'F', '8', '9', 'a', std::uint8_t(w), std::uint8_t(w >> 8), std::uint8_t(h), std::uint8_t(h >> 8),
-            0x87, 0, 0};
+    Bytes s{'G',  'I', 'F', '8', '9', 'a', std::uint8_t(w), std::uint8_t(w >> 8), std::uint8_t(h), std::uint8_t(h >> 8),
+            0x87, 0,   0};
     for (std::size_t i = 0; i < 256; ++i) {
         const Rgb c = i < colours.size() ? colours[i] : 0;
         s.insert(s.end(), {std::uint8_t(c >> 16), std::uint8_t(c >> 8), std::uint8_t(c)});
@@ -145,8 +145,19 @@ TEST(ExportFrame, WritesTheLayoutAndCodesExactly)
         // 0,0 there, so the second 0,0 is a new string again, not code 260.
         {"a slot holding key 0 ends the probing", oneFrame(11, 1, 256, {16, 1, 0, 0, 5, 156, 21, 157, 0, 0, 7}),
          exported(11, 1, tableColours(256), {},
-                  dataBlocks({{256, 9}, {16, 9}, {1, 9}, {0, 9}, {0, 9}, {5, 9}, {156, 9}, {21, 9}, {157, 9}, {0, 9},
-                              {0, 9}, {7, 9}, {257, 9}}))},
+                  dataBlocks({{256, 9},
+                              {16, 9},
+                              {1, 9},
+                              {0, 9},
+                              {0, 9},
+                              {5, 9},
+                              {156, 9},
+                              {21, 9},
+                              {157, 9},
+                              {0, 9},
+                              {0, 9},
+                              {7, 9},
+                              {257, 9}}))},
     };
     for (const Case& c : cases) {
         const test::Loaded l = test::load(c.gif);
@@ -260,8 +271,8 @@ TEST(ExportFrame, NoiseFramesRoundTripThroughGiflib)
         int localTableCode; // -1: the global table
         std::optional<std::uint8_t> transparent;
     } frames[] = {
-        {0, 0, 300, 200, 256, -1, {}},   {145, 121, 96, 79, 16, 3, 15}, {0, 0, 1, 1, 256, -1, 0},
-        {7, 9, 1, 150, 2, 0, {}},        {0, 199, 300, 1, 256, 7, 255}, {20, 30, 211, 97, 4, 1, 2},
+        {0, 0, 300, 200, 256, -1, {}}, {145, 121, 96, 79, 16, 3, 15}, {0, 0, 1, 1, 256, -1, 0},
+        {7, 9, 1, 150, 2, 0, {}},      {0, 199, 300, 1, 256, 7, 255}, {20, 30, 211, 97, 4, 1, 2},
     };
     for (const auto& f : frames) {
         g.graphicControl(1, 5, f.transparent);
@@ -303,7 +314,8 @@ TEST(ExportFrame, GivesNoPictureOfAFrameNotOnTheStrip)
     test::pattern(g, 0, 0, 2, 2, {1, 2, 3, 0});
     test::pattern(g, 1, 1, 3, 3, Bytes(9, 2));
     const Bytes gif = g.trailer().bytes();
-    const test::Loaded design = test::load(gif, {HostMode::Design, DelayMode::FirstThenPlay, StretchMode::Natural, 0, 0});
+    const test::Loaded design =
+        test::load(gif, {HostMode::Design, DelayMode::FirstThenPlay, StretchMode::Natural, 0, 0});
     ASSERT_EQ(design.outcome, BuildOutcome::Finished);
     EXPECT_TRUE(ExportFrame(design.gif, 1));
     EXPECT_FALSE(ExportFrame(design.gif, 2));

@@ -36,8 +36,8 @@ void GifBlockWriter::loops(unsigned count, std::string_view id)
 
 void GifBlockWriter::graphicControl(unsigned disposal, unsigned delay, std::optional<std::uint8_t> transparent)
 {
-    const auto packed = static_cast<std::uint8_t>(disposal << gif::kDisposalShift
-                                                  | (transparent ? gif::kTransparencyFlag : 0));
+    const auto packed =
+        static_cast<std::uint8_t>(disposal << gif::kDisposalShift | (transparent ? gif::kTransparencyFlag : 0));
     raw({gif::kExtensionIntroducer, gif::kGraphicControlLabel, gif::kGraphicControlSize, packed});
     word(delay);
     raw({transparent.value_or(0), gif::kBlockTerminator});

@@ -19,7 +19,10 @@ namespace anigif {
 
 class GifBlockWriter {
 public:
-    explicit GifBlockWriter(std::vector<std::uint8_t>& out) noexcept : m_out(&out) {}
+    explicit GifBlockWriter(std::vector<std::uint8_t>& out) noexcept
+        : m_out(&out)
+    {
+    }
 
     void raw(std::initializer_list<std::uint8_t> bytes) { m_out->insert(m_out->end(), bytes); }
     void raw(std::span<const std::uint8_t> bytes) { m_out->insert(m_out->end(), bytes.begin(), bytes.end()); }
@@ -42,8 +45,7 @@ public:
     void imageDescriptor(unsigned left, unsigned top, unsigned width, unsigned height, std::uint8_t flags);
     // The LZW minimum code size, the rows' indices as data sub-blocks and
     // the terminator. rowAt(y) gives row y's indices, y = 0..rows-1.
-    template <class RowAt>
-    void imageData(const LzwEncoderOptions& options, std::int32_t rows, RowAt rowAt)
+    template <class RowAt> void imageData(const LzwEncoderOptions& options, std::int32_t rows, RowAt rowAt)
     {
         m_out->push_back(static_cast<std::uint8_t>(options.minCodeSize));
         LzwEncoder lzw(*m_out, options);

@@ -8,7 +8,11 @@ namespace anigif {
 static_assert(std::endian::native == std::endian::little, "the packer stores its bit buffer as a little-endian word");
 
 CodePacker::CodePacker(std::vector<std::uint8_t>& out, std::size_t blockSize)
-    : m_out(&out), m_data(out.data()), m_at(out.size()), m_blockEnd(m_at), m_blockSize(blockSize)
+    : m_out(&out)
+    , m_data(out.data())
+    , m_at(out.size())
+    , m_blockEnd(m_at)
+    , m_blockSize(blockSize)
 {
 }
 
@@ -38,8 +42,10 @@ void CodePacker::flush()
 }
 
 LzwEncoder::LzwEncoder(std::vector<std::uint8_t>& out, const LzwEncoderOptions& options)
-    : m_packer(out, options.blockSize), m_minCodeSize(static_cast<unsigned>(options.minCodeSize)),
-      m_clearCode(1u << options.minCodeSize), m_fullTable(options.fullTable)
+    : m_packer(out, options.blockSize)
+    , m_minCodeSize(static_cast<unsigned>(options.minCodeSize))
+    , m_clearCode(1u << options.minCodeSize)
+    , m_fullTable(options.fullTable)
 {
     restart();
     m_packer.PutCode(m_clearCode, m_width);

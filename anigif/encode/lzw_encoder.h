@@ -68,8 +68,8 @@ private:
 enum class FullTable { Clear, Keep };
 
 struct LzwEncoderOptions {
-    int minCodeSize = 8;          // 1..11; every index must be below 2^minCodeSize
-    std::size_t blockSize = 254;  // data bytes per sub-block, 1..255
+    int minCodeSize = 8;         // 1..11; every index must be below 2^minCodeSize
+    std::size_t blockSize = 254; // data bytes per sub-block, 1..255
     FullTable fullTable = FullTable::Clear;
 };
 
@@ -88,7 +88,7 @@ private:
     static constexpr unsigned kMaxCodes = 4096;
 
     struct Slot {
-        std::int32_t key;  // index x 4096 + prefix code; -1 when empty
+        std::int32_t key; // index x 4096 + prefix code; -1 when empty
         std::int32_t code;
     };
 

@@ -243,8 +243,8 @@ bool DrawFrame(LoadedGif& loaded, std::int32_t k, Surface& target, const DrawOpt
         // it ends where the composite would, stretched it spans the client.
         const Rect client{options.offsetX, options.offsetY, target.width(), target.height()};
         const Rect rect = scaling == Scaling::Stretched ? client
-                                  : Rect{client.x, client.y, std::min(client.width, f.width),
-                                         std::min(client.height, f.height)};
+                                                        : Rect{client.x, client.y, std::min(client.width, f.width),
+                                                               std::min(client.height, f.height)};
         BlitFrame(loaded, k, target, scaling, rect, options, clip);
         keepHidingFrame(loaded, k);
         return true;
@@ -306,10 +306,10 @@ Rect ChangedArea(const LoadedGif& loaded, std::int32_t previous, std::int32_t k,
         return intersection({changed.x + options.offsetX, changed.y + options.offsetY, changed.width, changed.height},
                             whole);
     // The composite is stretched over the whole client, from the offsets on.
-    const auto [left, right] = stretchedReach(changed.x, std::int64_t{changed.x} + changed.width, m.extentWidth,
-                                              targetWidth);
-    const auto [top, bottom] = stretchedReach(changed.y, std::int64_t{changed.y} + changed.height, m.extentHeight,
-                                              targetHeight);
+    const auto [left, right] =
+        stretchedReach(changed.x, std::int64_t{changed.x} + changed.width, m.extentWidth, targetWidth);
+    const auto [top, bottom] =
+        stretchedReach(changed.y, std::int64_t{changed.y} + changed.height, m.extentHeight, targetHeight);
     return intersection(rectFromEdges(std::clamp<std::int64_t>(options.offsetX + left, 0, targetWidth),
                                       std::clamp<std::int64_t>(options.offsetY + top, 0, targetHeight),
                                       std::clamp<std::int64_t>(options.offsetX + right, 0, targetWidth),

@@ -148,11 +148,16 @@ TEST(DrawFrame, OffsetsScaleOnlyWhenDrawnStraight)
         {"composite, unscaled", composed.bytes(), 8, 1, StretchMode::Natural, {"......12"}},
         {"composite, scaled by 2", composed.bytes(), 8, 2, StretchMode::Proportional, {"......11", "......11"}},
         {"straight, unscaled", single.bytes(), 8, 1, StretchMode::Natural, {"......12"}},
-        {"straight, scaled by 2", single.bytes(), 16, 2, StretchMode::Proportional,
+        {"straight, scaled by 2",
+         single.bytes(),
+         16,
+         2,
+         StretchMode::Proportional,
          {"............1122", "............1122"}},
     };
     for (const Case& c : cases) {
-        test::Loaded l = test::load(c.gif, {HostMode::Run, DelayMode::AllAtOnce, c.stretch, c.clientWidth, c.clientHeight});
+        test::Loaded l =
+            test::load(c.gif, {HostMode::Run, DelayMode::AllAtOnce, c.stretch, c.clientWidth, c.clientHeight});
         EXPECT_EQ(l.gif.surfaces.composite.has_value(), c.gif == composed.bytes()) << c.name;
         EXPECT_EQ(drawInTurn(l, c.clientWidth, c.clientHeight, {6, 0, {}})[0], c.expected) << c.name;
     }

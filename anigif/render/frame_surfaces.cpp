@@ -26,7 +26,8 @@ SurfacePlan planSurfaces(const ParsedGif& gif, HostMode mode) noexcept
         plan.stripHeight = std::max<std::int64_t>(plan.stripHeight, f.height);
         anyTransparent = anyTransparent || f.hasTransparency;
         allRestoreToBackground = allRestoreToBackground && f.disposal == Disposal::RestoreToBackground;
-        anyRestores = anyRestores || f.disposal == Disposal::RestoreToBackground || f.disposal == Disposal::RestoreToPrevious;
+        anyRestores =
+            anyRestores || f.disposal == Disposal::RestoreToBackground || f.disposal == Disposal::RestoreToPrevious;
     }
     if (allRestoreToBackground)
         return plan;
@@ -60,7 +61,8 @@ void assignStripColumns(ParsedGif& gif) noexcept
     // Side by side in frame order; 64-bit sums, as the plan's strip width.
     std::int64_t column = 0;
     for (FrameEntry& f : gif.frames) {
-        f.stripColumn = static_cast<std::int32_t>(std::min<std::int64_t>(column, std::numeric_limits<std::int32_t>::max()));
+        f.stripColumn =
+            static_cast<std::int32_t>(std::min<std::int64_t>(column, std::numeric_limits<std::int32_t>::max()));
         column += f.width;
     }
 }

@@ -30,8 +30,10 @@ std::array<Rgb, 256> indexTable(const Operand& o)
 class IndexedKernel {
 public:
     IndexedKernel(const Operands& ops, int dstBits)
-        : m_and(indexTable(ops.andWith)), m_or(indexTable(ops.orWith)), m_copy(ops.andWith.is(kBlack)),
-          m_dstBits(dstBits)
+        : m_and(indexTable(ops.andWith))
+        , m_or(indexTable(ops.orWith))
+        , m_copy(ops.andWith.is(kBlack))
+        , m_dstBits(dstBits)
     {
         // On a 1-bit target each index has one outcome per old bit.
         if (dstBits == 1)
@@ -51,7 +53,8 @@ public:
         if (m_copy)
             copyIndexed24(dst + 3 * x, src, n, m_or.data());
         else
-            andOr24(dst + 3 * x, n, [&](std::int64_t i) { return m_and[src[i]]; }, orAt);
+            andOr24(
+                dst + 3 * x, n, [&](std::int64_t i) { return m_and[src[i]]; }, orAt);
     }
 
 private:
@@ -172,7 +175,8 @@ void blt(Surface& dst, const Rect& target, const Operands& ops, std::int32_t sou
             // A frame's rows lie a whole strip apart, too far for the hardware
             // to fetch ahead: ask for the next row while this one is drawn.
             if (r + 1 < rows.skip + rows.count) {
-                const std::uint8_t* next = indexed->row(static_cast<std::int32_t>(sourceY + r + 1)) + sourceX + cols.skip;
+                const std::uint8_t* next =
+                    indexed->row(static_cast<std::int32_t>(sourceY + r + 1)) + sourceX + cols.skip;
                 for (std::int64_t i = 0; i < cols.count; i += 64)
                     __builtin_prefetch(next + i);
             }
@@ -222,8 +226,9 @@ void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t ri
     const auto x = static_cast<std::size_t>(3 * (left + cols.skip));
     const auto bytes = static_cast<std::size_t>(3 * cols.count);
     const std::uint8_t* first = dst.row(static_cast<std::int32_t>(top + rows.skip)) + x;
-    andOr24(dst.row(static_cast<std::int32_t>(top + rows.skip)) + x, cols.count, [](std::int64_t) { return kBlack; },
-            [colour](std::int64_t) { return colour; });
+    andOr24(
+        dst.row(static_cast<std::int32_t>(top + rows.skip)) + x, cols.count, [](std::int64_t) { return kBlack; },
+        [colour](std::int64_t) { return colour; });
     for (std::int64_t r = rows.skip + 1; r < rows.skip + rows.count; ++r)
         std::memcpy(dst.row(static_cast<std::int32_t>(top + r)) + x, first, bytes);
 }

@@ -49,7 +49,8 @@ void StretchBltAndPaint(Surface& dst, const Rect& target, const Source& andSourc
 
 // Fills left..right-1, top..bottom-1 of a 24- or 1-bit surface with colour.
 // Exported for libanigif-qt6, which clears its client area with it.
-ANIGIF_EXPORT void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom, Rgb colour);
+ANIGIF_EXPORT void FillRect(Surface& dst, std::int32_t left, std::int32_t top, std::int32_t right, std::int32_t bottom,
+                            Rgb colour);
 
 enum class Flip { None = 0, LeftRight = 1, TopBottom = 2, Both = 3 };
 

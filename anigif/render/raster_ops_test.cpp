@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdlib>
 #include <optional>
-#include <tuple>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace anigif {
@@ -40,7 +40,12 @@ constexpr std::array<Rgb, 4> kTable{0x000000, 0xFF0000, 0x00FF00, 0xFFFFFF};
 TEST(BitBlt, AppliesTheOperationBetweenFormats)
 {
     const Surface src = strip({"0123"}, kTable);
-    struct Case { const char* name; RasterOp op; Rgb before; std::array<Rgb, 4> after; };
+    struct Case {
+        const char* name;
+        RasterOp op;
+        Rgb before;
+        std::array<Rgb, 4> after;
+    };
     const Case cases[] = {
         {"copy", RasterOp::SrcCopy, 0x123456, {0x000000, 0xFF0000, 0x00FF00, 0xFFFFFF}},
         {"and", RasterOp::SrcAnd, 0x0F0F0F, {0x000000, 0x0F0000, 0x000F00, 0x0F0F0F}},
@@ -335,8 +340,8 @@ TEST(StretchBlt, AClipWritesTheWholeTransfersPixelsThereAndNothingElse)
             }
             for (std::int32_t y = 0; y < whole.height(); ++y)
                 for (std::int32_t x = 0; x < whole.width(); ++x) {
-                    const bool inside = x >= c.clip.x && x < c.clip.x + c.clip.width && y >= c.clip.y
-                                        && y < c.clip.y + c.clip.height;
+                    const bool inside =
+                        x >= c.clip.x && x < c.clip.x + c.clip.width && y >= c.clip.y && y < c.clip.y + c.clip.height;
                     ASSERT_EQ(clipped.colorAt(x, y), (inside ? whole : before).colorAt(x, y))
                         << c.name << (fused ? ", fused" : "") << " at " << x << ", " << y;
                 }
@@ -378,8 +383,8 @@ void expectRoundedMeans(const Surface& src, const char* name, Rect target, Rect 
                 for (std::int64_t x = std::max<std::int64_t>(x0, 0); x < std::min<std::int64_t>(x1, src.width());
                      ++x, ++n)
                     for (unsigned k = 0; k < 3; ++k)
-                        sum[k] += (src.colorAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y))
-                                   >> (8 * k)) & 0xFF;
+                        sum[k] +=
+                            (src.colorAt(static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)) >> (8 * k)) & 0xFF;
             Rgb expected = 0;
             for (unsigned k = 0; k < 3; ++k)
                 expected |= static_cast<Rgb>(n ? (sum[k] + n / 2) / n : 0) << (8 * k);
@@ -392,7 +397,11 @@ void expectRoundedMeans(const Surface& src, const char* name, Rect target, Rect 
 TEST(StretchBlt, EachPixelIsTheRoundedMeanOfItsFootprint)
 {
     const Sources s(29, 19);
-    struct Case { const char* name; Rect target; Rect from; };
+    struct Case {
+        const char* name;
+        Rect target;
+        Rect from;
+    };
     const Case cases[] = {
         {"grown by 1.5", {0, 0, 36, 23}, {2, 1, 24, 15}},
         {"shrunk by 2.9", {0, 0, 10, 6}, {0, 0, 29, 19}},
@@ -409,7 +418,11 @@ TEST(StretchBlt, EachPixelIsTheRoundedMeanOfItsFootprint)
 TEST(StretchBlt, LargeFootprintsAreRoundedMeansToo)
 {
     const Sources s(97, 83);
-    struct Case { const char* name; Rect target; Rect from; };
+    struct Case {
+        const char* name;
+        Rect target;
+        Rect from;
+    };
     const Case cases[] = {
         {"shrunk to one pixel", {0, 0, 1, 1}, {0, 0, 97, 83}},
         {"shrunk to 2 by 1, mirrored", {1, 0, 2, 1}, {96, 0, -97, 83}},

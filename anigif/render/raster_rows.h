@@ -47,7 +47,10 @@ struct Operand {
     bool is(Rgb c) const { return !surface && constant == c; }
 };
 
-inline Operand constantOperand(Rgb c) { return {nullptr, {}, c}; }
+inline Operand constantOperand(Rgb c)
+{
+    return {nullptr, {}, c};
+}
 
 // Empty when the caller's colours are not as many as the surface's own.
 inline std::optional<Operand> operandOf(const Source& s)
@@ -136,8 +139,7 @@ template <class Group, class Single>
 // dst = (dst & andAt(i)) | orAt(i) over n 24-bit pixels, whole words at a
 // time, so no load waits on an overlapping store; an AND with a constant 0
 // drops the loads altogether.
-template <class AndAt, class OrAt>
-void andOr24(std::uint8_t* dst, std::int64_t n, AndAt andAt, OrAt orAt)
+template <class AndAt, class OrAt> void andOr24(std::uint8_t* dst, std::int64_t n, AndAt andAt, OrAt orAt)
 {
     byFours(
         dst, n,
@@ -187,8 +189,7 @@ inline bool andOrBit(bool old, Rgb a, Rgb b)
 }
 
 // Sets n bits of a 1-bit row from column x to newBit(i, old bit).
-template <class NewBit>
-void andOr1(std::uint8_t* row, std::int64_t x, std::int64_t n, NewBit newBit)
+template <class NewBit> void andOr1(std::uint8_t* row, std::int64_t x, std::int64_t n, NewBit newBit)
 {
     std::int64_t i = 0;
     const auto oneBit = [&] {
@@ -215,24 +216,33 @@ void andOr1(std::uint8_t* row, std::int64_t x, std::int64_t n, NewBit newBit)
 inline void andOrColours(Surface& s, std::int32_t y, std::int64_t x, std::int64_t n, const Rgb* a, const Rgb* b)
 {
     if (s.bitsPerPixel() == 24)
-        andOr24(s.row(y) + 3 * x, n, [a](std::int64_t i) { return a[i]; }, [b](std::int64_t i) { return b[i]; });
+        andOr24(
+            s.row(y) + 3 * x, n, [a](std::int64_t i) { return a[i]; }, [b](std::int64_t i) { return b[i]; });
     else if (s.bitsPerPixel() == 1)
         andOr1(s.row(y), x, n, [a, b](std::int64_t i, bool old) { return andOrBit(old, a[i], b[i]); });
     // 8-bit targets receive colour indices only through the frame decoder.
 }
 
-inline bool is24(const Operand& o) { return o.surface && o.surface->bitsPerPixel() == 24; }
+inline bool is24(const Operand& o)
+{
+    return o.surface && o.surface->bitsPerPixel() == 24;
+}
 
 // Column x of row y of a 24-bit operand's surface.
-inline const std::uint8_t* bytesAt(const Operand& o, std::int32_t y, std::int64_t x) { return o.surface->row(y) + 3 * x; }
+inline const std::uint8_t* bytesAt(const Operand& o, std::int32_t y, std::int64_t x)
+{
+    return o.surface->row(y) + 3 * x;
+}
 
-inline bool sameSize(const Surface& a, const Surface& b) { return a.width() == b.width() && a.height() == b.height(); }
+inline bool sameSize(const Surface& a, const Surface& b)
+{
+    return a.width() == b.width() && a.height() == b.height();
+}
 
 // What a SrcAnd transfer of andSource followed by a SrcPaint transfer of
 // paintSource leaves, through transfer(operands): in one pass when both
 // sources clip alike, else in the two passes.
-template <class Transfer>
-void andThenPaint(const Source& andSource, const Source& paintSource, Transfer transfer)
+template <class Transfer> void andThenPaint(const Source& andSource, const Source& paintSource, Transfer transfer)
 {
     const std::optional<Operand> a = operandOf(andSource);
     const std::optional<Operand> b = operandOf(paintSource);

@@ -53,8 +53,7 @@ constexpr std::int64_t kSmallFootprint = 16;
 constexpr std::int64_t kFastFootprint = 2896;
 
 // The rounded means of one row of footprints, by lane (three per column).
-template <class Sum>
-class Divisors {
+template <class Sum> class Divisors {
 public:
     static constexpr bool kSmall = sizeof(Sum) == 2;
     static constexpr bool kFast = sizeof(Sum) == 4;
@@ -146,10 +145,11 @@ struct Tap {
 // The columns of a stretch: each target column's footprint clipped to the
 // source columns read, the further pixels of the wider ones, and divisors
 // for each footprint height met.
-template <class Sum>
-struct StretchColumns {
+template <class Sum> struct StretchColumns {
     StretchColumns(std::int64_t first, std::int64_t count, std::vector<Footprint> footprints)
-        : readFirst(first), readCount(count), prints(std::move(footprints))
+        : readFirst(first)
+        , readCount(count)
+        , prints(std::move(footprints))
     {
         for (std::int64_t t = 1;; ++t) {
             const std::size_t before = taps.size();
@@ -163,8 +163,8 @@ struct StretchColumns {
 
     std::int64_t readFirst = 0; // source columns read: [readFirst, readFirst + readCount)
     std::int64_t readCount = 0;
-    std::vector<Footprint> prints; // relative to readFirst, one per target column drawn
-    std::vector<Tap> taps;         // second pixels first, then third pixels, ...
+    std::vector<Footprint> prints;                                // relative to readFirst, one per target column drawn
+    std::vector<Tap> taps;                                        // second pixels first, then third pixels, ...
     std::vector<std::pair<std::int64_t, Divisors<Sum>>> divisors; // by row count
 
     const Divisors<Sum>& divisorsFor(std::int64_t rowCount)
@@ -179,11 +179,13 @@ struct StretchColumns {
 // The stretched rows of one surface operand. Each source row is summed
 // across every column's footprint once: consecutive target rows share
 // their boundary rows, so the last two summed rows are kept.
-template <class Sum>
-class StretchedOperand {
+template <class Sum> class StretchedOperand {
 public:
     StretchedOperand(const Operand& o, const StretchColumns<Sum>& cols)
-        : m_o(o), m_cols(cols), m_lanes(3 * cols.prints.size()), m_acc(m_lanes)
+        : m_o(o)
+        , m_cols(cols)
+        , m_lanes(3 * cols.prints.size())
+        , m_acc(m_lanes)
     {
         if (!is24(o))
             m_bytes.resize(3 * static_cast<std::size_t>(cols.readCount));
@@ -307,8 +309,8 @@ struct StretchRows {
 // The rows of a stretch onto dst from column x, drawn columns only, with
 // sums of the width Sum.
 template <class Sum>
-void stretchRows(Surface& dst, std::int32_t targetY, std::int64_t x, const Operands& ops,
-                 StretchColumns<Sum> columns, const StretchRows& rows)
+void stretchRows(Surface& dst, std::int32_t targetY, std::int64_t x, const Operands& ops, StretchColumns<Sum> columns,
+                 const StretchRows& rows)
 {
     const std::size_t drawn = columns.prints.size();
     std::vector<std::uint8_t> a(3 * drawn);

@@ -28,7 +28,10 @@ struct RowBytes {
     std::size_t count = 0;
 };
 
-RowBytes pixelBytes(const Rect& a) { return {3 * static_cast<std::size_t>(a.x), 3 * static_cast<std::size_t>(a.width)}; }
+RowBytes pixelBytes(const Rect& a)
+{
+    return {3 * static_cast<std::size_t>(a.x), 3 * static_cast<std::size_t>(a.width)};
+}
 
 RowBytes maskBytes(const Rect& a)
 {

@@ -58,25 +58,27 @@ std::vector<FrameIndices> framesDecodedBy(std::span<const std::uint8_t> bytes, s
 // Every frame decoded straight from the stream.
 inline std::vector<FrameIndices> framesDirect(std::span<const std::uint8_t> bytes)
 {
-    return framesDecodedBy(bytes, 0xEE, [](const StreamBuffer& stream, const ParsedGif& gif, std::int32_t k,
-                                           std::vector<std::uint8_t>& indices) {
-        const FrameEntry& f = gif.frame(k);
-        decodeImageBlock(frameImageBlock(stream, gif, k), {indices, 0, f.width, f.width, f.height});
-    });
+    return framesDecodedBy(
+        bytes, 0xEE,
+        [](const StreamBuffer& stream, const ParsedGif& gif, std::int32_t k, std::vector<std::uint8_t>& indices) {
+            const FrameEntry& f = gif.frame(k);
+            decodeImageBlock(frameImageBlock(stream, gif, k), {indices, 0, f.width, f.width, f.height});
+        });
 }
 
 // Every frame through its wrapped stream; a frame without a picture is all 0.
 inline std::vector<FrameIndices> framesThroughPictures(std::span<const std::uint8_t> bytes)
 {
     WorkStream work;
-    return framesDecodedBy(bytes, 0, [&work](const StreamBuffer& stream, const ParsedGif& gif, std::int32_t k,
-                                             std::vector<std::uint8_t>& indices) {
-        if (work.empty())
-            work = PrepareWorkStream(stream, largestBlockLength(gif));
-        const std::int32_t length = BuildFrameStream(work, stream, gif, k);
-        if (const auto picture = PictureFromBytes(std::span(work).first(static_cast<std::size_t>(length))))
-            indices.assign(picture->indices().begin(), picture->indices().end());
-    });
+    return framesDecodedBy(
+        bytes, 0,
+        [&work](const StreamBuffer& stream, const ParsedGif& gif, std::int32_t k, std::vector<std::uint8_t>& indices) {
+            if (work.empty())
+                work = PrepareWorkStream(stream, largestBlockLength(gif));
+            const std::int32_t length = BuildFrameStream(work, stream, gif, k);
+            if (const auto picture = PictureFromBytes(std::span(work).first(static_cast<std::size_t>(length))))
+                indices.assign(picture->indices().begin(), picture->indices().end());
+        });
 }
 
 // giflib's frames (DGifSlurp, rows in normal order); empty when it fails.
@@ -91,7 +93,8 @@ inline std::vector<FrameIndices> framesByGiflib(std::span<const std::uint8_t> by
     if (DGifSlurp(file) == GIF_OK) {
         for (int i = 0; i < file->ImageCount; ++i) {
             const SavedImage& image = file->SavedImages[i];
-            const std::size_t n = static_cast<std::size_t>(image.ImageDesc.Width) * static_cast<std::size_t>(image.ImageDesc.Height);
+            const std::size_t n =
+                static_cast<std::size_t>(image.ImageDesc.Width) * static_cast<std::size_t>(image.ImageDesc.Height);
             frames.push_back({image.ImageDesc.Width, image.ImageDesc.Height,
                               std::vector<std::uint8_t>(image.RasterBits, image.RasterBits + n)});
         }

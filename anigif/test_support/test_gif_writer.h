@@ -79,7 +79,8 @@ inline Bytes runIndices(std::size_t n, unsigned limit, unsigned seed)
     std::mt19937 random(seed);
     Bytes out;
     while (out.size() < n)
-        out.insert(out.end(), std::min<std::size_t>(random() % 900 + 1, n - out.size()), static_cast<std::uint8_t>(random() % limit));
+        out.insert(out.end(), std::min<std::size_t>(random() % 900 + 1, n - out.size()),
+                   static_cast<std::uint8_t>(random() % limit));
     return out;
 }
 

@@ -19,7 +19,10 @@ inline GifWriter& pattern(GifWriter& w, unsigned left, unsigned top, unsigned wi
 }
 
 // Global table entry i of GifWriter::table(n, seed) as a surface colour.
-inline Rgb tableColour(unsigned i, std::uint8_t seed = 7) { return i << 16 | (255 - i) << 8 | seed; }
+inline Rgb tableColour(unsigned i, std::uint8_t seed = 7)
+{
+    return i << 16 | (255 - i) << 8 | seed;
+}
 
 struct Loaded {
     StreamBuffer stream;
@@ -29,7 +32,8 @@ struct Loaded {
 };
 
 // Parses and builds as a run-time load with every frame decoded at once.
-inline Loaded load(const Bytes& bytes, BuildSettings settings = {HostMode::Run, DelayMode::AllAtOnce, StretchMode::Natural, 0, 0},
+inline Loaded load(const Bytes& bytes,
+                   BuildSettings settings = {HostMode::Run, DelayMode::AllAtOnce, StretchMode::Natural, 0, 0},
                    std::int32_t mirrored = 0)
 {
     Loaded l;

@@ -113,7 +113,7 @@ std::string base36(unsigned value)
 } // namespace
 
 std::variant<RegularFileReader, FileFailure> RegularFileReader::open(const std::string& nativePath,
-                                                                      std::int64_t maxBytes)
+                                                                     std::int64_t maxBytes)
 {
     if (nativePath.empty())
         return readFailure(ENOENT);
@@ -195,7 +195,8 @@ std::variant<std::vector<std::uint8_t>, FileFailure> readWholeRegularFile(const 
             break;
         if (static_cast<std::int64_t>(used) > maxBytes)
             return FileFailure{FileFailure::Kind::TooLarge, {}};
-        bytes.resize(static_cast<std::size_t>(std::min<std::int64_t>(2 * static_cast<std::int64_t>(used), maxBytes + 1)));
+        bytes.resize(
+            static_cast<std::size_t>(std::min<std::int64_t>(2 * static_cast<std::int64_t>(used), maxBytes + 1)));
     }
     bytes.resize(used);
     return bytes;

@@ -36,8 +36,8 @@ void drawBraille(char32_t codePoint, CellBitmap& cell)
             for (int j = 0; j < 4; ++j)
                 for (int i = 0; i < 4; ++i)
                     hits += inked(x + (i + 0.5) / 4, y + (j + 0.5) / 4) ? 1 : 0;
-            cell.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(cell.width) + static_cast<std::size_t>(x)] =
-                static_cast<std::uint8_t>((hits * 255 + 8) / 16);
+            cell.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(cell.width)
+                       + static_cast<std::size_t>(x)] = static_cast<std::uint8_t>((hits * 255 + 8) / 16);
         }
 }
 
@@ -101,7 +101,8 @@ std::variant<GlyphFont, FontError> GlyphFont::open(const std::string& file, int 
         return FontError::NotAFont;
     const FT_Size_Metrics& metrics = face->face->size->metrics;
     face->baseline = static_cast<std::int32_t>((metrics.ascender + 63) >> 6);
-    face->cellHeight = std::max<std::int32_t>(1, face->baseline + static_cast<std::int32_t>((-metrics.descender + 63) >> 6));
+    face->cellHeight =
+        std::max<std::int32_t>(1, face->baseline + static_cast<std::int32_t>((-metrics.descender + 63) >> 6));
     FT_UInt zero = FT_Get_Char_Index(face->face, '0');
     if (zero == 0 || FT_Load_Glyph(face->face, zero, FT_LOAD_DEFAULT) != 0)
         return FontError::NotAFont;
@@ -118,9 +119,18 @@ GlyphFont::~GlyphFont() = default;
 GlyphFont::GlyphFont(GlyphFont&&) noexcept = default;
 GlyphFont& GlyphFont::operator=(GlyphFont&&) noexcept = default;
 
-std::int32_t GlyphFont::cellWidth() const noexcept { return m_face->cellWidth; }
-std::int32_t GlyphFont::cellHeight() const noexcept { return m_face->cellHeight; }
-std::int32_t GlyphFont::baseline() const noexcept { return m_face->baseline; }
+std::int32_t GlyphFont::cellWidth() const noexcept
+{
+    return m_face->cellWidth;
+}
+std::int32_t GlyphFont::cellHeight() const noexcept
+{
+    return m_face->cellHeight;
+}
+std::int32_t GlyphFont::baseline() const noexcept
+{
+    return m_face->baseline;
+}
 
 bool GlyphFont::hasGlyph(char32_t codePoint) const noexcept
 {

@@ -89,13 +89,14 @@ TEST(GlyphFont, DrawsBrailleTheFontLacksByItsDots)
     ASSERT_TRUE(std::holds_alternative<core::GlyphFont>(opened));
     const auto& font = std::get<core::GlyphFont>(opened);
     ASSERT_FALSE(font.hasGlyph(U'\u2800'));
-    struct Case { const char* name; char32_t codePoint; unsigned places; }; // places: bit (row * 2 + side)
+    struct Case {
+        const char* name;
+        char32_t codePoint;
+        unsigned places;
+    }; // places: bit (row * 2 + side)
     const Case cases[] = {
-        {"blank", U'\u2800', 0x00},
-        {"left column", U'\u2847', 0x55},
-        {"right column", U'\u28B8', 0xAA},
-        {"checkerboard", U'\u2895', 0x99},
-        {"every dot", U'\u28FF', 0xFF},
+        {"blank", U'\u2800', 0x00},        {"left column", U'\u2847', 0x55}, {"right column", U'\u28B8', 0xAA},
+        {"checkerboard", U'\u2895', 0x99}, {"every dot", U'\u28FF', 0xFF},
     };
     for (const Case& c : cases) {
         const core::CellBitmap cell = font.drawCell(c.codePoint);

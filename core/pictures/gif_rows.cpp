@@ -44,10 +44,11 @@ PictureOpen decodeFirstImage(const anigif::FirstImage& first)
     // background (or clear).
     const std::uint32_t zero = transparent ? kClear : kOpaque;
     const bool covers = image.left == 0 && image.top == 0 && image.width >= screenWidth && image.height >= screenHeight;
-    const std::uint32_t background = transparent ? kClear
-                                     : first.screen.backgroundIndex < globalTable.size()
-                                         ? kOpaque | static_cast<std::uint32_t>(globalTable[first.screen.backgroundIndex])
-                                         : kWhite;
+    const std::uint32_t background =
+        transparent ? kClear
+        : first.screen.backgroundIndex < globalTable.size()
+            ? kOpaque | static_cast<std::uint32_t>(globalTable[first.screen.backgroundIndex])
+            : kWhite;
     const std::uint32_t unreached = covers ? zero : background;
     std::optional<Picture> picture = Picture::zeroed(screenWidth, screenHeight);
     if (!picture)
@@ -73,9 +74,7 @@ PictureOpen decodeFirstImage(const anigif::FirstImage& first)
         const std::span<std::uint32_t> row = picture->row(y).subspan(static_cast<std::size_t>(image.left), columns);
         for (std::size_t x = 0; x < std::min(reached, columns); ++x) {
             const std::uint8_t index = indices[x];
-            row[x] = transparent && index == first.transIndex ? kClear
-                     : index < table.size()                    ? table[index]
-                                                               : kWhite;
+            row[x] = transparent && index == first.transIndex ? kClear : index < table.size() ? table[index] : kWhite;
         }
     });
     return std::make_unique<HeldPictureRows>(std::move(*picture), transparent);

@@ -49,16 +49,26 @@ TEST(GifRows, AnImageWithoutAnyColourTableIsWhite)
 // there, and interlaced rows the data did reach still land in their places.
 TEST(GifRows, PixelsTheDataDoesNotReachAreBlackNotIndexZero)
 {
-    struct Case { const char* name; std::uint8_t flags; Pixels expected; };
+    struct Case {
+        const char* name;
+        std::uint8_t flags;
+        Pixels expected;
+    };
     const Case cases[] = {
         {"in order", 0, {entry(0), entry(1), entry(2), entry(3), entry(0), kBlack, kBlack, kBlack}},
         // Data order: rows 0, 2, 1, 3.
-        {"interlaced", anigif::gif::kInterlaceFlag, {entry(0), entry(1), entry(0), kBlack, entry(2), entry(3), kBlack, kBlack}},
+        {"interlaced",
+         anigif::gif::kInterlaceFlag,
+         {entry(0), entry(1), entry(0), kBlack, entry(2), entry(3), kBlack, kBlack}},
     };
     const Bytes indices{0, 1, 2, 3, 0}; // five of the eight, then the end code
     for (const Case& c : cases) {
         GifWriter w;
-        w.header(2, 4, 0x81).table(4).descriptor(0, 0, 2, 4, c.flags).raw(anigif::test::imageData(indices, 2)).trailer();
+        w.header(2, 4, 0x81)
+            .table(4)
+            .descriptor(0, 0, 2, 4, c.flags)
+            .raw(anigif::test::imageData(indices, 2))
+            .trailer();
         EXPECT_EQ(pixelsOf(w.bytes()), c.expected) << c.name;
     }
 }

@@ -54,7 +54,9 @@ public:
 
     std::int32_t pixel(std::int32_t x, std::int32_t y) const noexcept
     {
-        const std::span<const std::uint32_t> row = y == m_top ? m_upper : std::int64_t{y} - 1 == m_top ? m_lower : std::span<const std::uint32_t>();
+        const std::span<const std::uint32_t> row = y == m_top                     ? m_upper
+                                                   : std::int64_t{y} - 1 == m_top ? m_lower
+                                                                                  : std::span<const std::uint32_t>();
         if (static_cast<std::size_t>(static_cast<std::uint32_t>(x)) >= row.size())
             return charart::kMissingPixel;
         return blueGreenRed(row[static_cast<std::size_t>(x)]);

@@ -6,8 +6,9 @@ namespace core {
 
 std::optional<Picture> Picture::zeroed(std::int32_t width, std::int32_t height)
 {
-    Picture picture{width, height,
-                    anigif::ZeroedBuffer(std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
+    Picture picture{
+        width, height,
+        anigif::ZeroedBuffer(std::size_t{4} * static_cast<std::size_t>(width) * static_cast<std::size_t>(height))};
     if (picture.pixels.empty() && width > 0 && height > 0)
         return std::nullopt;
     return picture;

@@ -85,8 +85,7 @@ private:
 
     // Hands libpng data until done() holds. False with m_failure set when
     // libpng stops with an error or the data ends first.
-    template <class Done>
-    bool feedUntil(Done done)
+    template <class Done> bool feedUntil(Done done)
     {
         if (setjmp(png_jmpbuf(m_png)))
             return false; // m_failure set by onError
@@ -114,7 +113,8 @@ private:
         }
         while (m_chunkLeft == 0 && m_at + 8 <= size) {
             const std::uint8_t* at = m_bytes.data() + m_at;
-            const std::uint32_t length = std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
+            const std::uint32_t length =
+                std::uint32_t{at[0]} << 24 | std::uint32_t{at[1]} << 16 | std::uint32_t{at[2]} << 8 | at[3];
             if (length > PNG_UINT_31_MAX) {
                 m_failure = {PictureError::NotAPicture, "a PNG chunk of an impossible length"};
                 m_failureSet = true;

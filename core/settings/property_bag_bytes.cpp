@@ -20,8 +20,7 @@ enum class Tag : std::uint8_t { Nothing = 0, Boolean = 1, Int16 = 2, Int32 = 3, 
 class Writer {
 public:
     // n bytes of v, most significant first.
-    template <class T>
-    void number(T v)
+    template <class T> void number(T v)
     {
         const auto u = static_cast<std::make_unsigned_t<T>>(v);
         for (int shift = 8 * (static_cast<int>(sizeof(T)) - 1); shift >= 0; shift -= 8)
@@ -76,8 +75,7 @@ public:
         : m_bytes(bytes)
     {
     }
-    template <class T>
-    bool number(T& value)
+    template <class T> bool number(T& value)
     {
         if (remaining() < sizeof(T))
             return false;

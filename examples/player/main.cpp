@@ -117,7 +117,10 @@ int main(int argc, char** argv)
     new QShortcut(Qt::Key_N, &window, gif, &anigif::AniGifWidget::step);
     new QShortcut(Qt::Key_R, &window, gif, &anigif::AniGifWidget::restart);
     new QShortcut(Qt::Key_C, &window, [=] { swapPalette(*gif); });
-    new QShortcut(Qt::Key_O, &window, [=] { gif->control().RestoreColorTables(false); gif->control().Refresh(); });
+    new QShortcut(Qt::Key_O, &window, [=] {
+        gif->control().RestoreColorTables(false);
+        gif->control().Refresh();
+    });
 
     if (argc > 1) {
         address->setText(QString::fromLocal8Bit(argv[1]));

@@ -78,8 +78,7 @@ class ANIGIF_EXPORT AniGifWidget : public QWidget {
     /// The colour transparent parts are drawn over while #solidBkgColorUsed.
     Q_PROPERTY(QColor solidBkgColor READ solidBkgColor WRITE setSolidBkgColor NOTIFY solidBkgColorChanged)
     /// Fill the drawn area with #solidBkgColor before each frame.
-    Q_PROPERTY(bool solidBkgColorUsed READ solidBkgColorUsed WRITE setSolidBkgColorUsed NOTIFY
-                   solidBkgColorUsedChanged)
+    Q_PROPERTY(bool solidBkgColorUsed READ solidBkgColorUsed WRITE setSolidBkgColorUsed NOTIFY solidBkgColorUsedChanged)
 
 public:
     // Unscoped, as Qt's own widgets declare theirs, so that code uic writes

@@ -51,7 +51,8 @@ inline constexpr std::int32_t kAsyncReadComplete = 1;
 // What a host waits for a timer armed for intervalMs: from inside a timer's
 // call the time since that call's time (callTime, host milliseconds) is
 // already spent; the 32-bit tick counts may wrap.
-inline std::uint32_t timerWait(std::uint32_t intervalMs, std::optional<std::uint32_t> callTime, std::uint32_t now) noexcept
+inline std::uint32_t timerWait(std::uint32_t intervalMs, std::optional<std::uint32_t> callTime,
+                               std::uint32_t now) noexcept
 {
     const std::uint32_t spent = callTime ? now - *callTime : 0;
     return intervalMs > spent ? intervalMs - spent : 0;

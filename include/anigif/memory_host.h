@@ -104,7 +104,6 @@ public:
     bool asyncRead(std::string_view target, std::string_view name) override;
     void cancelAsyncRead(std::string_view name) override;
 
-
 private:
     const std::unique_ptr<MemoryHostPrivate> d;
 };

@@ -125,9 +125,11 @@ ChooseGifFileTaskMenu::ChooseGifFileTaskMenu(AniGifWidget* widget, QObject* pare
 void ChooseGifFileTaskMenu::choose()
 {
     QDesignerFormWindowInterface* form = QDesignerFormWindowInterface::findFormWindow(m_widget);
-    const QString formDir = form && !form->fileName().isEmpty() ? QFileInfo(form->fileName()).absolutePath() : QString();
+    const QString formDir =
+        form && !form->fileName().isEmpty() ? QFileInfo(form->fileName()).absolutePath() : QString();
     const QString current = m_widget->gifFile();
-    const std::unique_ptr<QFileDialog> dialog = makeGifFileDialog(m_widget->window(), current.isEmpty() ? formDir : current);
+    const std::unique_ptr<QFileDialog> dialog =
+        makeGifFileDialog(m_widget->window(), current.isEmpty() ? formDir : current);
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return;
     const QString chosen = dialog->selectedFiles().front();

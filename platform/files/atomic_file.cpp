@@ -43,9 +43,9 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
 
 std::optional<QString> writeFileAtomically(const QByteArray& nativePath, const QByteArray& content)
 {
-    return toQString(writeWholeFile(
-        nativePath.toStdString(),
-        std::span(reinterpret_cast<const std::uint8_t*>(content.constData()), static_cast<std::size_t>(content.size()))));
+    return toQString(
+        writeWholeFile(nativePath.toStdString(), std::span(reinterpret_cast<const std::uint8_t*>(content.constData()),
+                                                           static_cast<std::size_t>(content.size()))));
 }
 
 } // namespace platform

@@ -39,10 +39,11 @@ TEST(WriteFileAtomically, CreatesAndReplacesTheWholeFile)
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     ASSERT_FALSE(writeFileAtomically(path, "T \r\n"));
     EXPECT_EQ(readAll(path), QByteArray("T \r\n"));
-    EXPECT_EQ(QFile::permissions(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
-                                            | QFile::ReadGroup)
+    EXPECT_EQ(QFile::permissions(path),
+              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup)
         << "a replaced file keeps its permissions";
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"art.txt"}) << "no temporary file left";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"art.txt"})
+        << "no temporary file left";
 }
 
 TEST(WriteFileAtomically, FailureNamesTheReasonAndLeavesNothingBehind)
@@ -114,7 +115,12 @@ TEST(WriteFileAtomically, RefusesFoldersAndSockets)
     std::memcpy(address.sun_path, socketName.constData(), static_cast<std::size_t>(socketName.size()));
     ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
 
-    struct Case { const char* name; QString path; const char* reason; mode_t type; };
+    struct Case {
+        const char* name;
+        QString path;
+        const char* reason;
+        mode_t type;
+    };
     const Case cases[] = {
         {"a folder", dir.filePath("taken"), "folder", S_IFDIR},
         {"a socket", socketPath, "socket", S_IFSOCK},
@@ -163,7 +169,8 @@ TEST(WriteFileAtomically, LongNamesAndReadOnlyFiles)
         QFile::setPermissions(c.file, readWrite);
         EXPECT_EQ(readAll(c.file), QByteArray(c.written ? "new" : "old")) << c.name;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), std::size(cases)) << "no temporary file left";
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), std::size(cases))
+        << "no temporary file left";
 }
 
 // Standard output sent to a file for the length of a test, put back after.
@@ -195,7 +202,12 @@ private:
 // that descriptor: appended to under >>, written at its offset under >.
 TEST(WriteFileAtomically, ANameOfStandardOutputIsWrittenThroughIt)
 {
-    struct Case { const char* name; int flags; const char* outputName; const char* after; };
+    struct Case {
+        const char* name;
+        int flags;
+        const char* outputName;
+        const char* after;
+    };
     const Case cases[] = {
         {"/dev/stdout, appending", O_APPEND, "/dev/stdout", "old line\nart"},
         {"/proc/self/fd/1, appending", O_APPEND, "/proc/self/fd/1", "old line\nart"},

@@ -16,8 +16,8 @@ namespace platform {
 class ControlReads {
 public:
     // failed hears the read's name and the reader's reason with the notice.
-    using Failed = std::function<void(const std::string& name, const anigif::AsyncProperty& notice,
-                                      const QString& reason)>;
+    using Failed =
+        std::function<void(const std::string& name, const anigif::AsyncProperty& notice, const QString& reason)>;
 
     ControlReads(ReadComplete complete, Failed failed);
     ~ControlReads();

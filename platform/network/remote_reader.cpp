@@ -4,10 +4,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QPointer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QTimer>
 #include <QUrl>
 
@@ -40,9 +40,8 @@ RemoteReader::RemoteReader(RemoteReadLimits limits, QObject* parent)
     connect(m_deadline, &QTimer::timeout, this,
             [this] { fail(QStringLiteral("took longer than %1 s").arg(seconds(m_limits.deadline))); });
     m_headerTimer->setSingleShot(true);
-    connect(m_headerTimer, &QTimer::timeout, this, [this] {
-        fail(QStringLiteral("no complete headers within %1 s").arg(seconds(m_limits.headerTimeout)));
-    });
+    connect(m_headerTimer, &QTimer::timeout, this,
+            [this] { fail(QStringLiteral("no complete headers within %1 s").arg(seconds(m_limits.headerTimeout))); });
 }
 
 RemoteReader::~RemoteReader()
@@ -135,7 +134,8 @@ void RemoteReader::startLocal(const QString& path)
         if (const auto* failed = std::get_if<FileReadFailure>(&read))
             return fail(failed->kind == FileReadFailure::Kind::TooLarge
                             ? QStringLiteral("larger than %1 bytes").arg(m_limits.maxBytes)
-                            : failed->reason.isEmpty() ? QStringLiteral("not a regular file") : failed->reason);
+                        : failed->reason.isEmpty() ? QStringLiteral("not a regular file")
+                                                   : failed->reason);
         const Finished finished = std::move(m_finished);
         m_failed = nullptr;
         finished(std::get<QByteArray>(read));

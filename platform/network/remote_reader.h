@@ -79,7 +79,7 @@ private:
     QNetworkReply* m_reply = nullptr; // the running network read, a child of m_network
     QTimer* m_deadline;
     QTimer* m_headerTimer; // the running request's headers
-    QUrl m_address; // where the running read is now, after the redirects so far
+    QUrl m_address;        // where the running read is now, after the redirects so far
     int m_redirects = 0;
     // The data so far in pieces of at most kReadBufferBytes: one array grown
     // by copying would hold its old and new copies at once, twice the limit.

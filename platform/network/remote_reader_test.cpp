@@ -36,7 +36,8 @@ Outcome readToEnd(RemoteReader& reader, const QString& target)
     Outcome outcome;
     int calls = 0;
     if (!reader.start(
-            target, [&](const QByteArray& d) { outcome = d, ++calls; }, [&](const QString& r) { outcome = r, ++calls; }))
+            target, [&](const QByteArray& d) { outcome = d, ++calls; },
+            [&](const QString& r) { outcome = r, ++calls; }))
         return QStringLiteral("refused");
     EXPECT_TRUE(QTest::qWaitFor([&] { return calls > 0; }, 5000)) << target.toStdString();
     QTest::qWait(50); // nothing more may arrive
@@ -64,8 +65,8 @@ TEST_F(RemoteReaderTest, ReadsAddressesAndFailsOnEveryBadAnswer)
     RemoteReader reader({.maxBytes = 1000, .stallTimeout = 300ms, .maxRedirects = 3});
     EXPECT_EQ(readToEnd(reader, server.url("/good.gif")), Outcome(gif));
     EXPECT_EQ(readToEnd(reader, server.url("/moved")), Outcome(gif));
-    for (const char* path : {"/to-file", "/loop", "/error", "/missing", "/drop", "/claims-too-much", "/too-long",
-                             "/stall"})
+    for (const char* path :
+         {"/to-file", "/loop", "/error", "/missing", "/drop", "/claims-too-much", "/too-long", "/stall"})
         EXPECT_TRUE(std::holds_alternative<QString>(readToEnd(reader, server.url(path)))) << path;
     // A chain at its limit says so, not "HTTP status 100".
     EXPECT_EQ(readToEnd(reader, server.url("/loop")), Outcome(QStringLiteral("more than 3 redirects")));
@@ -141,8 +142,8 @@ TEST_F(RemoteReaderTest, DripsEndAtTheDeadline)
 {
     struct Case {
         const char* name;
-        QByteArray head;  // written at once
-        QByteArray drip;  // then written again every 50 ms
+        QByteArray head; // written at once
+        QByteArray drip; // then written again every 50 ms
     };
     const Case cases[] = {
         {"a byte at a time", "HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\nGIF89a", "x"},
@@ -181,22 +182,23 @@ TEST_F(RemoteReaderTest, RefusesARedirectFromHttpsToHttp)
 
     const QByteArray gif("GIF89a-over-tls");
     CannedServer plain({{"/good.gif", ok(gif)}});
-    const QByteArray toPlain = "HTTP/1.1 302 Found\r\nLocation: " + plain.url("/good.gif").toUtf8()
-                               + "\r\nContent-Length: 0\r\n\r\n";
+    const QByteArray toPlain =
+        "HTTP/1.1 302 Found\r\nLocation: " + plain.url("/good.gif").toUtf8() + "\r\nContent-Length: 0\r\n\r\n";
     CannedServer secure({{"/good.gif", ok(gif)},
                          {"/moved", "HTTP/1.1 302 Found\r\nLocation: /good.gif\r\nContent-Length: 0\r\n\r\n"},
                          {"/to-plain", toPlain}},
                         QStringLiteral(VEXMORO_TESTDATA_DIR "/localhost.crt"),
                         QStringLiteral(VEXMORO_TESTDATA_DIR "/localhost.key"));
-    const QByteArray toSecure = "HTTP/1.1 302 Found\r\nLocation: " + secure.url("/good.gif").toUtf8()
-                                + "\r\nContent-Length: 0\r\n\r\n";
+    const QByteArray toSecure =
+        "HTTP/1.1 302 Found\r\nLocation: " + secure.url("/good.gif").toUtf8() + "\r\nContent-Length: 0\r\n\r\n";
     CannedServer upgrade({{"/to-secure", toSecure}});
 
     RemoteReader reader;
     EXPECT_EQ(readToEnd(reader, secure.url("/good.gif")), Outcome(gif));
     EXPECT_EQ(readToEnd(reader, secure.url("/moved")), Outcome(gif));
     EXPECT_EQ(readToEnd(reader, upgrade.url("/to-secure")), Outcome(gif));
-    EXPECT_EQ(readToEnd(reader, secure.url("/to-plain")), Outcome(QStringLiteral("redirected from https to plain http")));
+    EXPECT_EQ(readToEnd(reader, secure.url("/to-plain")),
+              Outcome(QStringLiteral("redirected from https to plain http")));
     QSslConfiguration::setDefaultConfiguration(trusting);
 }
 
@@ -209,7 +211,10 @@ TEST_F(RemoteReaderTest, FailuresSayWhy)
         {"/stall", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\nGIF89a"},
     });
     RemoteReader reader({.maxBytes = 1000, .stallTimeout = 300ms, .maxRedirects = 3});
-    struct Case { const char* path; const char* reason; };
+    struct Case {
+        const char* path;
+        const char* reason;
+    };
     const Case cases[] = {
         {"/missing", "HTTP status 404 Not Found"},
         {"/error", "HTTP status 500 Internal Server Error"},
@@ -282,8 +287,8 @@ TEST_F(RemoteReaderTest, HostileAnswersEndWithTheirOwnReason)
 {
     struct Case {
         const char* name;
-        QByteArray head;     // written at once
-        QByteArray stream;   // then written without end, as fast as it is taken; empty: the connection closes
+        QByteArray head;   // written at once
+        QByteArray stream; // then written without end, as fast as it is taken; empty: the connection closes
         const char* reason;
     };
     const Case cases[] = {
@@ -291,21 +296,24 @@ TEST_F(RemoteReaderTest, HostileAnswersEndWithTheirOwnReason)
          "no complete headers within 1.5 s"},
         {"one header line without end", "HTTP/1.1 200 OK\r\nX-Padding: ", QByteArray(4096, 'a'),
          "no complete headers within 1.5 s"},
-        {"4 GiB claimed, then the connection closes", "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\n", {},
+        {"4 GiB claimed, then the connection closes",
+         "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\n",
+         {},
          "larger than 1000 bytes"},
-        {"4 GiB claimed, a few bytes, then it closes", "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nGIF89a",
-         {}, "larger than 1000 bytes"},
+        {"4 GiB claimed, a few bytes, then it closes",
+         "HTTP/1.1 200 OK\r\nContent-Length: 4294967296\r\n\r\nGIF89a",
+         {},
+         "larger than 1000 bytes"},
         // The first bytes of a gzip stream of zeros, as a bomb starts.
         {"a gzip body though none was asked for",
-         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03", QByteArray(4096, '\0'),
-         "sent compressed (Content-Encoding: gzip), which was not asked for"},
+         "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n\x1f\x8b\x08\x00\x00\x00\x00\x00\x02\x03",
+         QByteArray(4096, '\0'), "sent compressed (Content-Encoding: gzip), which was not asked for"},
     };
     QStringList complaints;
     static QStringList* sink = nullptr;
     sink = &complaints;
-    const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-        *sink << text;
-    });
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { *sink << text; });
     for (const Case& c : cases) {
         StreamingServer server([&](QTcpSocket& socket) {
             socket.write(c.head);

@@ -14,9 +14,9 @@
 
 namespace platform {
 
-using core::PictureError;
 using core::hasJpegSignature;
 using core::kMaxJpegScans;
+using core::PictureError;
 namespace {
 
 // The picture loader's answer for bytes that start as a JPEG, which only the
@@ -100,11 +100,11 @@ QByteArray zeroBitJpeg(int width, int height, int scans = 1, bool withData = tru
     const auto data = [&](int bitsPerBlock) {
         return withData ? QByteArray((blocks * bitsPerBlock + 7) / 8, '\0') : QByteArray();
     };
-    QByteArray b("\xFF\xD8", 2);                             // SOI
-    b += QByteArray("\xFF\xDB\x00\x43\x00", 5);              // DQT, length 67, table 0 of 8 bits
-    b += QByteArray(64, '\x01');                             //   every quantiser 1
+    QByteArray b("\xFF\xD8", 2);                                              // SOI
+    b += QByteArray("\xFF\xDB\x00\x43\x00", 5);                               // DQT, length 67, table 0 of 8 bits
+    b += QByteArray(64, '\x01');                                              //   every quantiser 1
     b += progressive ? QByteArray("\xFF\xC2", 2) : QByteArray("\xFF\xC0", 2); // SOF2 or SOF0
-    b += QByteArray("\x00\x0B\x08", 3);                      //   length 11, 8-bit samples
+    b += QByteArray("\x00\x0B\x08", 3);                                       //   length 11, 8-bit samples
     b += word(height) + word(width);
     b += QByteArray("\x01\x01\x11\x00", 4);                  //   one component: id 1, 1 x 1, table 0
     for (const char tableClass : {'\x00', '\x10'}) {         // DHT: DC table 0, then AC table 0
@@ -114,12 +114,12 @@ QByteArray zeroBitJpeg(int width, int height, int scans = 1, bool withData = tru
     }
     const QByteArray sos("\xFF\xDA\x00\x08\x01\x01\x00", 7); // SOS, length 8, component 1, tables 0
     if (progressive)
-        b += sos + QByteArray("\x00\x00\x00", 3) + data(1);   //   the DC coefficients only
+        b += sos + QByteArray("\x00\x00\x00", 3) + data(1); //   the DC coefficients only
     else
-        b += sos + QByteArray("\x00\x3F\x00", 3) + data(2);   //   DC and end of block
+        b += sos + QByteArray("\x00\x3F\x00", 3) + data(2); //   DC and end of block
     for (int s = 1; s < scans; ++s)
         b += sos + QByteArray("\x01\x3F\x00", 3) + data(1); //   coefficients 1 to 63: end of block
-    return b + QByteArray("\xFF\xD9", 2);                     // EOI
+    return b + QByteArray("\xFF\xD9", 2);                   // EOI
 }
 
 // Every JPEG must come out exactly as Qt's reader gives it, or the art of a
@@ -127,7 +127,10 @@ QByteArray zeroBitJpeg(int width, int height, int scans = 1, bool withData = tru
 // left uninverted, shows here).
 TEST(ReadJpeg, GivesTheSamePixelsAsQtsReader)
 {
-    struct Case { const char* name; QByteArray bytes; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {"YCbCr", encoded(colourfulPicture(), "JPEG")},
         {"grey", encoded(colourfulPicture().convertToFormat(QImage::Format_Grayscale8), "JPEG")},
@@ -150,7 +153,11 @@ TEST(ReadJpeg, GivesTheSamePixelsAsQtsReader)
 TEST(ReadJpeg, AnswersForEveryJpegAndOnlyForJpegs)
 {
     const QByteArray jpeg = encoded(colourfulPicture(), "JPEG");
-    struct Case { const char* name; QByteArray bytes; bool isJpeg; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool isJpeg;
+    };
     const Case cases[] = {
         {"a PNG", encoded(colourfulPicture(), "PNG"), false},
         {"empty", QByteArray(), false},
@@ -177,7 +184,11 @@ TEST(ReadJpeg, CutDataFailsAsACutPngDoes)
 {
     const QByteArray baseline = encoded(colourfulPicture(), "JPEG");
     const QByteArray progressive = encoded(colourfulPicture(), "JPEG", true);
-    struct Case { const char* name; QByteArray bytes; bool loads; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool loads;
+    };
     const Case cases[] = {
         {"baseline cut in its data", baseline.left(baseline.size() * 2 / 3), false},
         {"baseline without its end marker", baseline.chopped(2), false},
@@ -205,7 +216,12 @@ TEST(ReadJpeg, CutDataFailsAsACutPngDoes)
 // picture"), and the scans of a progressive file are counted.
 TEST(ReadJpeg, BoundsTheWorkAHeaderAsksFor)
 {
-    struct Case { const char* name; QByteArray bytes; PictureError error; const char* reason; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        PictureError error;
+        const char* reason;
+    };
     const Case cases[] = {
         {"65535 x 65535", zeroBitJpeg(65535, 65535), PictureError::TooLarge, "65535 x 65535"},
         {"one pixel past the pixel limit", zeroBitJpeg(8193, 8192), PictureError::TooLarge, "too large"},

@@ -1,7 +1,7 @@
 #include "core/pictures/picture_decoder.h"
-#include "platform/pictures/picture_file.h"
-#include "core/pictures/png_rows.h"
 #include "core/pictures/picture_module.h"
+#include "core/pictures/png_rows.h"
+#include "platform/pictures/picture_file.h"
 #include "platform/pictures/qt_picture_reader.h"
 
 #include <QBuffer>
@@ -19,11 +19,11 @@
 
 namespace platform {
 
+using core::kMaxPngChunkBytes;
+using core::kWhiteBackground;
 using core::Picture;
 using core::PictureError;
 using core::PictureFailure;
-using core::kMaxPngChunkBytes;
-using core::kWhiteBackground;
 using core::readPicture;
 using core::readWithQtModule;
 namespace {
@@ -70,7 +70,12 @@ std::string pixelDifference(const QImage& ours, const QImage& theirs)
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y))
-                return QStringLiteral("at %1,%2: %3 against %4").arg(x).arg(y).arg(a.pixel(x, y), 8, 16).arg(b.pixel(x, y), 8, 16).toStdString();
+                return QStringLiteral("at %1,%2: %3 against %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16)
+                    .arg(b.pixel(x, y), 8, 16)
+                    .toStdString();
     return {};
 }
 
@@ -130,8 +135,9 @@ QImage composedIndependently(const QByteArray& bytes, QRgb background)
             const QRgb p = argb.pixel(x, y);
             const double a = qAlpha(p) / 255.0;
             const auto mix = [&](int c, int b) { return int(std::lround(c * a + b * (1 - a))); };
-            out.setPixel(x, y, qRgb(mix(qRed(p), qRed(background)), mix(qGreen(p), qGreen(background)),
-                                    mix(qBlue(p), qBlue(background))));
+            out.setPixel(x, y,
+                         qRgb(mix(qRed(p), qRed(background)), mix(qGreen(p), qGreen(background)),
+                              mix(qBlue(p), qBlue(background))));
         }
     return out;
 }
@@ -162,19 +168,23 @@ TEST(PictureDecoder, ComposesTransparentPicturesOverTheBackground)
                                     "\x2C\x01\x00\x01\x00\x02\x00\x01\x00\x00"
                                     "\x02\x02\x44\x0A\x00\x3B",
                                     46);
-    struct Case { const char* name; QByteArray bytes; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         {"fully clear", encoded(alphaPicture(QImage::Format_ARGB32, clear), "PNG")},
         {"half", encoded(alphaPicture(QImage::Format_ARGB32, half), "PNG")},
         {"gradient", encoded(alphaPicture(QImage::Format_ARGB32, gradient), "PNG")},
         {"gradient, 16 bits", encoded(alphaPicture(QImage::Format_RGBA64, gradient), "PNG")},
-        {"palette with transparent entries", encoded(alphaPicture(QImage::Format_ARGB32, gradient)
-                                                         .convertToFormat(QImage::Format_Indexed8), "PNG")},
+        {"palette with transparent entries",
+         encoded(alphaPicture(QImage::Format_ARGB32, gradient).convertToFormat(QImage::Format_Indexed8), "PNG")},
         {"grey with alpha", fileBytes(QStringLiteral(VEXMORO_TESTDATA_DIR "/alpha-grey.png"))},
         {"GIF with a transparent index", transparentGif},
         {"opaque with an alpha channel", encoded(alphaPicture(QImage::Format_ARGB32, opaque), "PNG")},
         {"XPM with a clear colour", encoded(alphaPicture(QImage::Format_ARGB32, gradient)
-                                                .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdAlphaDither), "XPM")},
+                                                .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdAlphaDither),
+                                            "XPM")},
     };
     for (const QRgb background : {qRgb(255, 255, 255), qRgb(212, 208, 200)}) {
         for (const Case& c : cases) {
@@ -210,8 +220,8 @@ TEST(PictureDecoder, GifsAreAsQtReadTheirFirstImage)
 
 std::uint32_t crc(const QByteArray& typeAndData)
 {
-    return static_cast<std::uint32_t>(::crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()),
-                                               static_cast<uInt>(typeAndData.size())));
+    return static_cast<std::uint32_t>(
+        ::crc32(0, reinterpret_cast<const Bytef*>(typeAndData.constData()), static_cast<uInt>(typeAndData.size())));
 }
 
 QByteArray bigEndian(std::uint32_t v)
@@ -245,8 +255,8 @@ const QByteArray kSignature("\x89PNG\r\n\x1A\n", 8);
 
 QByteArray header(std::uint32_t width, std::uint32_t height, bool interlaced = false)
 {
-    return chunk("IHDR", bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00", 4)
-                             + char(interlaced ? 1 : 0));
+    return chunk("IHDR",
+                 bigEndian(width) + bigEndian(height) + QByteArray("\x08\x02\x00\x00", 4) + char(interlaced ? 1 : 0));
 }
 
 // A 16 x 16 RGB picture whose image data goes on inflating to `mebibytes`
@@ -303,24 +313,30 @@ QByteArray ancillaryBomb(const char* type, const QByteArray& prefix)
 TEST(PictureDecoder, PngBombsEndAtOnce)
 {
     const QByteArray rgb8 = fileBytes(kindPath(QStringLiteral("rgb8.png")));
-    struct Case { const char* name; QByteArray bytes; PictureError error; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        PictureError error;
+    };
     const Case cases[] = {
-        {"text chunk claiming 1.7 GB", kSignature + header(9, 7) + chunk("tEXt", "Comment", 0x6553F100)
-                                            + smallImageData(9, 7) + chunk("IEND", {}),
+        {"text chunk claiming 1.7 GB",
+         kSignature + header(9, 7) + chunk("tEXt", "Comment", 0x6553F100) + smallImageData(9, 7) + chunk("IEND", {}),
          PictureError::NotAPicture},
-        {"a text chunk past libpng's cap, stepped over", kSignature + header(9, 7)
-                                      + chunk("tEXt", QByteArray(kMaxPngChunkBytes + 1, 'x'))
-                                      + smallImageData(9, 7) + chunk("IEND", {}),
+        {"a text chunk past libpng's cap, stepped over",
+         kSignature + header(9, 7) + chunk("tEXt", QByteArray(kMaxPngChunkBytes + 1, 'x')) + smallImageData(9, 7)
+             + chunk("IEND", {}),
          PictureError::None},
-        {"a length past 2^31", kSignature + header(9, 7) + chunk("tEXt", "Comment", 0x80000000u)
-                                   + smallImageData(9, 7) + chunk("IEND", {}),
+        {"a length past 2^31",
+         kSignature + header(9, 7) + chunk("tEXt", "Comment", 0x80000000u) + smallImageData(9, 7) + chunk("IEND", {}),
          PictureError::NotAPicture},
         {"image data inflating 1 GiB past the rows", inflationBomb(1024, false), PictureError::None},
         {"interlaced, 1 GiB past the rows", inflationBomb(1024, true), PictureError::None},
         {"compressed text of 16 MiB", ancillaryBomb("zTXt", QByteArray("Comment\0\0", 9)), PictureError::None},
         {"colour profile of 16 MiB", ancillaryBomb("iCCP", QByteArray("icc\0\0", 5)), PictureError::None},
-        {"header of 40000 x 40000", fileBytes(QStringLiteral(VEXMORO_TESTDATA_DIR "/huge-header.png")), PictureError::TooLarge},
-        {"width past libpng's own limit", kSignature + header(2000000, 1) + smallImageData(1, 1), PictureError::TooLarge},
+        {"header of 40000 x 40000", fileBytes(QStringLiteral(VEXMORO_TESTDATA_DIR "/huge-header.png")),
+         PictureError::TooLarge},
+        {"width past libpng's own limit", kSignature + header(2000000, 1) + smallImageData(1, 1),
+         PictureError::TooLarge},
         {"rows cut short", rgb8.left(rgb8.size() / 2), PictureError::NotAPicture},
     };
     for (const Case& c : cases) {
@@ -335,7 +351,9 @@ TEST(PictureDecoder, PngBombsEndAtOnce)
 QByteArray bmpHeader(std::int32_t width, std::int32_t height, std::uint16_t bits, std::uint32_t compression,
                      std::uint32_t dataSize, int colours)
 {
-    const auto le32 = [](std::uint32_t v) { return QByteArray(1, char(v)) + char(v >> 8) + char(v >> 16) + char(v >> 24); };
+    const auto le32 = [](std::uint32_t v) {
+        return QByteArray(1, char(v)) + char(v >> 8) + char(v >> 16) + char(v >> 24);
+    };
     const auto le16 = [](std::uint16_t v) { return QByteArray(1, char(v)) + char(v >> 8); };
     const std::uint32_t offset = 14 + 40 + 4 * colours;
     return "BM" + le32(offset + dataSize) + le32(0) + le32(offset) // file header
@@ -351,14 +369,19 @@ TEST(PictureDecoder, PixelsABmpDoesNotWriteAreBlack)
     QByteArray palette;
     for (int i = 0; i < 4; ++i)
         palette += QByteArray("\x00\x00\x00\x00", 4).replace(0, 3, QByteArray(3, char(i == 0 ? 0 : 0xC0)));
-    struct Case { const char* name; QByteArray bytes; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
     const Case cases[] = {
         // 24 bits, 20 x 20, the bottom row only (rows are stored bottom up).
         {"cut after one row", bmpHeader(20, 20, 24, 0, 20 * 60, 0) + QByteArray(60, '\xC0')},
         // RLE8: a run of 4 pixels of index 1, a delta of (10, 10), end of picture.
-        {"RLE delta skipping pixels", bmpHeader(20, 20, 8, 1, 8, 4) + palette + QByteArray("\x04\x01\x00\x02\x0A\x0A\x00\x01", 8)},
+        {"RLE delta skipping pixels",
+         bmpHeader(20, 20, 8, 1, 8, 4) + palette + QByteArray("\x04\x01\x00\x02\x0A\x0A\x00\x01", 8)},
         // RLE8: end of line after 2 pixels, end of picture after the second line.
-        {"RLE lines ended early", bmpHeader(20, 20, 8, 1, 8, 4) + palette + QByteArray("\x02\x01\x00\x00\x02\x01\x00\x01", 8)},
+        {"RLE lines ended early",
+         bmpHeader(20, 20, 8, 1, 8, 4) + palette + QByteArray("\x02\x01\x00\x00\x02\x01\x00\x01", 8)},
     };
     for (const Case& c : cases) {
         const PictureLoad load = decodePicture(c.bytes);
@@ -380,17 +403,26 @@ TEST(PictureDecoder, PixelsABmpDoesNotWriteAreBlack)
 // from the header, and a cut file ends at once, refused or defined.
 TEST(PictureDecoder, OtherFormatsWithHugeSizesOrCutDataEndAtOnce)
 {
-    struct Case { const char* name; QByteArray bytes; bool mayLoad; };
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool mayLoad;
+    };
     const Case cases[] = {
         {"BMP of 30000 x 30000", bmpHeader(30000, 30000, 24, 0, 0, 0), false},
         {"BMP of 100000 x 2", bmpHeader(100000, 2, 24, 0, 0, 0), false},
         {"BMP cut in its header", bmpHeader(20, 20, 24, 0, 1200, 0).left(30), false},
         {"PPM of 40000 x 40000", QByteArray("P6\n40000 40000\n255\n") + QByteArray(30, '\x10'), false},
         {"PGM cut short", QByteArray("P5\n20 20\n255\n") + QByteArray(30, '\x10'), true},
-        {"XPM of 30000 x 30000", QByteArray("/* XPM */\nstatic char *x[] = {\n\"30000 30000 1 1\",\n\"a c #FF0000\",\n\"aaaa\"};\n"), false},
-        {"XBM of 40000 x 40000", QByteArray("#define x_width 40000\n#define x_height 40000\nstatic char x_bits[] = {0x00};\n"), false},
-        {"ICO claiming 256 x 256 with no data", QByteArray("\x00\x00\x01\x00\x01\x00\x00\x00\x00\x00\x01\x00\x20\x00"
-                                                            "\xFF\xFF\xFF\x0F\x16\x00\x00\x00", 22), false},
+        {"XPM of 30000 x 30000",
+         QByteArray("/* XPM */\nstatic char *x[] = {\n\"30000 30000 1 1\",\n\"a c #FF0000\",\n\"aaaa\"};\n"), false},
+        {"XBM of 40000 x 40000",
+         QByteArray("#define x_width 40000\n#define x_height 40000\nstatic char x_bits[] = {0x00};\n"), false},
+        {"ICO claiming 256 x 256 with no data",
+         QByteArray("\x00\x00\x01\x00\x01\x00\x00\x00\x00\x00\x01\x00\x20\x00"
+                    "\xFF\xFF\xFF\x0F\x16\x00\x00\x00",
+                    22),
+         false},
     };
     for (const Case& c : cases) {
         const PictureLoad load = decodePicture(c.bytes);

@@ -14,10 +14,10 @@
 namespace platform {
 
 using core::FileFailure;
+using core::kMaxPictureFileBytes;
 using core::Picture;
 using core::PictureError;
 using core::PictureFailure;
-using core::kMaxPictureFileBytes;
 using core::pictureFileFailure;
 using core::readPicture;
 using core::readWholeRegularFile;
@@ -39,11 +39,13 @@ PictureLoad readFailure(const FileFailure& f)
 // frees them with its last copy.
 QImage asImage(Picture picture)
 {
-    auto pixels = std::unique_ptr<anigif::ZeroedBuffer>(new (std::nothrow) anigif::ZeroedBuffer(std::move(picture.pixels)));
+    auto pixels =
+        std::unique_ptr<anigif::ZeroedBuffer>(new (std::nothrow) anigif::ZeroedBuffer(std::move(picture.pixels)));
     if (!pixels)
         return QImage();
-    QImage image(pixels->data(), picture.width, picture.height, qsizetype{4} * picture.width, QImage::Format_RGB32,
-                 [](void* buffer) { delete static_cast<anigif::ZeroedBuffer*>(buffer); }, pixels.get());
+    QImage image(
+        pixels->data(), picture.width, picture.height, qsizetype{4} * picture.width, QImage::Format_RGB32,
+        [](void* buffer) { delete static_cast<anigif::ZeroedBuffer*>(buffer); }, pixels.get());
     if (!image.isNull())
         pixels.release();
     return image;
@@ -78,9 +80,9 @@ PictureLoad loadPictureFile(const QByteArray& nativePath, QRgb background)
 
 PictureLoad decodePicture(const QByteArray& bytes, QRgb background)
 {
-    return decodeBytes(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
-                                 static_cast<std::size_t>(bytes.size())),
-                       background);
+    return decodeBytes(
+        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())),
+        background);
 }
 
 } // namespace platform

@@ -13,8 +13,8 @@
 
 namespace platform {
 
-using core::PictureError;
 using core::kMaxPictureFileBytes;
+using core::PictureError;
 namespace {
 
 void writeBytes(const QString& path, const QByteArray& bytes)
@@ -80,7 +80,12 @@ TEST(LoadPictureFile, NumbersEachKindOfFailure)
     ASSERT_TRUE(sparse.open(QIODevice::WriteOnly) && sparse.resize(kMaxPictureFileBytes + 1));
     sparse.close();
 
-    struct Case { const char* name; QString path; PictureError error; const char* reason; };
+    struct Case {
+        const char* name;
+        QString path;
+        PictureError error;
+        const char* reason;
+    };
     const Case cases[] = {
         {"missing file", dir.filePath("absent.jpg"), PictureError::MissingFile, ""},
         {"empty path", QString(), PictureError::MissingFile, ""},
@@ -91,8 +96,8 @@ TEST(LoadPictureFile, NumbersEachKindOfFailure)
         {"a file past the size limit", dir.filePath("sparse.png"), PictureError::TooLarge, "too large"},
         {"a text file", dir.filePath("notes.jpg"), PictureError::NotAPicture, ""},
         {"an empty file", dir.filePath("empty.jpg"), PictureError::NotAPicture, ""},
-        {"a header larger than allowed", QStringLiteral(VEXMORO_TESTDATA_DIR "/huge-header.png"), PictureError::TooLarge,
-         "40000 x 40000"},
+        {"a header larger than allowed", QStringLiteral(VEXMORO_TESTDATA_DIR "/huge-header.png"),
+         PictureError::TooLarge, "40000 x 40000"},
     };
     for (const Case& c : cases) {
         const PictureLoad load = loadPictureFile(c.path);

@@ -5,7 +5,7 @@
 #include "platform/pictures/qt_picture_reader.h"
 
 extern "C" __attribute__((visibility("default"))) void vexmoroReadWithQt(const std::uint8_t* bytes, std::size_t size,
-                                                                          core::PictureOpen* into)
+                                                                         core::PictureOpen* into)
 {
     *into = platform::readWithQt(std::span(bytes, size));
 }

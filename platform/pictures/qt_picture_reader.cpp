@@ -9,11 +9,11 @@
 namespace platform {
 
 using core::HeldPictureRows;
+using core::kMaxPicturePixels;
 using core::Picture;
 using core::PictureError;
 using core::PictureFailure;
 using core::PictureOpen;
-using core::kMaxPicturePixels;
 using core::tooLargeFailure;
 using core::withinPictureLimits;
 namespace {
@@ -107,7 +107,8 @@ PictureOpen readWithQt(std::span<const std::uint8_t> bytes)
     if (!picture || image.isNull())
         return PictureFailure{PictureError::TooLarge, "no memory for the picture"};
     for (std::int32_t y = 0; y < picture->height; ++y)
-        std::memcpy(picture->row(y).data(), image.constScanLine(y), std::size_t{4} * static_cast<std::size_t>(picture->width));
+        std::memcpy(picture->row(y).data(), image.constScanLine(y),
+                    std::size_t{4} * static_cast<std::size_t>(picture->width));
     return std::make_unique<HeldPictureRows>(std::move(*picture), alpha);
 }
 

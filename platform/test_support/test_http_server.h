@@ -6,12 +6,12 @@
 // for servers that never stop or drip; TlsServer is CannedServer over TLS.
 
 #include <QByteArray>
-#include <QObject>
-#include <QString>
 #include <QFile>
+#include <QObject>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QSslServer>
+#include <QString>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -75,7 +75,9 @@ private:
     {
         const QByteArray request = socket->readAll();
         const QByteArray path = request.mid(4, request.indexOf(' ', 4) - 4);
-        const QByteArray response = m_responses.count(path) ? m_responses.at(path) : QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        const QByteArray response = m_responses.count(path)
+                                        ? m_responses.at(path)
+                                        : QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
         if (response.isEmpty()) {
             socket->abort();
             return;

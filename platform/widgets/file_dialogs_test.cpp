@@ -24,7 +24,11 @@ namespace {
 
 TEST(QtFileFilter, TurnsDescriptionPatternPairsIntoQtEntries)
 {
-    struct Case { const char* name; const char* filter; const char* expected; };
+    struct Case {
+        const char* name;
+        const char* filter;
+        const char* expected;
+    };
     const Case cases[] = {
         {"empty lists every file", "", ""},
         {"the Save filter, whose description shows its pattern", "(*.TXT)|*.txt", "(*.TXT)"},
@@ -62,9 +66,17 @@ TEST(FileDialog, DetailColumnsAreChineseAndShowTheirContentsWhole)
           "PNG 图像", modified("a picture.png")}},
         {QStringLiteral("notes.txt"), {"120.56 KiB", "纯文本文档", modified("notes.txt")}},
     };
-    struct Case { const char* name; FileDialogKind kind; const char* filter; std::vector<QString> listed; };
+    struct Case {
+        const char* name;
+        FileDialogKind kind;
+        const char* filter;
+        std::vector<QString> listed;
+    };
     const Case cases[] = {
-        {"Open", FileDialogKind::Open, "", {QStringLiteral("folder1"), QStringLiteral("a picture.png"), QStringLiteral("notes.txt")}},
+        {"Open",
+         FileDialogKind::Open,
+         "",
+         {QStringLiteral("folder1"), QStringLiteral("a picture.png"), QStringLiteral("notes.txt")}},
         {"Save", FileDialogKind::Save, "(*.TXT)|*.txt", {QStringLiteral("folder1"), QStringLiteral("notes.txt")}},
     };
     for (const Case& c : cases) {
@@ -78,16 +90,21 @@ TEST(FileDialog, DetailColumnsAreChineseAndShowTheirContentsWhole)
         const auto rows = [&] {
             std::map<QString, Row> shown;
             for (int r = 0; r < model->rowCount(view->rootIndex()); ++r) {
-                const auto cell = [&](int column) { return model->index(r, column, view->rootIndex()).data().toString(); };
+                const auto cell = [&](int column) {
+                    return model->index(r, column, view->rootIndex()).data().toString();
+                };
                 shown[cell(0)] = {cell(1).toStdString(), cell(2).toStdString(), cell(3).toStdString()};
             }
             return shown;
         };
-        ASSERT_TRUE(QTest::qWaitFor([&] {
-            const auto shown = rows();
-            return shown.size() == c.listed.size() && shown.count(QStringLiteral("notes.txt"))
-                   && !shown.at(QStringLiteral("notes.txt"))[1].empty();
-        }, 5000)) << c.name;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                const auto shown = rows();
+                return shown.size() == c.listed.size() && shown.count(QStringLiteral("notes.txt"))
+                       && !shown.at(QStringLiteral("notes.txt"))[1].empty();
+            },
+            5000))
+            << c.name;
         QTest::qWait(50); // the columns are fitted once the folder is read
         const auto shown = rows();
         for (const QString& name : c.listed)

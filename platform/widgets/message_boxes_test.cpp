@@ -14,7 +14,10 @@ using MessageBoxTest = ::testing::Test;
 // window manager drops the title to fit its own buttons.
 TEST_F(MessageBoxTest, ShortTextLeavesRoomForTheTitle)
 {
-    struct Case { const char* title; const char* text; };
+    struct Case {
+        const char* title;
+        const char* text;
+    };
     const Case cases[] = {{"提示", "完成"}, {"VexmoroV2.0", "x"}, {"无效", "图片大小超出范围"}};
     for (const Case& c : cases) {
         const auto box = makeMessageBox(nullptr, QString::fromUtf8(c.title), QString::fromUtf8(c.text));

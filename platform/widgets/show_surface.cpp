@@ -29,8 +29,8 @@ QImage* plainTarget(QPainter& painter)
     const QTransform t = painter.deviceTransform();
     const bool whole = t.type() <= QTransform::TxTranslate && t.dx() == qRound(t.dx()) && t.dy() == qRound(t.dy());
     const QImage::Format f = image->format();
-    const bool words
-        = f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
+    const bool words =
+        f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 || f == QImage::Format_ARGB32_Premultiplied;
     return whole && words && image->devicePixelRatio() == 1.0 ? image : nullptr;
 }
 

@@ -55,10 +55,16 @@ TEST(ShowSurface, EveryTargetShowsThePictureRightSideUp)
     };
     const Case cases[] = {
         {"backing store format", QImage::Format_RGB32, false, [](QPainter& p) { p.translate(2, 1); }, {2, 1, 12, 3}},
-        {"premultiplied, cut by the edge", QImage::Format_ARGB32_Premultiplied, false,
-         [](QPainter& p) { p.translate(7, 3); }, {7, 3, 9, 2}},
-        {"clipped by the painter", QImage::Format_RGB32, false,
-         [](QPainter& p) { p.setClipRect(0, 0, 3, 5); }, {0, 0, 3, 3}},
+        {"premultiplied, cut by the edge",
+         QImage::Format_ARGB32_Premultiplied,
+         false,
+         [](QPainter& p) { p.translate(7, 3); },
+         {7, 3, 9, 2}},
+        {"clipped by the painter",
+         QImage::Format_RGB32,
+         false,
+         [](QPainter& p) { p.setClipRect(0, 0, 3, 5); },
+         {0, 0, 3, 3}},
         {"a pixmap", QImage::Format_RGB32, true, [](QPainter& p) { p.translate(1, 1); }, {1, 1, 12, 3}},
         {"another format", QImage::Format_RGB888, false, [](QPainter&) {}, {0, 0, 12, 3}},
     };
@@ -80,8 +86,8 @@ TEST(ShowSurface, EveryTargetShowsThePictureRightSideUp)
                 target = pixmap.toImage();
             for (int y = 0; y < target.height(); ++y)
                 for (int x = 0; x < target.width(); ++x) {
-                    const QRgb want
-                        = c.expectedArea.contains(x, y) ? pixelColour(x - origin.x(), y - origin.y()) : kUnder;
+                    const QRgb want =
+                        c.expectedArea.contains(x, y) ? pixelColour(x - origin.x(), y - origin.y()) : kUnder;
                     EXPECT_EQ(target.pixel(x, y), want) << c.name << " at " << x << ", " << y;
                 }
         }

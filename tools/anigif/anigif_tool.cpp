@@ -19,8 +19,9 @@ namespace {
 constexpr std::array kCommands = {
     ToolCommand{"info", "FILE", runInfo},
     ToolCommand{"strip", "FILE OUT.pgm", runStrip},
-    ToolCommand{"render", "FILE OUTDIR [--client WxH] [--stretch N] [--mirror N] [--offset X Y] [--solid 0xBBGGRR] "
-                          "[--background 0xRRGGBB] [--format png|ppm]",
+    ToolCommand{"render",
+                "FILE OUTDIR [--client WxH] [--stretch N] [--mirror N] [--offset X Y] [--solid 0xBBGGRR] "
+                "[--background 0xRRGGBB] [--format png|ppm]",
                 runRender},
     ToolCommand{"export", "FILE K OUT.gif", runExport},
     ToolCommand{"pack", "FILE OUT", runPack},

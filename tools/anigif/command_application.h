@@ -6,10 +6,12 @@
 
 namespace vexmoro {
 
-template <class Application>
-class CommandApplication {
+template <class Application> class CommandApplication {
 public:
-    CommandApplication() : m_app(m_argc, m_argv) {}
+    CommandApplication()
+        : m_app(m_argc, m_argv)
+    {
+    }
     CommandApplication(const CommandApplication&) = delete;
     CommandApplication& operator=(const CommandApplication&) = delete;
 

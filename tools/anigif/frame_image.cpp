@@ -59,8 +59,7 @@ bool writePng(const anigif::Surface& surface, OutputFile& file)
 
 // A binary PNM of the surface: its header, then each row from the top as
 // writeRow(row) puts it in the file; false from writeRow stops the rows.
-template <class WriteRow>
-void writePnm(const anigif::Surface& surface, OutputFile& file, char magic, WriteRow writeRow)
+template <class WriteRow> void writePnm(const anigif::Surface& surface, OutputFile& file, char magic, WriteRow writeRow)
 {
     const std::string header = std::string("P") + magic + "\n" + std::to_string(surface.width()) + ' '
                                + std::to_string(surface.height()) + "\n255\n";
@@ -70,8 +69,7 @@ void writePnm(const anigif::Surface& surface, OutputFile& file, char magic, Writ
             return;
 }
 
-template <class Encode>
-std::optional<std::string> writeImage(const std::string& fileName, Encode encode)
+template <class Encode> std::optional<std::string> writeImage(const std::string& fileName, Encode encode)
 {
     OutputFile file(fileName);
     if (auto failure = file.open())
@@ -83,7 +81,8 @@ std::optional<std::string> writeImage(const std::string& fileName, Encode encode
 
 } // namespace
 
-std::optional<std::string> writeFrameImage(const anigif::Surface& surface, const std::string& fileName, ImageFormat format)
+std::optional<std::string> writeFrameImage(const anigif::Surface& surface, const std::string& fileName,
+                                           ImageFormat format)
 {
     if (format == ImageFormat::Png)
         return writeImage(fileName, [&](OutputFile& file) { return writePng(surface, file); });
@@ -105,9 +104,8 @@ std::optional<std::string> writeFrameImage(const anigif::Surface& surface, const
 std::optional<std::string> writeIndexImage(const anigif::Surface& surface, const std::string& fileName)
 {
     return writeImage(fileName, [&](OutputFile& file) {
-        writePnm(surface, file, '5', [&](const std::uint8_t* row) {
-            return file.write(row, static_cast<std::size_t>(surface.width()));
-        });
+        writePnm(surface, file, '5',
+                 [&](const std::uint8_t* row) { return file.write(row, static_cast<std::size_t>(surface.width())); });
         return true;
     });
 }

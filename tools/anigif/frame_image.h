@@ -14,7 +14,8 @@ enum class ImageFormat { Png, Ppm };
 
 // A 24-bit surface as PNG or binary PPM, top row first. Empty on success,
 // otherwise the reason the file was not written.
-std::optional<std::string> writeFrameImage(const anigif::Surface& surface, const std::string& fileName, ImageFormat format);
+std::optional<std::string> writeFrameImage(const anigif::Surface& surface, const std::string& fileName,
+                                           ImageFormat format);
 
 // An 8-bit surface's values (colour indices) as a binary PGM, top row first.
 std::optional<std::string> writeIndexImage(const anigif::Surface& surface, const std::string& fileName);

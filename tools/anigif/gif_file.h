@@ -3,8 +3,8 @@
 // the command that shows the records, and the message that says why a load
 // of the control failed. Both print to err.
 
-#include <anigif/control_types.h>
 #include "anigif/decode/gif_records.h"
+#include <anigif/control_types.h>
 
 #include <cstdio>
 #include <optional>

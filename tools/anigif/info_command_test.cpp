@@ -3,8 +3,8 @@
 #include "anigif/decode/parse_gif.h"
 #include "anigif/test_support/test_gif_writer.h"
 #include "anigif/test_support/test_temp_dir.h"
-#include "tools/anigif_qt/qt_side.h"
 #include "tools/anigif/test_anigif_run.h"
+#include "tools/anigif_qt/qt_side.h"
 
 #include <gtest/gtest.h>
 
@@ -51,30 +51,35 @@ TEST_F(AnigifInfo, PrintsTheRecordsOfTheParse)
     const CapturedRun r = run({"info", file});
     EXPECT_EQ(r.code, ExitCode::Ok) << r.err;
     EXPECT_EQ(gce1, 801);
-    EXPECT_EQ(r.out, "{\n"
-                     "  \"frameCount\": 2,\n"
-                     "  \"loops\": 3,\n"
-                     "  \"extentWidth\": 250,\n"
-                     "  \"extentHeight\": 250,\n"
-                     "  \"colorTables\": [256, 4],\n"
-                     "  \"frames\": [\n"
-                     "    {\"left\": 0, \"top\": 0, \"width\": 250, \"height\": 250, \"delayMs\": 500, \"colorTable\": 0, "
-                     "\"transIndex\": 255, \"hasTransparency\": 1, \"disposal\": 1, \"offset\": 801, \"blockStart\": " +
-                         n(image1) + ", \"blockLength\": " + n(gce2 - image1) +
-                         "},\n"
-                         "    {\"left\": 145, \"top\": 121, \"width\": 96, \"height\": 120, \"delayMs\": 70, "
-                         "\"colorTable\": 1, \"transIndex\": 0, \"hasTransparency\": 0, \"disposal\": 2, \"offset\": " +
-                         n(gce2) + ", \"blockStart\": " + n(image2) + ", \"blockLength\": " + n(end - image2) +
-                         "}\n"
-                         "  ]\n"
-                         "}\n");
+    EXPECT_EQ(r.out,
+              "{\n"
+              "  \"frameCount\": 2,\n"
+              "  \"loops\": 3,\n"
+              "  \"extentWidth\": 250,\n"
+              "  \"extentHeight\": 250,\n"
+              "  \"colorTables\": [256, 4],\n"
+              "  \"frames\": [\n"
+              "    {\"left\": 0, \"top\": 0, \"width\": 250, \"height\": 250, \"delayMs\": 500, \"colorTable\": 0, "
+              "\"transIndex\": 255, \"hasTransparency\": 1, \"disposal\": 1, \"offset\": 801, \"blockStart\": "
+                  + n(image1) + ", \"blockLength\": " + n(gce2 - image1)
+                  + "},\n"
+                    "    {\"left\": 145, \"top\": 121, \"width\": 96, \"height\": 120, \"delayMs\": 70, "
+                    "\"colorTable\": 1, \"transIndex\": 0, \"hasTransparency\": 0, \"disposal\": 2, \"offset\": "
+                  + n(gce2) + ", \"blockStart\": " + n(image2) + ", \"blockLength\": " + n(end - image2)
+                  + "}\n"
+                    "  ]\n"
+                    "}\n");
 }
 
 TEST_F(AnigifInfo, FailsWithExitCodesForUsageAndUnloadableStreams)
 {
     GifWriter noTable;
     noTable.header(2, 2).image(0, 0, 2, 2).trailer();
-    struct Case { const char* name; std::vector<std::string> args; ExitCode code; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        ExitCode code;
+    };
     const Case cases[] = {
         {"no command", {}, ExitCode::Usage},
         {"unknown command", {"show", "x.gif"}, ExitCode::Usage},
@@ -82,7 +87,8 @@ TEST_F(AnigifInfo, FailsWithExitCodesForUsageAndUnloadableStreams)
         {"two files", {"info", "a.gif", "b.gif"}, ExitCode::Usage},
         {"missing file", {"info", (m_dir.path() / "none.gif").string()}, ExitCode::InputUnreadable},
         {"empty file", {"info", write(u8"empty.gif", {})}, ExitCode::InputUnreadable},
-        {"not a GIF", {"info", write(u8"text.gif", Bytes{'h', 'e', 'l', 'l', 'o', '!', 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"not a GIF",
+         {"info", write(u8"text.gif", Bytes{'h', 'e', 'l', 'l', 'o', '!', 0, 0, 0, 0, 0, 0, 0, 0})},
          ExitCode::InputUnreadable},
         {"image without any colour table", {"info", write(u8"bare.gif", noTable.bytes())}, ExitCode::InputUnreadable},
     };
@@ -110,11 +116,16 @@ TEST_F(AnigifInfo, FailsWhenStandardOutputFails)
     ASSERT_NE(closed, nullptr);
     ::close(fileno(closed));
     ASSERT_EQ(::open("/dev/null", O_RDONLY), fileno(closed));
-    struct Case { const char* name; std::FILE* out; const char* reason; };
-    for (const Case& c : {Case{"/dev/full", full, "No space left on device"},
-                          Case{"closed", closed, "Bad file descriptor"}}) {
+    struct Case {
+        const char* name;
+        std::FILE* out;
+        const char* reason;
+    };
+    for (const Case& c :
+         {Case{"/dev/full", full, "No space left on device"}, Case{"closed", closed, "Bad file descriptor"}}) {
         const std::vector<std::string_view> args{"info", gif};
-        const CapturedRun r = captureRun([&](std::FILE*, std::FILE* e) { return runAnigif(args, c.out, e, runQtSide); });
+        const CapturedRun r =
+            captureRun([&](std::FILE*, std::FILE* e) { return runAnigif(args, c.out, e, runQtSide); });
         EXPECT_EQ(r.code, ExitCode::WriteFailed) << c.name;
         EXPECT_EQ(r.err, std::string("anigif: standard output: ") + c.reason + "\n") << c.name;
     }

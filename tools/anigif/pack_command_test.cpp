@@ -64,9 +64,13 @@ TEST(AnigifPack, UnpackShowsHostileFilesAsTheyAre)
     const Case cases[] = {
         {"a key that clears the screen", bag({{"\x1b[2J\x1b[41mDelay", delay50}}), ExitCode::Ok,
          "\\x1b[2J\\x1b[41mDelay: 50 (16-bit)\n", ""},
-        {"a key with a line break", bag({{"Delay\r\nLoops", delay50}}), ExitCode::Ok, "Delay\\r\\nLoops: 50 (16-bit)\n", ""},
-        {"a key that turns the line around", bag({{"\xe2\x80\xae" "yaleD", delay50}}), ExitCode::Ok,
-         "\\u202eyaleD: 50 (16-bit)\n", ""},
+        {"a key with a line break", bag({{"Delay\r\nLoops", delay50}}), ExitCode::Ok, "Delay\\r\\nLoops: 50 (16-bit)\n",
+         ""},
+        {"a key that turns the line around",
+         bag({{"\xe2\x80\xae"
+               "yaleD",
+               delay50}}),
+         ExitCode::Ok, "\\u202eyaleD: 50 (16-bit)\n", ""},
         {"a key twice", bag({{"Delay", delay50}, {"Delay", {2, 0, 99}}}), ExitCode::InputUnreadable, "",
          "damaged (entry 2 repeats a key)"},
         {"cut after its magic", {'V', 'X', 'B', 'G'}, ExitCode::InputUnreadable, "", "ends after its magic number"},

@@ -26,8 +26,7 @@ std::optional<std::uint32_t> milliseconds(std::string_view word)
 {
     double seconds = 0;
     const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), seconds);
-    if (word.empty() || error != std::errc{} || end != word.data() + word.size() || !(seconds >= 0)
-        || seconds > 86'400)
+    if (word.empty() || error != std::errc{} || end != word.data() + word.size() || !(seconds >= 0) || seconds > 86'400)
         return std::nullopt;
     return static_cast<std::uint32_t>(std::lround(seconds * 1000));
 }

@@ -5,7 +5,6 @@
 #include "platform/test_support/test_http_server.h"
 #include "tools/anigif/test_anigif_run.h"
 
-
 #include <gtest/gtest.h>
 
 #include <string>

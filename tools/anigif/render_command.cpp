@@ -108,8 +108,9 @@ bool clientAreaUsable(const RenderOptions& o, anigif::ClientSize client, const a
                                                               client.height, extent.extentWidth, extent.extentHeight);
     if (fitted.width >= 1 && fitted.height >= 1)
         return true;
-    std::fprintf(err, "anigif: --client %dx%d: --stretch %d fits the GIF's %d x %d extent into %d x %d pixels, "
-                      "which is no picture\n",
+    std::fprintf(err,
+                 "anigif: --client %dx%d: --stretch %d fits the GIF's %d x %d extent into %d x %d pixels, "
+                 "which is no picture\n",
                  client.width, client.height, o.stretch, extent.extentWidth, extent.extentHeight, fitted.width,
                  fitted.height);
     return false;
@@ -167,8 +168,8 @@ ExitCode runRender(std::span<const std::string_view> args, std::FILE*, std::FILE
             control.setAction(anigif::ActionCommand::Step);
         const std::optional<anigif::Surface>& drawn = host.surface();
         if (!drawn) {
-            std::fprintf(err, "anigif: %s: no picture of %d x %d pixels can be made\n", printable(o->file).c_str(), client.width,
-                         client.height);
+            std::fprintf(err, "anigif: %s: no picture of %d x %d pixels can be made\n", printable(o->file).c_str(),
+                         client.width, client.height);
             return ExitCode::InputUnreadable;
         }
         char name[32];

@@ -1,8 +1,8 @@
 #include "tools/anigif/render_command.h"
 
 #include "anigif/test_support/test_gif_writer.h"
-#include "tools/anigif_qt/qt_side.h"
 #include "tools/anigif/strip_command.h"
+#include "tools/anigif_qt/qt_side.h"
 #include "tools/captured_run.h"
 
 #include <QImage>
@@ -97,8 +97,8 @@ TEST_F(AnigifPictures, RenderDrawsEachFrameWithTheOptions)
     EXPECT_EQ(ppmPixel(second, header, 6, 1, 1), colour1) << "frame 1 stays below frame 2";
 
     // The PNG holds the same pixels, written row by row by our own encoder.
-    ASSERT_EQ(run({"render", (m_dir / "a.gif").string(), (m_dir / "png").string(), "--client", "6x3", "--stretch",
-                   "0", "--offset", "1", "1", "--background", "0x102030"}),
+    ASSERT_EQ(run({"render", (m_dir / "a.gif").string(), (m_dir / "png").string(), "--client", "6x3", "--stretch", "0",
+                   "--offset", "1", "1", "--background", "0x102030"}),
               ExitCode::Ok);
     const QImage png(QString::fromStdString((m_dir / "png" / "frame-002.png").string()));
     ASSERT_EQ(png.size(), QSize(6, 3));
@@ -111,7 +111,11 @@ TEST_F(AnigifPictures, RefusesBadArgumentsAndUnloadableFiles)
 {
     const std::string gif = (m_dir / "a.gif").string();
     const std::string out = (m_dir / "out").string();
-    struct Case { const char* name; std::vector<std::string> args; ExitCode code; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        ExitCode code;
+    };
     const Case cases[] = {
         {"strip without output", {"strip", gif}, ExitCode::Usage},
         {"render without folder", {"render", gif}, ExitCode::Usage},
@@ -147,20 +151,30 @@ TEST_F(AnigifPictures, RefusesGifsPastTheSurfaceBudgetAndSaysWhy)
     const std::string smallGif = (m_dir / "a.gif").string();
     const std::string out = (m_dir / "out").string();
 
-    struct Case { const char* name; std::vector<std::string> args; ExitCode code; const char* reason; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        ExitCode code;
+        const char* reason;
+    };
     const Case cases[] = {
         {"strip of frames past the budget", {"strip", largeGif, out + ".pgm"}, ExitCode::InputUnreadable, "MiB"},
         {"render of frames past the budget", {"render", largeGif, out}, ExitCode::InputUnreadable, "MiB"},
         {"render of a frame far outside", {"render", farawayGif, out}, ExitCode::InputUnreadable, "60001 x 60001"},
-        {"strip onto a folder", {"strip", (m_dir / "a.gif").string(), m_dir.string()}, ExitCode::WriteFailed,
-         "folder"},
+        {"strip onto a folder", {"strip", (m_dir / "a.gif").string(), m_dir.string()}, ExitCode::WriteFailed, "folder"},
         // The option is at fault, not the GIF: a usage error that says so.
-        {"a client area past the budget", {"render", smallGif, out, "--client", "30000x30000"}, ExitCode::Usage,
+        {"a client area past the budget",
+         {"render", smallGif, out, "--client", "30000x30000"},
+         ExitCode::Usage,
          "--client 30000x30000: a client area of 2575 MiB"},
-        {"a fit of no pixel", {"render", tallGif, out, "--client", "300x7", "--stretch", "1"}, ExitCode::Usage,
+        {"a fit of no pixel",
+         {"render", tallGif, out, "--client", "300x7", "--stretch", "1"},
+         ExitCode::Usage,
          "--stretch 1 fits the GIF's 16 x 1000 extent into 0 x 7 pixels"},
-        {"a fit of no pixel, shrinking", {"render", tallGif, out, "--client", "300x7", "--stretch", "3"},
-         ExitCode::Usage, "into 0 x 7 pixels"},
+        {"a fit of no pixel, shrinking",
+         {"render", tallGif, out, "--client", "300x7", "--stretch", "3"},
+         ExitCode::Usage,
+         "into 0 x 7 pixels"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string_view> args(c.args.begin(), c.args.end());

@@ -5,7 +5,9 @@
 
 namespace vexmoro {
 
-RunTimeGif::RunTimeGif() : m_host(anigif::HostMode::Run, {0, 0}, anigif::kWhite), m_control(m_host)
+RunTimeGif::RunTimeGif()
+    : m_host(anigif::HostMode::Run, {0, 0}, anigif::kWhite)
+    , m_control(m_host)
 {
     m_host.attach(&m_control);
     m_control.setDelayAnimation(0);

@@ -25,12 +25,12 @@ std::string loadRemote(anigif::MemoryHost& host, anigif::ucAniGIF& control, cons
         outcome = notice;
         loop.quit();
     };
-    const bool started = platform::readForControl(reader, QString::fromStdString(url),
-                                                  std::string(anigif::ucAniGIF::kRemoteReadName), arrived,
-                                                  [&](const anigif::AsyncProperty& notice, const QString& reason) {
-                                                      failure = reason;
-                                                      arrived(notice);
-                                                  });
+    const bool started =
+        platform::readForControl(reader, QString::fromStdString(url), std::string(anigif::ucAniGIF::kRemoteReadName),
+                                 arrived, [&](const anigif::AsyncProperty& notice, const QString& reason) {
+                                     failure = reason;
+                                     arrived(notice);
+                                 });
     host.refuseReads(!started);
     control.LoadAnimatedGIF_Remote(url);
     if (!started)

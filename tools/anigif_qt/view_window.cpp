@@ -153,7 +153,8 @@ bool ViewWindow::openOrTellWhy(const std::string& utf8File, std::FILE* err)
     std::FILE* reasons = open_memstream(&text, &size);
     const bool opened = open(utf8File, reasons != nullptr ? reasons : err);
     if (!opened)
-        std::fprintf(reasons != nullptr ? reasons : err, "anigif: %s: the GIF does not load\n", printable(utf8File).c_str());
+        std::fprintf(reasons != nullptr ? reasons : err, "anigif: %s: the GIF does not load\n",
+                     printable(utf8File).c_str());
     if (reasons != nullptr) {
         std::fclose(reasons);
         std::fwrite(text, 1, size, err);
@@ -249,7 +250,10 @@ QString ViewWindow::statusText() const
         const anigif::DrawScale scale =
             anigif::ComputeDrawScale(static_cast<anigif::StretchMode>(c.Stretch()), m_gif->width(), m_gif->height(),
                                      metrics.extentWidth, metrics.extentHeight);
-        second += QStringLiteral(" · %1 × %2 px at %3 %").arg(metrics.extentWidth).arg(metrics.extentHeight).arg(percent(scale.factorX));
+        second += QStringLiteral(" · %1 × %2 px at %3 %")
+                      .arg(metrics.extentWidth)
+                      .arg(metrics.extentHeight)
+                      .arg(percent(scale.factorX));
         if (std::lround(scale.factorX * 100.0) != std::lround(scale.factorY * 100.0))
             second += QStringLiteral(" × %1 %").arg(percent(scale.factorY));
         if (m_fittedToScreen)

@@ -66,7 +66,7 @@ private:
     QWidget* m_stage;
     anigif::AniGifWidget* m_gif;
     QLabel* m_status;
-    QString m_remote; // how a remote read went, for the status
+    QString m_remote;    // how a remote read went, for the status
     QString m_notLoaded; // why a local file did not load, shown instead of the status
     bool m_fittedToScreen = false;
 };

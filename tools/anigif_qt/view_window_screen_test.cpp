@@ -5,9 +5,9 @@
 
 #include "anigif/test_support/test_gif_writer.h"
 #include "anigif/test_support/test_temp_dir.h"
-#include "platform/test_support/recording_message_boxes.h"
 #include "core/time/manual_scheduler.h"
 #include "library/ani_gif_widget_p.h"
+#include "platform/test_support/recording_message_boxes.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,7 +32,11 @@ TEST(ViewWindowScreen, NeverOpensLargerThanTheScreen)
 {
     const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
     ASSERT_EQ(free.size(), QSize(800, 600)) << "the offscreen platform's configured screen";
-    struct Case { const char* name; QSize gif; bool fitted; };
+    struct Case {
+        const char* name;
+        QSize gif;
+        bool fitted;
+    };
     const Case cases[] = {
         {"large", {1165, 859}, true},
         {"wide and low", {3000, 40}, true},

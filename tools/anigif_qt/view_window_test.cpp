@@ -3,8 +3,8 @@
 #include "anigif/control/uc_ani_gif.h"
 #include "anigif/test_support/test_gif_writer.h"
 #include "anigif/test_support/test_temp_dir.h"
-#include "library/ani_gif_widget_p.h"
 #include "core/time/manual_scheduler.h"
+#include "library/ani_gif_widget_p.h"
 #include "platform/test_support/recording_message_boxes.h"
 #include "platform/test_support/test_http_server.h"
 #include "tools/anigif_qt/qt_side.h"
@@ -56,30 +56,51 @@ TEST_F(ViewWindowTest, KeysDriveTheControlAndTheStatusLineFollows)
         const char* status;
     };
     const Step steps[] = {
-        {"playing", Qt::Key_unknown, {}, 100ms,
-            "CurrentFrame 2 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
-            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
-        {"pause", Qt::Key_Space, {}, 300ms,
-            "CurrentFrame 2 of 3 · Action 2 (paused) · LoopsRemaining 2\n"
-            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
-        {"step", Qt::Key_N, {}, 0ms,
-            "CurrentFrame 3 of 3 · Action 2 (paused) · LoopsRemaining 2\n"
-            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
-        {"play", Qt::Key_P, {}, 100ms,
-            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 1\n"
-            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
-        {"stop", Qt::Key_S, {}, 0ms,
-            "CurrentFrame 1 of 3 · Action 0 (stopped) · LoopsRemaining 2\n"
-            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
-        {"restart", Qt::Key_R, {}, 0ms,
-            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
-            "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
-        {"stretch 4", Qt::Key_4, {}, 0ms,
-            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
-            "Stretch 4 (natural) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
+        {"playing",
+         Qt::Key_unknown,
+         {},
+         100ms,
+         "CurrentFrame 2 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
+         "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
+        {"pause",
+         Qt::Key_Space,
+         {},
+         300ms,
+         "CurrentFrame 2 of 3 · Action 2 (paused) · LoopsRemaining 2\n"
+         "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
+        {"step",
+         Qt::Key_N,
+         {},
+         0ms,
+         "CurrentFrame 3 of 3 · Action 2 (paused) · LoopsRemaining 2\n"
+         "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
+        {"play",
+         Qt::Key_P,
+         {},
+         100ms,
+         "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 1\n"
+         "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
+        {"stop",
+         Qt::Key_S,
+         {},
+         0ms,
+         "CurrentFrame 1 of 3 · Action 0 (stopped) · LoopsRemaining 2\n"
+         "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
+        {"restart",
+         Qt::Key_R,
+         {},
+         0ms,
+         "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
+         "Stretch 1 (fit) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
+        {"stretch 4",
+         Qt::Key_4,
+         {},
+         0ms,
+         "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
+         "Stretch 4 (natural) · Mirrored 0 (none) · 20 × 10 px at 100 %"},
         {"mirror 3", Qt::Key_3, Qt::ControlModifier, 0ms,
-            "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
-            "Stretch 4 (natural) · Mirrored 3 (both ways) · 20 × 10 px at 100 %"},
+         "CurrentFrame 1 of 3 · Action 1 (playing) · LoopsRemaining 2\n"
+         "Stretch 4 (natural) · Mirrored 3 (both ways) · 20 × 10 px at 100 %"},
     };
     for (const Step& s : steps) {
         if (s.key != Qt::Key_unknown)
@@ -172,7 +193,11 @@ TEST(ViewWindowRemote, StatusTellsHowTheReadWent)
     closed.close();
     // The system's words, in the language of the test program's translations.
     const QString refusedWords = QCoreApplication::translate("QHttp", "Connection refused");
-    struct Case { const char* name; QString url; QString told; };
+    struct Case {
+        const char* name;
+        QString url;
+        QString told;
+    };
     const Case cases[] = {
         {"a GIF", server.url("/a.gif"), QStringLiteral("RemoteLoadComplete 100 × 80 px (1500 × 1200 twips)")},
         {"not found", server.url("/missing.gif"), QStringLiteral("RemoteLoadFailure: HTTP status 404 Not Found")},

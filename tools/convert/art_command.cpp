@@ -3,7 +3,6 @@
 #include "tools/convert/export_art.h"
 #include "tools/convert/play_command.h"
 
-
 namespace vexmoro {
 
 ExitCode runArtCommand(const std::vector<std::string>& arguments, std::FILE* in, std::FILE* out, std::FILE* err)

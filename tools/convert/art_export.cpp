@@ -32,8 +32,7 @@ struct DesignOnPicture {
     bool write(std::span<const charart::MatchedCell> line) { return picture.write(line); }
 };
 
-template <class Sink>
-ExitCode writeDesignArt(const PictureInput& picture, const ArtSettings& settings, Sink& writer)
+template <class Sink> ExitCode writeDesignArt(const PictureInput& picture, const ArtSettings& settings, Sink& writer)
 {
     const charart::CellColours colours =
         settings.format == ArtFormat::Text ? charart::CellColours::None : charart::CellColours::Mean;
@@ -54,8 +53,7 @@ ExitCode writeDesignArt(const PictureInput& picture, const ArtSettings& settings
     return lines.finish() ? ExitCode::Ok : ExitCode::WriteFailed;
 }
 
-template <class Sink>
-ExitCode writeSymbolArt(const PictureInput& picture, const ArtSettings& settings, Sink& writer)
+template <class Sink> ExitCode writeSymbolArt(const PictureInput& picture, const ArtSettings& settings, Sink& writer)
 {
     const auto [columns, lines] = artGrid(picture.size, settings);
     charart::CellSampler sampler(picture.size.width, picture.size.height, columns, lines, picture.order);
@@ -72,11 +70,10 @@ ExitCode writeSymbolArt(const PictureInput& picture, const ArtSettings& settings
     return ExitCode::Ok;
 }
 
-template <class Sink>
-ExitCode writeLines(const PictureInput& picture, const ArtSettings& settings, Sink& sink)
+template <class Sink> ExitCode writeLines(const PictureInput& picture, const ArtSettings& settings, Sink& sink)
 {
     return settings.symbols.symbols == charart::SymbolSet::Design ? writeDesignArt(picture, settings, sink)
-                                                                 : writeSymbolArt(picture, settings, sink);
+                                                                  : writeSymbolArt(picture, settings, sink);
 }
 
 } // namespace

@@ -25,12 +25,12 @@ namespace vexmoro {
 struct ArtSettings {
     ArtFormat format = ArtFormat::Text;
     charart::Shade shade = charart::Shade::Normal; // the design's
-    std::optional<ArtSize> resized; // empty: the export's grid (symbols: a cell per column and two rows)
-    std::string title; // the HTML page's, UTF-8
+    std::optional<ArtSize> resized;                // empty: the export's grid (symbols: a cell per column and two rows)
+    std::string title;                             // the HTML page's, UTF-8
     charart::PageBackground page = charart::PageBackground::White;
     charart::MatchStyle symbols{charart::SymbolSet::Design}; // anything but Design: symbol art
-    std::span<const charart::GlyphShape> asciiShapes; // for SymbolSet::Ascii
-    const core::GlyphFont* font = nullptr; // for the drawn formats
+    std::span<const charart::GlyphShape> asciiShapes;        // for SymbolSet::Ascii
+    const core::GlyphFont* font = nullptr;                   // for the drawn formats
     std::int32_t fontSize = 12;
 };
 

@@ -41,14 +41,16 @@ std::optional<std::pair<std::int64_t, std::int64_t>> requestedSize(ArtSize pictu
                          charart::proportionalHeight(picture.width, picture.height, *request.columns).value_or(1)};
     if (request.lines) {
         const std::int64_t height = 2 * std::int64_t{*request.lines};
-        const std::int64_t width =
-            height > INT32_MAX ? height : charart::proportionalHeight(picture.height, picture.width,
-                                                                      static_cast<std::int32_t>(height)).value_or(1);
+        const std::int64_t width = height > INT32_MAX ? height
+                                                      : charart::proportionalHeight(picture.height, picture.width,
+                                                                                    static_cast<std::int32_t>(height))
+                                                            .value_or(1);
         return std::pair{width, height};
     }
     // The export's own grid has a column and a line more than the picture needs.
-    const bool fits = !room || (std::int64_t{picture.width} + 1 <= room->columns
-                                && std::int64_t{picture.height} / 2 + 1 <= room->lines);
+    const bool fits =
+        !room
+        || (std::int64_t{picture.width} + 1 <= room->columns && std::int64_t{picture.height} / 2 + 1 <= room->lines);
     if (fits)
         return std::nullopt;
     const ArtSize fitted = fittedSize(picture, *room);

@@ -51,7 +51,7 @@ std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name,
 }
 
 std::unique_ptr<core::PictureRows> openInputPicture(const std::string& name, std::span<const std::uint8_t> bytes,
-                                                        std::FILE* err)
+                                                    std::FILE* err)
 {
     core::PictureOpen opened = core::openPicture(bytes, core::kWhiteBackground, core::readWithQtModule);
     if (const auto* failed = std::get_if<core::PictureFailure>(&opened)) {
@@ -98,7 +98,8 @@ GifInput loadGifInput(ComposedGif& gif, const std::string& name, const FrameShow
             loaded = gif.load(*bytes, showing);
     }
     if (!loaded) {
-        std::fprintf(err, "vexmoro-convert: cannot read %s: %s\n", inputName(name).c_str(), gifLoadReason(loaded).c_str());
+        std::fprintf(err, "vexmoro-convert: cannot read %s: %s\n", inputName(name).c_str(),
+                     gifLoadReason(loaded).c_str());
         return GifInput::Unreadable;
     }
     const PictureSize extent = gif.extent();

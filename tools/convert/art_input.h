@@ -25,7 +25,7 @@ std::optional<std::vector<std::uint8_t>> readInputBytes(const std::string& name,
 // The decoder of the picture in bytes (which must outlive it), as the plain
 // export opens it; empty after a message on err.
 std::unique_ptr<core::PictureRows> openInputPicture(const std::string& name, std::span<const std::uint8_t> bytes,
-                                                        std::FILE* err);
+                                                    std::FILE* err);
 // Says on err why the picture did not load: "cannot read NAME: REASON (error N)".
 void printPictureFailure(std::FILE* err, const std::string& name, const core::PictureFailure& failure);
 

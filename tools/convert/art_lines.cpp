@@ -13,7 +13,9 @@ struct LineRows {
 
     std::int32_t pixel(std::int32_t x, std::int32_t y) const noexcept
     {
-        const std::span<const std::int32_t> row = y == top ? upper : std::int64_t{y} - 1 == top ? lower : std::span<const std::int32_t>();
+        const std::span<const std::int32_t> row = y == top                     ? upper
+                                                  : std::int64_t{y} - 1 == top ? lower
+                                                                               : std::span<const std::int32_t>();
         return static_cast<std::uint32_t>(x) < row.size() ? row[static_cast<std::size_t>(x)] : charart::kMissingPixel;
     }
 };

@@ -30,7 +30,10 @@ std::optional<std::int32_t> wholeNumber(const std::string& word, std::int32_t le
 // Walks the words: options with their values, and the one picture.
 class Words {
 public:
-    explicit Words(const std::vector<std::string>& args) : m_args(args) {}
+    explicit Words(const std::vector<std::string>& args)
+        : m_args(args)
+    {
+    }
 
     bool done() const { return m_at >= m_args.size(); }
     // The next word; an option written --name=value is split in two.
@@ -143,8 +146,7 @@ bool symbolOption(const std::string& word)
 }
 
 // --symbols, --dither, --background and --font, which export and play share.
-template <class Options>
-std::optional<UsageError> takeSymbolOption(Words& words, const std::string& word, Options& o)
+template <class Options> std::optional<UsageError> takeSymbolOption(Words& words, const std::string& word, Options& o)
 {
     if (word == "--symbols")
         return takeName(words, word, "design, ascii, blocks or braille", charart::symbolSetNamed, o.symbols);

@@ -21,7 +21,7 @@ inline bool namesStandardInput(const std::string& name)
 }
 
 struct ExportArtOptions {
-    std::string image; // native bytes, or "-"
+    std::string image;  // native bytes, or "-"
     std::string output; // empty: standard output
     std::optional<std::int32_t> columns;
     std::optional<std::int32_t> lines; // --height, or the H of --size
@@ -31,8 +31,8 @@ struct ExportArtOptions {
     charart::SymbolSet symbols = charart::SymbolSet::Design;
     charart::Dither dither = charart::Dither::None;
     std::optional<charart::Background> background; // empty: by where the art goes
-    std::string font; // empty: DejaVu Sans Mono
-    std::int32_t fontSize = 12; // pixels to the em
+    std::string font;                              // empty: DejaVu Sans Mono
+    std::int32_t fontSize = 12;                    // pixels to the em
 };
 
 struct PlayOptions {
@@ -44,7 +44,7 @@ struct PlayOptions {
     charart::SymbolSet symbols = charart::SymbolSet::Design;
     charart::Dither dither = charart::Dither::None;
     std::optional<charart::Background> background; // empty: dark for symbols, the design's page for design
-    std::string font; // empty: DejaVu Sans Mono
+    std::string font;                              // empty: DejaVu Sans Mono
 };
 
 // Largest font size: a cell of the art drawn as a picture stays a few hundred pixels.

@@ -1,7 +1,7 @@
 #include "tools/convert/art_picture.h"
 
-#include "charart/glyph_shape.h"
 #include "anigif/encode/gif_block_writer.h"
+#include "charart/glyph_shape.h"
 #include "core/pictures/picture_limits.h"
 
 #include <png.h>
@@ -59,8 +59,9 @@ std::uint8_t paletteIndex(std::uint8_t r, std::uint8_t g, std::uint8_t b)
 {
     if (std::max({r, g, b}) - std::min({r, g, b}) < 16) {
         const int step = ((r + g + b) * kGreySteps + 3 * 127) / (3 * 255);
-        return static_cast<std::uint8_t>(step == 0 ? 0 : step == kGreySteps ? kCube * kCube * kCube - 1
-                                                                             : kCube * kCube * kCube + step - 1);
+        return static_cast<std::uint8_t>(step == 0            ? 0
+                                         : step == kGreySteps ? kCube * kCube * kCube - 1
+                                                              : kCube * kCube * kCube + step - 1);
     }
     const auto level = [](unsigned v) { return static_cast<int>((v + 25) / 51); };
     return static_cast<std::uint8_t>((level(r) * kCube + level(g)) * kCube + level(b));
@@ -106,10 +107,7 @@ public:
     }
 
 private:
-    static void onError(png_structp png, png_const_charp)
-    {
-        png_longjmp(png, 1);
-    }
+    static void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
     static void onWrite(png_structp png, png_bytep data, std::size_t size)
     {
         ArtPicture& owner = static_cast<Png*>(png_get_io_ptr(png))->m_owner;
@@ -124,9 +122,8 @@ private:
     bool m_ready = false;
 };
 
-ArtPicture::ArtPicture(ArtFormat format, const core::GlyphFont& font, std::int32_t fontSize,
-                       std::int32_t columns, std::int32_t lines, TextOutput& output, std::FILE* err,
-                       std::uint16_t loops)
+ArtPicture::ArtPicture(ArtFormat format, const core::GlyphFont& font, std::int32_t fontSize, std::int32_t columns,
+                       std::int32_t lines, TextOutput& output, std::FILE* err, std::uint16_t loops)
     : m_format(format)
     , m_font(font)
     , m_columns(columns)
@@ -158,8 +155,7 @@ ArtPicture::~ArtPicture() = default;
 
 bool ArtPicture::fits(const core::GlyphFont& font, std::int32_t columns, std::int32_t lines)
 {
-    return core::withinPictureLimits(std::int64_t{columns} * font.cellWidth(),
-                                         std::int64_t{lines} * font.cellHeight());
+    return core::withinPictureLimits(std::int64_t{columns} * font.cellWidth(), std::int64_t{lines} * font.cellHeight());
 }
 
 const core::CellBitmap& ArtPicture::glyph(char32_t codePoint) const
@@ -179,10 +175,13 @@ void ArtPicture::draw(std::span<const charart::MatchedCell> line, std::vector<st
         const core::CellBitmap& ink = glyph(line[x].glyph);
         const Rgb fg = channels(line[x].foreground), bg = channels(line[x].background);
         for (std::int32_t y = 0; y < cellHeight; ++y) {
-            std::uint8_t* at = rows.data() + static_cast<std::size_t>(y) * rowBytes + 3 * x * static_cast<std::size_t>(cellWidth);
+            std::uint8_t* at =
+                rows.data() + static_cast<std::size_t>(y) * rowBytes + 3 * x * static_cast<std::size_t>(cellWidth);
             for (std::int32_t i = 0; i < cellWidth; ++i, at += 3) {
                 const bool inside = i < ink.width && y < ink.height;
-                const unsigned a = inside ? ink.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(ink.width) + static_cast<std::size_t>(i)] : 0;
+                const unsigned a = inside ? ink.alpha[static_cast<std::size_t>(y) * static_cast<std::size_t>(ink.width)
+                                                      + static_cast<std::size_t>(i)]
+                                          : 0;
                 at[0] = static_cast<std::uint8_t>((fg.r * a + bg.r * (255 - a) + 127) / 255);
                 at[1] = static_cast<std::uint8_t>((fg.g * a + bg.g * (255 - a) + 127) / 255);
                 at[2] = static_cast<std::uint8_t>((fg.b * a + bg.b * (255 - a) + 127) / 255);
@@ -198,7 +197,8 @@ bool ArtPicture::write(std::span<const charart::MatchedCell> line)
     draw(line, m_rows);
     ++m_line;
     if (m_format == ArtFormat::Png)
-        return m_png->writeRows(m_rows, 3 * static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_font.cellWidth()));
+        return m_png->writeRows(m_rows,
+                                3 * static_cast<std::size_t>(m_columns) * static_cast<std::size_t>(m_font.cellWidth()));
     for (std::size_t at = 0; at + 3 <= m_rows.size(); at += 3)
         m_frame.push_back(paletteIndex(m_rows[at], m_rows[at + 1], m_rows[at + 2]));
     return true;
@@ -213,8 +213,8 @@ bool ArtPicture::endFrame(std::uint16_t delay)
     gif.graphicControl(1, delay, std::nullopt); // each frame covers the screen whole
     gif.imageDescriptor(0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0);
     gif.imageData(anigif::LzwEncoderOptions{}, height, [&](std::int32_t y) {
-        return std::span<const std::uint8_t>(m_frame).subspan(static_cast<std::size_t>(y) * static_cast<std::size_t>(width),
-                                                               static_cast<std::size_t>(width));
+        return std::span<const std::uint8_t>(m_frame).subspan(
+            static_cast<std::size_t>(y) * static_cast<std::size_t>(width), static_cast<std::size_t>(width));
     });
     m_frame.clear();
     m_line = 0;

@@ -58,7 +58,7 @@ private:
     ChunkedOutput m_output;
     std::string& m_pending;
     std::unique_ptr<Png> m_png;
-    std::vector<std::uint8_t> m_rows; // the line being drawn
+    std::vector<std::uint8_t> m_rows;  // the line being drawn
     std::vector<std::uint8_t> m_frame; // a GIF frame's palette indices so far
     mutable std::map<char32_t, core::CellBitmap> m_glyphs;
 };

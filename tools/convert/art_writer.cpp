@@ -15,10 +15,17 @@ bool ArtWriter::write(const charart::ArtCells& art)
 {
     for (std::int32_t y = 0; y < art.lines; ++y) {
         switch (m_format) {
-        case ArtFormat::Text: charart::appendTextLine(m_pending, art, y, "\r\n"); break;
-        case ArtFormat::Ansi: charart::appendAnsiLine(m_pending, art, y); break;
-        case ArtFormat::Html: m_runs.appendLine(m_pending, art, y); break;
-        default: break; // pictures are drawn by their own writers
+        case ArtFormat::Text:
+            charart::appendTextLine(m_pending, art, y, "\r\n");
+            break;
+        case ArtFormat::Ansi:
+            charart::appendAnsiLine(m_pending, art, y);
+            break;
+        case ArtFormat::Html:
+            m_runs.appendLine(m_pending, art, y);
+            break;
+        default:
+            break; // pictures are drawn by their own writers
         }
     }
     return m_output.sendWhenFull();
@@ -31,8 +38,8 @@ bool ArtWriter::write(std::span<const charart::MatchedCell> line)
     for (const charart::MatchedCell& cell : line) {
         glyph.clear();
         charart::appendUtf8(glyph, cell.glyph);
-        const bool newPair = previous == nullptr || previous->foreground != cell.foreground
-                             || previous->background != cell.background;
+        const bool newPair =
+            previous == nullptr || previous->foreground != cell.foreground || previous->background != cell.background;
         switch (m_format) {
         case ArtFormat::Ansi:
             if (newPair) {
@@ -41,8 +48,12 @@ bool ArtWriter::write(std::span<const charart::MatchedCell> line)
             }
             m_pending += glyph;
             break;
-        case ArtFormat::Html: m_runs.append(m_pending, glyph, cell.foreground, cell.background); break;
-        default: m_pending += glyph; break;
+        case ArtFormat::Html:
+            m_runs.append(m_pending, glyph, cell.foreground, cell.background);
+            break;
+        default:
+            m_pending += glyph;
+            break;
         }
         previous = &cell;
     }

@@ -7,9 +7,9 @@
 // caller's copies of a frame stay within the control's memory budget. Owns
 // the control and its off-screen host; not shared between threads.
 
-#include <anigif/control_types.h>
 #include "anigif/render/surface.h"
 #include "charart/rgb_picture.h"
+#include <anigif/control_types.h>
 
 #include <cstdint>
 #include <functional>
@@ -100,7 +100,10 @@ private:
 // blue, green, red).
 class SurfacePixels {
 public:
-    explicit SurfacePixels(const anigif::Surface& surface) noexcept : m_surface(surface) {}
+    explicit SurfacePixels(const anigif::Surface& surface) noexcept
+        : m_surface(surface)
+    {
+    }
     std::int32_t pixel(std::int32_t x, std::int32_t y) const noexcept
     {
         if (static_cast<std::uint32_t>(x) >= static_cast<std::uint32_t>(m_surface.width())

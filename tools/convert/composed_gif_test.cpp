@@ -66,15 +66,15 @@ std::vector<anigif::Rgb> pixelsOf(const anigif::Surface& s)
 TEST(ComposedGif, SeekingShowsWhatSteppingShowsForEveryDisposal)
 {
     GifWriter w = fourColours(6, 4);
-    w.graphicControl(1, 10).image(0, 0, 6, 4, 1);                  // the whole screen red, kept
-    w.graphicControl(2, 10, 0).image(0, 0, 2, 2, 0);               // wholly transparent, then background
-    w.graphicControl(2, 10).image(1, 1, 2, 2, 2);                  // green, then background
-    w.graphicControl(3, 10).image(5, 3, 1, 1, 3);                  // blue, then what was before
-    w.graphicControl(2, 10).image(0, 0, 6, 4, 3);                  // the whole screen blue, then background
+    w.graphicControl(1, 10).image(0, 0, 6, 4, 1);    // the whole screen red, kept
+    w.graphicControl(2, 10, 0).image(0, 0, 2, 2, 0); // wholly transparent, then background
+    w.graphicControl(2, 10).image(1, 1, 2, 2, 2);    // green, then background
+    w.graphicControl(3, 10).image(5, 3, 1, 1, 3);    // blue, then what was before
+    w.graphicControl(2, 10).image(0, 0, 6, 4, 3);    // the whole screen blue, then background
     w.graphicControl(1, 10, 1).descriptor(2, 1, 2, 1).raw(anigif::test::imageData(Bytes{1, 3}, 2)); // half transparent
-    w.graphicControl(0, 10).image(0, 3, 1, 1, 2);                  // green, no disposal given
-    w.graphicControl(1, 10).image(0, 0, 6, 4, 2);                  // the whole screen green, kept
-    w.graphicControl(1, 10).image(4, 0, 2, 2, 0);                  // black over it
+    w.graphicControl(0, 10).image(0, 3, 1, 1, 2); // green, no disposal given
+    w.graphicControl(1, 10).image(0, 0, 6, 4, 2); // the whole screen green, kept
+    w.graphicControl(1, 10).image(4, 0, 2, 2, 0); // black over it
     const Bytes gif = w.trailer().bytes();
 
     ComposedGif composed;

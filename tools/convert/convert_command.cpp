@@ -3,10 +3,10 @@
 #include "charart/box_cursor.h"
 #include "charart/box_text.h"
 #include "core/files/posix_file.h"
-#include "core/pictures/picture_file_failure.h"
 #include "core/pictures/picture_decoder.h"
-#include "core/pictures/picture_pixels.h"
+#include "core/pictures/picture_file_failure.h"
 #include "core/pictures/picture_module.h"
+#include "core/pictures/picture_pixels.h"
 #include "tools/convert/art_command.h"
 #include "tools/convert/art_input.h"
 #include "tools/printable_text.h"
@@ -247,8 +247,8 @@ ExitCode convert(const std::vector<std::string>& arguments, std::FILE* in, std::
         core::readWholeRegularFile(options->image, core::kMaxPictureFileBytes);
     if (const auto* failed = std::get_if<core::FileFailure>(&file))
         return unreadable(*options, core::pictureFileFailure(*failed), err);
-    std::variant<core::Picture, core::PictureFailure> read = core::readPicture(
-        std::get<std::vector<std::uint8_t>>(file), core::kWhiteBackground, core::readWithQtModule);
+    std::variant<core::Picture, core::PictureFailure> read =
+        core::readPicture(std::get<std::vector<std::uint8_t>>(file), core::kWhiteBackground, core::readWithQtModule);
     if (const auto* failed = std::get_if<core::PictureFailure>(&read))
         return unreadable(*options, *failed, err);
     const core::PicturePixels pixels(std::get<core::Picture>(read));

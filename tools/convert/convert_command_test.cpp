@@ -73,7 +73,11 @@ TEST_F(ConvertCommand, ExportWritesTheSaveTextToStandardOutputOrAFile)
 
 TEST_F(ConvertCommand, PreviewConvertsOneBox)
 {
-    struct Case { const char* name; QStringList extra; std::string expected; };
+    struct Case {
+        const char* name;
+        QStringList extra;
+        std::string expected;
+    };
     const Case cases[] = {
         {"whole picture by default", {}, "&t\r\n"},
         {"box 2 x 2 at 1 0", {"--box", "2", "2", "--at", "1", "0"}, "t\r\n"},
@@ -89,7 +93,11 @@ TEST_F(ConvertCommand, PreviewConvertsOneBox)
 
 TEST_F(ConvertCommand, RefusesBadUsageAndNamesUnreadablePictures)
 {
-    struct Case { const char* name; QStringList args; ExitCode code; };
+    struct Case {
+        const char* name;
+        QStringList args;
+        ExitCode code;
+    };
     const Case cases[] = {
         {"no arguments", {}, ExitCode::Usage},
         {"unknown command", {"draw", m_picture}, ExitCode::Usage},
@@ -219,8 +227,7 @@ TEST(ConvertHelp, GoesToStandardOutputForTheNamedCommand)
              Case{"program", {"--help"}, "usage: vexmoro-convert export "},
              Case{"short", {"-h"}, "usage: vexmoro-convert export "},
              Case{"export", {"export", "--help"}, "usage: vexmoro-convert export "},
-             Case{"preview after its picture", {"preview", "missing.png", "--help"},
-                  "usage: vexmoro-convert preview "},
+             Case{"preview after its picture", {"preview", "missing.png", "--help"}, "usage: vexmoro-convert preview "},
          }) {
         SCOPED_TRACE(c.name);
         const CapturedRun r = run(c.words);

@@ -1,14 +1,14 @@
 #include "tools/convert/export_art.h"
 
 #include "charart/resample.h"
-#include "core/pictures/picture_limits.h"
 #include "core/fonts/glyph_font.h"
+#include "core/pictures/picture_limits.h"
 #include "tools/convert/art_export.h"
 #include "tools/convert/art_fit.h"
 #include "tools/convert/art_fonts.h"
-#include "tools/convert/art_picture.h"
 #include "tools/convert/art_input.h"
 #include "tools/convert/art_options.h"
+#include "tools/convert/art_picture.h"
 #include "tools/convert/composed_gif.h"
 #include "tools/gif_load_reason.h"
 #include "tools/printable_text.h"
@@ -90,8 +90,8 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
     const bool everyFrame = isGif && !o.frame;
     if (isGif) {
         if (o.frame && *o.frame > gif.frameCount())
-            return usageError(err, "--frame " + std::to_string(*o.frame) + ": " + inputName(o.image)
-                                       + " has " + std::to_string(gif.frameCount())
+            return usageError(err, "--frame " + std::to_string(*o.frame) + ": " + inputName(o.image) + " has "
+                                       + std::to_string(gif.frameCount())
                                        + (gif.frameCount() == 1 ? " frame" : " frames"));
         frame = gif.frame(o.frame.value_or(1));
         if (!frame) {
@@ -109,7 +109,8 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
             return ExitCode::InputUnreadable;
     }
     // The grid keeps the picture's proportions (a GIF's extent), whatever size a frame was drawn at.
-    const ArtSize picture = frame ? ArtSize{gif.extent().width, gif.extent().height} : ArtSize{rows->width(), rows->height()};
+    const ArtSize picture =
+        frame ? ArtSize{gif.extent().width, gif.extent().height} : ArtSize{rows->width(), rows->height()};
 
     const bool toTerminal = o.output.empty() && ::isatty(::fileno(out)) != 0;
     ArtSettings settings;
@@ -177,7 +178,8 @@ ExitCode runExportArt(const std::vector<std::string>& args, std::FILE* in, std::
         return PictureInput{{frame->width(), frame->height()}, [&](std::span<std::uint32_t> row) {
                                 const SurfacePixels pixels(*frame);
                                 for (std::size_t x = 0; x < row.size(); ++x)
-                                    row[x] = static_cast<std::uint32_t>(pixels.pixel(static_cast<std::int32_t>(x), frameRow));
+                                    row[x] = static_cast<std::uint32_t>(
+                                        pixels.pixel(static_cast<std::int32_t>(x), frameRow));
                                 ++frameRow;
                                 return true;
                             }};

@@ -24,9 +24,9 @@
 
 #include <atomic>
 #include <functional>
-#include <thread>
 #include <regex>
 #include <string>
+#include <thread>
 
 namespace vexmoro {
 namespace {
@@ -106,7 +106,9 @@ protected:
         // restored to what was there before; frame 3 a white (0, 0).
         GifWriter w;
         w.header(4, 2, 0x81).raw({0, 0, 0, 0, 0, 0, 128, 128, 128, 255, 255, 255});
-        w.graphicControl(1, 10, 2).descriptor(0, 0, 4, 2).raw(anigif::test::imageData(Bytes{1, 2, 1, 1, 1, 1, 1, 1}, 2));
+        w.graphicControl(1, 10, 2)
+            .descriptor(0, 0, 4, 2)
+            .raw(anigif::test::imageData(Bytes{1, 2, 1, 1, 1, 1, 1, 1}, 2));
         w.graphicControl(3, 10).image(3, 1, 1, 1, 3);
         w.graphicControl(1, 10).image(0, 0, 1, 1, 3).trailer();
         m_gifBytes = w.bytes();
@@ -164,9 +166,16 @@ TEST_F(ExportOptions, EachOptionAgainstWhatItPromises)
     ASSERT_EQ(plain.size(), 11u * 43u) << "the plain export: 11 lines of 41 characters and CR LF";
 
     using Check = std::function<void(const std::string& out)>;
-    struct Case { const char* name; QStringList args; QString standardInput; Check check; };
+    struct Case {
+        const char* name;
+        QStringList args;
+        QString standardInput;
+        Check check;
+    };
     const Case cases[] = {
-        {"--columns shrinks and keeps proportions: 10 x 5 pixels, 3 lines of 10", {"--columns", "10"}, {},
+        {"--columns shrinks and keeps proportions: 10 x 5 pixels, 3 lines of 10",
+         {"--columns", "10"},
+         {},
          [](const std::string& out) {
              const auto lines = linesOf(out, "\r\n");
              ASSERT_EQ(lines.size(), 3u);
@@ -175,14 +184,18 @@ TEST_F(ExportOptions, EachOptionAgainstWhatItPromises)
              EXPECT_EQ(lines[0].front(), '&') << "black on the left";
              EXPECT_EQ(lines[0].back(), '.') << "light grey on the right";
          }},
-        {"--columns enlarges: 80 x 40 pixels, 20 lines of 80", {"--columns=80"}, {},
+        {"--columns enlarges: 80 x 40 pixels, 20 lines of 80",
+         {"--columns=80"},
+         {},
          [](const std::string& out) {
              const auto lines = linesOf(out, "\r\n");
              ASSERT_EQ(lines.size(), 20u);
              for (const auto& l : lines)
                  EXPECT_EQ(l.size(), 80u);
          }},
-        {"--columns at the picture's width: the export without the blank column and line", {"--columns", "40"}, {},
+        {"--columns at the picture's width: the export without the blank column and line",
+         {"--columns", "40"},
+         {},
          [&](const std::string& out) {
              const auto exported = linesOf(plain, "\r\n");
              const auto lines = linesOf(out, "\r\n");
@@ -190,23 +203,31 @@ TEST_F(ExportOptions, EachOptionAgainstWhatItPromises)
              for (std::size_t i = 0; i < lines.size(); ++i)
                  EXPECT_EQ(lines[i], exported[i].substr(0, 40)) << i;
          }},
-        {"--format html: the page parses and its text is the plain export", {"--format", "html"}, {},
+        {"--format html: the page parses and its text is the plain export",
+         {"--format", "html"},
+         {},
          [&](const std::string& out) {
              EXPECT_EQ(out.rfind("<!DOCTYPE html>", 0), 0u);
              EXPECT_EQ(preText(out), withLf(plain));
              EXPECT_NE(out.find("color:#c8280a"), std::string::npos) << "the band's colour";
          }},
-        {"--format ansi: without the sequences, the plain export with LF", {"--format", "ansi"}, {},
+        {"--format ansi: without the sequences, the plain export with LF",
+         {"--format", "ansi"},
+         {},
          [&](const std::string& out) {
              EXPECT_EQ(withoutSequences(out), withLf(plain));
              EXPECT_NE(out.find("\x1b[38;2;200;40;10m"), std::string::npos) << "the band's colour";
              EXPECT_EQ(linesOf(out, "\x1b[0m\n").size(), 11u) << "a reset at every line end";
          }},
-        {"--format text is the default", {"--format", "text"}, {},
+        {"--format text is the default",
+         {"--format", "text"},
+         {},
          [&](const std::string& out) { EXPECT_EQ(out, plain); }},
         {"standard input equals the file", {"-"}, m_picture, [&](const std::string& out) { EXPECT_EQ(out, plain); }},
-        {"standard input with options equals the file with them", {"-", "--columns", "10", "--format", "ansi"},
-         m_picture, [&](const std::string& out) {
+        {"standard input with options equals the file with them",
+         {"-", "--columns", "10", "--format", "ansi"},
+         m_picture,
+         [&](const std::string& out) {
              EXPECT_EQ(out, run({"export", m_picture, "--columns", "10", "--format", "ansi"}).out);
          }},
     };
@@ -237,10 +258,14 @@ TEST_F(ExportOptions, StreamedArtEqualsTheArtOfTheWholePicture)
     const QString file = save(noisy, "noisy.png");
     const platform::ImagePixels pixels(noisy);
 
-    struct Case { const char* format; std::optional<std::int32_t> columns; bool invert; };
+    struct Case {
+        const char* format;
+        std::optional<std::int32_t> columns;
+        bool invert;
+    };
     const Case cases[] = {
-        {"text", {}, false}, {"ansi", {}, false}, {"html", {}, true},  {"text", 11, true},
-        {"ansi", 9, false},  {"html", 10, false}, {"ansi", 80, true},  {"html", 37, false},
+        {"text", {}, false}, {"ansi", {}, false}, {"html", {}, true}, {"text", 11, true},
+        {"ansi", 9, false},  {"html", 10, false}, {"ansi", 80, true}, {"html", 37, false},
     };
     for (const Case& c : cases) {
         QStringList args{"export", file, "--format", c.format};
@@ -320,7 +345,12 @@ std::string onTerminal(QStringList args, std::uint16_t columns, std::uint16_t ro
 TEST_F(ExportOptions, ArtOnATerminalFitsItsWidthAndHeight)
 {
     const std::string plain = run({"export", m_picture}).out; // 40 x 20 pixels: 11 lines of 41
-    struct Case { const char* name; QStringList options; std::uint16_t columns, rows; std::size_t lines, width; };
+    struct Case {
+        const char* name;
+        QStringList options;
+        std::uint16_t columns, rows;
+        std::size_t lines, width;
+    };
     const Case cases[] = {
         {"room enough: the export's own grid", {}, 80, 24, 11, 41},
         {"narrow: 20 x 10 pixels", {}, 20, 24, 5, 20},
@@ -332,7 +362,8 @@ TEST_F(ExportOptions, ArtOnATerminalFitsItsWidthAndHeight)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::string shown = withoutSequences(onTerminal(QStringList{"export", m_picture} + c.options, c.columns, c.rows));
+        std::string shown =
+            withoutSequences(onTerminal(QStringList{"export", m_picture} + c.options, c.columns, c.rows));
         const bool ansi = c.options.contains("ansi");
         const std::vector<std::string> lines = linesOf(shown, ansi ? "\n" : "\r\n");
         ASSERT_EQ(lines.size(), c.lines) << shown;
@@ -345,7 +376,11 @@ TEST_F(ExportOptions, ArtOnATerminalFitsItsWidthAndHeight)
     EXPECT_EQ(withLf(preText(onTerminal({"export", m_picture, "--format", "html"}, 20, 4))), withLf(plain))
         << "a page is not fitted: the browser scrolls it";
 
-    struct Piped { const char* name; QStringList options; std::size_t lines, width; };
+    struct Piped {
+        const char* name;
+        QStringList options;
+        std::size_t lines, width;
+    };
     const Piped piped[] = {
         {"--height keeps proportions: 20 x 10 pixels", {"--height", "5"}, 5, 20},
         {"--size stretches: 7 x 6 pixels", {"--size", "7x3"}, 3, 7},
@@ -386,8 +421,8 @@ TEST_F(ExportOptions, FrameIsTheControlsCompositionOfThatFrame)
     }
     const CapturedRun piped = run({"export", "-", "--frame", "2"}, m_gif);
     EXPECT_EQ(piped.out, expected[1]) << "a GIF on standard input";
-    EXPECT_EQ(run({"export", m_gif}).out, expected[0])
-        << "without --frame: the loader's first frame, its transparent pixel composed over white as the control shows it";
+    EXPECT_EQ(run({"export", m_gif}).out, expected[0]) << "without --frame: the loader's first frame, its transparent "
+                                                          "pixel composed over white as the control shows it";
 }
 
 // An art GIF has the frames of the GIF it is made of, each as the control
@@ -406,7 +441,14 @@ TEST_F(ExportOptions, AnArtGifKeepsTheFramesDelaysAndLoops)
     f.close();
 
     // A single frame's delay is not read: Qt makes 0 a tenth of a second.
-    struct Case { const char* name; QString picture; QStringList options; int frames; std::vector<int> delays; int loops; };
+    struct Case {
+        const char* name;
+        QString picture;
+        QStringList options;
+        int frames;
+        std::vector<int> delays;
+        int loops;
+    };
     const Case cases[] = {
         {"every frame of a GIF", gif, {"--columns", "8"}, 3, {200, 300, 400}, 2},
         {"symbols on every frame", gif, {"--symbols", "blocks", "--columns", "4"}, 3, {200, 300, 400}, 2},
@@ -458,22 +500,37 @@ TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(reinterpret_cast<const char*>(huge.bytes().data()), static_cast<qint64>(huge.bytes().size()));
     f.close();
-    struct Case { const char* name; QStringList args; ExitCode code; std::string says; };
+    struct Case {
+        const char* name;
+        QStringList args;
+        ExitCode code;
+        std::string says;
+    };
     const Case cases[] = {
         {"columns zero", {"export", m_picture, "--columns", "0"}, ExitCode::Usage, "--columns: '0'"},
         {"columns past the largest side", {"export", m_picture, "--columns", "32768"}, ExitCode::Usage, "--columns"},
         {"columns not a number", {"export", m_picture, "--columns", "ten"}, ExitCode::Usage, "--columns: 'ten'"},
         {"columns without a value", {"export", m_picture, "--columns"}, ExitCode::Usage, "--columns needs"},
-        {"columns making too tall a picture", {"export", m_picture, "--columns", "32767"}, ExitCode::Usage,
+        {"columns making too tall a picture",
+         {"export", m_picture, "--columns", "32767"},
+         ExitCode::Usage,
          "--columns 32767: the picture would be 32767 x 16384"},
-        {"unknown format", {"export", m_picture, "--format", "pdf"}, ExitCode::Usage, "--format takes text, html, ansi, png, svg or gif, not 'pdf'"},
+        {"unknown format",
+         {"export", m_picture, "--format", "pdf"},
+         ExitCode::Usage,
+         "--format takes text, html, ansi, png, svg or gif, not 'pdf'"},
         {"size with a zero", {"export", m_picture, "--size", "0x5"}, ExitCode::Usage, "--size takes COLUMNSxLINES"},
         {"size without lines", {"export", m_picture, "--size", "80"}, ExitCode::Usage, "not '80'"},
         {"height zero", {"export", m_picture, "--height", "0"}, ExitCode::Usage, "--height: '0'"},
-        {"height making too wide a picture", {"export", m_picture, "--height", "16383"}, ExitCode::Usage,
+        {"height making too wide a picture",
+         {"export", m_picture, "--height", "16383"},
+         ExitCode::Usage,
          "--height 16383: the picture would be 65532 x 32766"},
         {"frame zero", {"export", m_gif, "--frame", "0"}, ExitCode::Usage, "--frame: '0'"},
-        {"frame past the count", {"export", m_gif, "--frame", "4"}, ExitCode::Usage, "--frame 4: " + m_gif.toStdString() + " has 3 frames"},
+        {"frame past the count",
+         {"export", m_gif, "--frame", "4"},
+         ExitCode::Usage,
+         "--frame 4: " + m_gif.toStdString() + " has 3 frames"},
         {"frame of a picture that is no GIF", {"export", m_picture, "--frame", "1"}, ExitCode::Usage, "is not a GIF"},
         {"unknown option", {"export", m_picture, "--colour"}, ExitCode::Usage, "unknown option '--colour'"},
         {"a value for a switch", {"export", m_picture, "--invert=yes"}, ExitCode::Usage, "--invert takes no value"},
@@ -482,10 +539,15 @@ TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
         {"no picture", {"export", "--invert"}, ExitCode::Usage, "export needs a picture"},
         {"play without a terminal", {"play", m_gif}, ExitCode::Usage, "standard output is not one"},
         {"play with a bad loop count", {"play", m_gif, "--loops", "-1"}, ExitCode::Usage, "--loops: '-1'"},
-        {"missing picture with options", {"export", m_dir.filePath("absent.png"), "--invert"}, ExitCode::InputUnreadable,
+        {"missing picture with options",
+         {"export", m_dir.filePath("absent.png"), "--invert"},
+         ExitCode::InputUnreadable,
          "absent.png: file not found (error 53)"},
-        {"a GIF past the budget, one frame", {"export", overBudget, "--frame", "2", "--columns", "80"},
-         ExitCode::InputUnreadable, "over-budget.gif: its 16000 x 16000 pixel extent needs 733 MiB of surfaces, more than the 512 MiB a GIF may use"},
+        {"a GIF past the budget, one frame",
+         {"export", overBudget, "--frame", "2", "--columns", "80"},
+         ExitCode::InputUnreadable,
+         "over-budget.gif: its 16000 x 16000 pixel extent needs 733 MiB of surfaces, more than the 512 MiB a GIF may "
+         "use"},
     };
     for (const Case& c : cases) {
         const CapturedRun r = run(c.args);
@@ -497,12 +559,17 @@ TEST_F(ExportOptions, BadValuesAreUsageErrorsThatNameTheOption)
 
 TEST_F(ExportOptions, HelpOfEachCommandListsItsOptions)
 {
-    struct Case { const char* command; std::vector<std::string> options; };
+    struct Case {
+        const char* command;
+        std::vector<std::string> options;
+    };
     const Case cases[] = {
-        {"export", {"-o FILE", "--columns N", "--invert", "--format html", "--format ansi", "--frame K", "standard input"}},
+        {"export",
+         {"-o FILE", "--columns N", "--invert", "--format html", "--format ansi", "--frame K", "standard input"}},
         {"preview", {"--box W H", "--at COL ROW"}},
-        {"play", {"--columns N", "--invert", "--color", "--loops N", "q quits", "--symbols braille", "--dither none",
-                  "--background light|dark", "--font FILE"}},
+        {"play",
+         {"--columns N", "--invert", "--color", "--loops N", "q quits", "--symbols braille", "--dither none",
+          "--background light|dark", "--font FILE"}},
     };
     for (const Case& c : cases) {
         const CapturedRun r = run({c.command, "--help"});

@@ -17,17 +17,16 @@ charart::ArtCells artAtColumns(const charart::RgbPicture& picture, std::int32_t 
     if (columns == picture.width)
         return charart::artCells(picture, charart::fittedGrid(picture.width, picture.height), style.shade,
                                  style.colours);
-    const auto height = static_cast<std::int32_t>(
-        charart::proportionalHeight(picture.width, picture.height, columns).value_or(1));
-    const charart::RgbPicture resized =
-        charart::resampleArea(picture, picture.width, picture.height, columns, height);
+    const auto height =
+        static_cast<std::int32_t>(charart::proportionalHeight(picture.width, picture.height, columns).value_or(1));
+    const charart::RgbPicture resized = charart::resampleArea(picture, picture.width, picture.height, columns, height);
     return charart::artCells(resized, charart::fittedGrid(columns, height), style.shade, style.colours);
 }
 
 SymbolCells symbolArtAtColumns(const charart::RgbPicture& picture, std::int32_t columns, const ArtStyle& style)
 {
-    const auto height = static_cast<std::int32_t>(
-        charart::proportionalHeight(picture.width, picture.height, columns).value_or(1));
+    const auto height =
+        static_cast<std::int32_t>(charart::proportionalHeight(picture.width, picture.height, columns).value_or(1));
     SymbolCells art{columns, std::max((height + 1) / 2, 1), {}};
     art.cells.resize(static_cast<std::size_t>(art.columns) * static_cast<std::size_t>(art.lines));
     charart::CellSampler sampler(picture.width, picture.height, art.columns, art.lines, charart::PixelOrder::Bgr);
@@ -42,8 +41,8 @@ SymbolCells symbolArtAtColumns(const charart::RgbPicture& picture, std::int32_t 
     };
     charart::SampleLine samples;
     for (std::int32_t line = 0; line < art.lines && sampler.nextLine(read, samples); ++line)
-        matcher.matchLine(samples,
-                          std::span(art.cells).subspan(static_cast<std::size_t>(line) * static_cast<std::size_t>(columns)));
+        matcher.matchLine(
+            samples, std::span(art.cells).subspan(static_cast<std::size_t>(line) * static_cast<std::size_t>(columns)));
     return art;
 }
 

@@ -25,10 +25,10 @@
 namespace vexmoro {
 
 struct ArtStyle {
-    charart::Shade shade = charart::Shade::Normal; // the design's
+    charart::Shade shade = charart::Shade::Normal;             // the design's
     charart::CellColours colours = charart::CellColours::None; // the design's
-    charart::MatchStyle symbols{charart::SymbolSet::Design}; // anything but Design: symbol art
-    std::span<const charart::GlyphShape> asciiShapes; // for SymbolSet::Ascii; outlives the art's making
+    charart::MatchStyle symbols{charart::SymbolSet::Design};   // anything but Design: symbol art
+    std::span<const charart::GlyphShape> asciiShapes;          // for SymbolSet::Ascii; outlives the art's making
 };
 
 // The art of a picture exactly columns characters wide (resized to it when
@@ -39,10 +39,10 @@ SymbolCells symbolArtAtColumns(const charart::RgbPicture& picture, std::int32_t 
 
 struct PreparedFrame {
     std::uint64_t atMs = 0; // when it shows, from the first frame on
-    bool last = false; // playback ends at atMs; nothing to draw
+    bool last = false;      // playback ends at atMs; nothing to draw
     std::shared_ptr<const charart::RgbPicture> picture;
-    charart::ArtCells art; // the design's
-    SymbolCells symbolArt; // or symbol art, by the style
+    charart::ArtCells art;    // the design's
+    SymbolCells symbolArt;    // or symbol art, by the style
     std::int32_t columns = 0; // what the art was made for
 
     // The art made anew, columns wide.
@@ -73,7 +73,6 @@ public:
 private:
     void run();
     bool push(PreparedFrame frame);
-
 
     std::unique_ptr<ComposedGif> m_gif;
     std::optional<std::int32_t> m_loops;

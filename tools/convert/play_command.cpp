@@ -129,10 +129,7 @@ private:
         return m_options.columns.value_or(fittedSize(m_gif, {size.columns, size.rows}).width);
     }
 
-    Clock::time_point due(const PreparedFrame& frame) const
-    {
-        return m_start + std::chrono::milliseconds(frame.atMs);
-    }
+    Clock::time_point due(const PreparedFrame& frame) const { return m_start + std::chrono::milliseconds(frame.atMs); }
 
     // The frame on screen came a whole interval late or more (the next one
     // was due already): it counts as on time, and the schedule moves on from
@@ -162,9 +159,10 @@ private:
         if (frame.columns != m_columns)
             frame.makeArt(m_columns, m_style);
         const ArtColour colour = m_options.colour ? ArtColour::Coloured : ArtColour::Plain;
-        const std::string update = m_style.symbols.symbols == charart::SymbolSet::Design
-            ? screenUpdate(m_shown ? &m_shown->art : nullptr, frame.art, m_size, colour)
-            : screenUpdate(m_shown ? &m_shown->symbolArt : nullptr, frame.symbolArt, m_size, colour);
+        const std::string update =
+            m_style.symbols.symbols == charart::SymbolSet::Design
+                ? screenUpdate(m_shown ? &m_shown->art : nullptr, frame.art, m_size, colour)
+                : screenUpdate(m_shown ? &m_shown->symbolArt : nullptr, frame.symbolArt, m_size, colour);
         m_shown = std::move(frame);
         return m_terminal.write(update);
     }
@@ -294,13 +292,13 @@ ExitCode runPlay(const std::vector<std::string>& args, std::FILE* in, std::FILE*
     auto gif = std::make_unique<ComposedGif>();
     // Drawn at the size the terminal shows (or --columns): a GIF far larger
     // than the terminal is never drawn whole for every frame.
-    const FrameShowing showing{[&](PictureSize extent) {
-                                   const TerminalSize room = terminalSize(outFd);
-                                   return atColumns(extent, o.columns.value_or(fittedSize({extent.width, extent.height},
-                                                                                          {room.columns, room.rows})
-                                                                                    .width));
-                               },
-                               4 * FramePreparer::kPictureCopies};
+    const FrameShowing showing{
+        [&](PictureSize extent) {
+            const TerminalSize room = terminalSize(outFd);
+            return atColumns(
+                extent, o.columns.value_or(fittedSize({extent.width, extent.height}, {room.columns, room.rows}).width));
+        },
+        4 * FramePreparer::kPictureCopies};
     switch (loadGifInput(*gif, o.gif, showing, in, err)) {
     case GifInput::NotAGif:
         std::fprintf(err, "vexmoro-convert: cannot read %s: not a GIF\n", inputName(o.gif).c_str());

@@ -101,12 +101,21 @@ TEST(PlaySchedule, FollowsTheDelaysTheMinimumDelayAndTheLoopCount)
     const Bytes three = solidFrames(4, 4, {{1, 15}, {2, 0}, {3, 30}});
     using Schedule = std::vector<std::pair<std::uint64_t, std::string>>;
     const std::string black(8, '&'), grey(8, 'A'), light(8, '^');
-    struct Case { const char* name; Bytes gif; std::optional<std::int32_t> loops; Schedule expected; };
+    struct Case {
+        const char* name;
+        Bytes gif;
+        std::optional<std::int32_t> loops;
+        Schedule expected;
+    };
     const Case cases[] = {
         {"one pass", three, 1, {{0, black}, {150, grey}, {200, light}, {500, "end"}}},
-        {"two passes", three, 2,
+        {"two passes",
+         three,
+         2,
          {{0, black}, {150, grey}, {200, light}, {500, black}, {650, grey}, {700, light}, {1000, "end"}}},
-        {"the GIF's own count", solidFrames(4, 4, {{1, 15}, {2, 15}}, 2u), std::nullopt,
+        {"the GIF's own count",
+         solidFrames(4, 4, {{1, 15}, {2, 15}}, 2u),
+         std::nullopt,
          {{0, black}, {150, grey}, {300, black}, {450, grey}, {600, "end"}}},
         {"one frame shows for its delay", solidFrames(4, 4, {{2, 40}}), std::nullopt, {{0, grey}, {400, "end"}}},
     };
@@ -151,7 +160,7 @@ protected:
     {
         winsize size{rows, columns, 0, 0};
         ASSERT_EQ(::openpty(&m_master, &m_slave, nullptr, nullptr, &size), 0);
-        termios settings {};
+        termios settings{};
         ASSERT_EQ(::tcgetattr(m_slave, &settings), 0);
         ASSERT_TRUE((settings.c_lflag & ECHO) && (settings.c_lflag & ICANON));
         args.insert(args.begin(), {m_binary.string(), "play"});
@@ -250,7 +259,7 @@ protected:
         const std::size_t restored = m_output.rfind("\x1b[?25h\x1b[?1049l");
         ASSERT_NE(restored, std::string::npos) << "the cursor shown and the main screen back";
         EXPECT_GT(restored, m_output.rfind("\x1b[?2026l")) << "after the last frame";
-        termios settings {};
+        termios settings{};
         ASSERT_EQ(::tcgetattr(m_slave, &settings), 0);
         EXPECT_TRUE(settings.c_lflag & ECHO) << "keys echoed again";
         EXPECT_TRUE(settings.c_lflag & ICANON) << "keys read by lines again";
@@ -270,7 +279,11 @@ protected:
 TEST_F(PlayInTerminal, OnePassDrawsTheFramesInOrderAtTheirDelaysAndEndsWithExitZero)
 {
     const std::string gif = save("three.gif", solidFrames(4, 4, {{1, 20}, {2, 20}, {3, 20}}));
-    struct Case { const char* name; std::string picture; std::string standardInput; };
+    struct Case {
+        const char* name;
+        std::string picture;
+        std::string standardInput;
+    };
     const Case cases[] = {{"a file", gif, {}}, {"standard input", "-", gif}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,7 +302,9 @@ TEST_F(PlayInTerminal, OnePassDrawsTheFramesInOrderAtTheirDelaysAndEndsWithExitZ
         // Measured loosely. Never early: frame k is due 200 ms x (k - 1) after
         // the first, which cannot come before the program started. Not wildly
         // late either, even on a loaded machine.
-        const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+        const auto ms = [](Clock::duration d) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(d).count();
+        };
         for (std::size_t k = 1; k < frames.size(); ++k) {
             EXPECT_GE(ms(frames[k].arrived - m_started), 200 * static_cast<long>(k)) << "frame " << k + 1;
             EXPECT_LE(ms(frames[k].arrived - frames[k - 1].arrived), 2000) << "frame " << k + 1;
@@ -313,7 +328,12 @@ TEST_F(PlayInTerminal, RestoresTheTerminalHoweverItIsStopped)
         return [keys](pid_t, int master) { (void)!::write(master, keys, std::strlen(keys)); };
     };
     const auto sent = [](int signal) { return [signal](pid_t pid, int) { ::kill(pid, signal); }; };
-    struct Case { const char* name; std::function<void(pid_t, int)> stop; int signal; bool afterCtrlS; };
+    struct Case {
+        const char* name;
+        std::function<void(pid_t, int)> stop;
+        int signal;
+        bool afterCtrlS;
+    };
     const Case cases[] = {
         {"q", typed("q"), 0, false},
         {"Ctrl+C typed", typed("\x03"), SIGINT, false},
@@ -330,7 +350,7 @@ TEST_F(PlayInTerminal, RestoresTheTerminalHoweverItIsStopped)
         m_arrivals.clear();
         start({gif, "--loops", "0"}, 80, 24);
         ASSERT_TRUE(waitForUpdates(2)) << m_output;
-        termios settings {};
+        termios settings{};
         ASSERT_EQ(::tcgetattr(m_slave, &settings), 0);
         ASSERT_TRUE(settings.c_iflag & IXON) << "flow control on, as terminals start";
         if (c.afterCtrlS) {
@@ -388,10 +408,18 @@ TEST_F(PlayInTerminal, DrawsSymbolArtAndRewritesOnlyTheCellsThatChanged)
     const std::string stripes = "1010101010101010", rightWhite = "1011101110111011";
     const std::string gif = save("stripes.gif", drawnFrames(4, 4, {{stripes, 20}, {rightWhite, 20}}));
     // first: what the first frame may show; second: the second cell then (ascii's pick there is the font's).
-    struct Case { const char* name; std::vector<std::string> options; std::vector<std::string> first; std::optional<std::string> second; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> first;
+        std::optional<std::string> second;
+    };
     const Case cases[] = {
         {"blocks in light ink on the terminal's dark screen", {"--symbols", "blocks"}, {"\u258C\u258C"}, "\u2588"},
-        {"blocks in dark ink for a light screen", {"--symbols", "blocks", "--background", "light"}, {"\u2590\u2590"}, " "},
+        {"blocks in dark ink for a light screen",
+         {"--symbols", "blocks", "--background", "light"},
+         {"\u2590\u2590"},
+         " "},
         {"braille dots where it is light", {"--symbols", "braille"}, {"\u2847\u2847"}, "\u28FF"},
         {"ascii: an upright on the left", {"--symbols", "ascii"}, {"[[", "||", "LL"}, std::nullopt},
     };
@@ -431,8 +459,10 @@ TEST_F(PlayInTerminal, ColourGivesEachSymbolCellAColourPair)
     const std::vector<Update> frames = updates();
     ASSERT_EQ(frames.size(), 1u) << m_output;
     const std::string red = "2;255;0;0m", blue = "2;0;0;255m";
-    const bool leftRed = frames[0].bytes.find("\x1b[38;" + red + "\x1b[48;" + blue + "\u258C\u258C") != std::string::npos;
-    const bool rightBlue = frames[0].bytes.find("\x1b[38;" + blue + "\x1b[48;" + red + "\u2590\u2590") != std::string::npos;
+    const bool leftRed =
+        frames[0].bytes.find("\x1b[38;" + red + "\x1b[48;" + blue + "\u258C\u258C") != std::string::npos;
+    const bool rightBlue =
+        frames[0].bytes.find("\x1b[38;" + blue + "\x1b[48;" + red + "\u2590\u2590") != std::string::npos;
     EXPECT_TRUE(leftRed || rightBlue) << frames[0].bytes;
     EXPECT_NE(frames[0].bytes.find("\x1b[0m"), std::string::npos) << "the colours reset after the frame";
     expectRestored();

@@ -55,7 +55,7 @@ struct MatchedCells {
             return true;
         // A blank shows only its background.
         return colour == ArtColour::Coloured
-            && (was.background != is.background || (is.glyph != U' ' && was.foreground != is.foreground));
+               && (was.background != is.background || (is.glyph != U' ' && was.foreground != is.foreground));
     }
     void write(std::string& out, std::int32_t x, std::int32_t y, ArtColour colour, Pen& pen) const
     {

@@ -19,16 +19,32 @@ TEST(ScreenUpdate, WritesOnlyWhatChangedAndWholeFramesOnlyWhenItMust)
     const charart::ArtCells before = art(20, std::string(20, 'a') + std::string(20, 'b'));
     std::string changed = before.chars;
     changed[3] = 'X';
-    changed[5] = 'Y'; // two apart: one run
+    changed[5] = 'Y';  // two apart: one run
     changed[19] = 'Z'; // far off: a run of its own
-    struct Case { const char* name; const charart::ArtCells* previous; charart::ArtCells next; TerminalSize size; std::string update; };
+    struct Case {
+        const char* name;
+        const charart::ArtCells* previous;
+        charart::ArtCells next;
+        TerminalSize size;
+        std::string update;
+    };
     const Case cases[] = {
         {"nothing changed: an empty update", &before, before, {80, 24}, std::string(kBegin) + kEnd},
-        {"first frame: cleared and drawn whole", nullptr, before, {80, 24},
-         std::string(kBegin) + "\x1b[H\x1b[2J\x1b[1;1H" + std::string(20, 'a') + "\x1b[2;1H" + std::string(20, 'b') + kEnd},
-        {"changed cells in two runs", &before, art(20, changed), {80, 24},
+        {"first frame: cleared and drawn whole",
+         nullptr,
+         before,
+         {80, 24},
+         std::string(kBegin) + "\x1b[H\x1b[2J\x1b[1;1H" + std::string(20, 'a') + "\x1b[2;1H" + std::string(20, 'b')
+             + kEnd},
+        {"changed cells in two runs",
+         &before,
+         art(20, changed),
+         {80, 24},
          std::string(kBegin) + "\x1b[1;4HXaY\x1b[1;20HZ" + kEnd},
-        {"a new size: drawn whole", &before, art(10, std::string(10, 'c')), {80, 24},
+        {"a new size: drawn whole",
+         &before,
+         art(10, std::string(10, 'c')),
+         {80, 24},
          std::string(kBegin) + "\x1b[H\x1b[2J\x1b[1;1H" + std::string(10, 'c') + kEnd},
         {"cut to a small terminal", nullptr, before, {4, 1}, std::string(kBegin) + "\x1b[H\x1b[2J\x1b[1;1Haaaa" + kEnd},
     };
@@ -65,14 +81,30 @@ TEST(ScreenUpdate, SymbolArtWritesGlyphsAsUtf8CountingCellsNotBytes)
     changed.cells[15].glyph = U'\u2588';
     SymbolCells recoloured = row; // monochrome: colours are not drawn, so they never count
     recoloured.cells[2].foreground = 0x00FF00;
-    struct Case { const char* name; const SymbolCells* previous; SymbolCells next; TerminalSize size; std::string update; };
+    struct Case {
+        const char* name;
+        const SymbolCells* previous;
+        SymbolCells next;
+        TerminalSize size;
+        std::string update;
+    };
     const Case cases[] = {
-        {"first frame: cleared and drawn whole", nullptr, three, {80, 24},
+        {"first frame: cleared and drawn whole",
+         nullptr,
+         three,
+         {80, 24},
          std::string(kBegin) + "\x1b[H\x1b[2J\x1b[1;1H" + kLeftHalf + kBraille + kFull + kEnd},
-        {"one glyph changed: that cell alone", &row, changed, {80, 24}, std::string(kBegin) + "\x1b[1;16H" + kFull + kEnd},
+        {"one glyph changed: that cell alone",
+         &row,
+         changed,
+         {80, 24},
+         std::string(kBegin) + "\x1b[1;16H" + kFull + kEnd},
         {"nothing changed: an empty update", &row, row, {80, 24}, std::string(kBegin) + kEnd},
         {"a colour changed in monochrome: nothing to write", &row, recoloured, {80, 24}, std::string(kBegin) + kEnd},
-        {"cut to a small terminal by cells", nullptr, three, {2, 1},
+        {"cut to a small terminal by cells",
+         nullptr,
+         three,
+         {2, 1},
          std::string(kBegin) + "\x1b[H\x1b[2J\x1b[1;1H" + kLeftHalf + kBraille + kEnd},
     };
     for (const Case& c : cases)
@@ -89,7 +121,12 @@ TEST(ScreenUpdate, ColourPairsSetBothColoursAndOnlyTheirChangesCount)
         return after;
     };
     const std::string redOnBlue = "\x1b[38;2;255;0;0m\x1b[48;2;0;0;255m";
-    struct Case { const char* name; const SymbolCells* previous; SymbolCells next; std::string update; };
+    struct Case {
+        const char* name;
+        const SymbolCells* previous;
+        SymbolCells next;
+        std::string update;
+    };
     const Case cases[] = {
         {"first frame: the pair set once for a run of it, the blank taking the background alone", nullptr, before,
          std::string(kBegin) + "\x1b[H\x1b[2J\x1b[1;1H" + redOnBlue + kLeftHalf + kLeftHalf + " \x1b[0m" + kEnd},

@@ -55,7 +55,8 @@ std::vector<std::string> glyphGrid(const std::string& format, const std::string&
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() || xml.isEndElement())
-            inPre = xml.isStartElement() ? inPre || xml.name() == QStringLiteral("pre") : inPre && xml.name() != QStringLiteral("pre");
+            inPre = xml.isStartElement() ? inPre || xml.name() == QStringLiteral("pre")
+                                         : inPre && xml.name() != QStringLiteral("pre");
         else if (inPre && xml.isCharacters())
             text += xml.text().toString().toStdString();
     }
@@ -88,7 +89,13 @@ TEST_F(SymbolExport, GlyphsFollowTheCellsShapeInEveryTextFormat)
     const std::string white = picture("white.png", 16, 32, [](int, int) { return 255; });
     const std::string black = picture("black.png", 16, 32, [](int, int) { return 0; });
 
-    struct Case { const char* name; std::string picture; const char* symbols; const char* background; std::string glyph; };
+    struct Case {
+        const char* name;
+        std::string picture;
+        const char* symbols;
+        const char* background;
+        std::string glyph;
+    };
     const Case cases[] = {
         {"dark left half: the left half block", left, "blocks", "light", "▌"},
         {"on a dark page the light half is the ink", left, "blocks", "dark", "▐"},
@@ -171,7 +178,11 @@ TEST_F(SymbolExport, PngAndSvgDrawTheCellsWithTheFont)
     const int cellWidth = std::get<core::GlyphFont>(font).cellWidth();
     const int cellHeight = std::get<core::GlyphFont>(font).cellHeight();
 
-    struct Case { const char* name; std::vector<std::string> options; int columns, lines; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> options;
+        int columns, lines;
+    };
     const Case cases[] = {
         {"blocks: two left halves dark", {"--symbols", "blocks", "--size", "2x1"}, 2, 1},
         {"braille on a dark page", {"--symbols", "braille", "--size", "2x1", "--background", "dark"}, 2, 1},
@@ -190,7 +201,8 @@ TEST_F(SymbolExport, PngAndSvgDrawTheCellsWithTheFont)
         if (c.options.size() > 0 && c.options[1] == "blocks") {
             for (int cell = 0; cell < c.columns; ++cell) {
                 EXPECT_EQ(qGray(drawn.pixel(cell * cellWidth + 1, cellHeight / 2)), 0) << "the dark half";
-                EXPECT_EQ(qGray(drawn.pixel(cell * cellWidth + cellWidth - 1, cellHeight / 2)), 255) << "the light half";
+                EXPECT_EQ(qGray(drawn.pixel(cell * cellWidth + cellWidth - 1, cellHeight / 2)), 255)
+                    << "the light half";
             }
         }
 
@@ -237,7 +249,11 @@ TEST_F(SymbolExport, BadValuesNameTheOption)
     notAFont.write("not a font at all");
     notAFont.close();
     // play shares the symbol options; --font-size is export's alone.
-    struct Case { std::vector<std::string> options; std::string says; bool playToo = true; };
+    struct Case {
+        std::vector<std::string> options;
+        std::string says;
+        bool playToo = true;
+    };
     const Case cases[] = {
         {{"--symbols", "emoji"}, "--symbols takes design, ascii, blocks or braille, not 'emoji'"},
         {{"--dither", "floyd"}, "--dither takes none, ordered or diffusion, not 'floyd'"},

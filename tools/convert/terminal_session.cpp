@@ -98,7 +98,7 @@ TerminalSession::TerminalSession(int outFd)
 {
     if (const char* name = ::ttyname(outFd))
         m_writeFd = ::open(name, O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    termios settings {};
+    termios settings{};
     if (m_keyFd >= 0 && ::tcgetattr(m_keyFd, &settings) == 0)
         m_saved = settings;
 }
@@ -138,7 +138,7 @@ void TerminalSession::leave()
     // Output stopped by Ctrl+S starts again when flow control is turned off
     // (tcflow's TCOON undoes only its own TCOOFF), so the terminal gets its
     // screen back now; flow control is then as it was.
-    termios flow {};
+    termios flow{};
     const bool flowKnown = ::tcgetattr(writeFd(), &flow) == 0;
     if (flowKnown && (flow.c_iflag & IXON)) {
         termios off = flow;
@@ -158,7 +158,7 @@ void TerminalSession::leave()
 
 TerminalSize terminalSize(int fd)
 {
-    winsize ws {};
+    winsize ws{};
     TerminalSize size{fromEnvironment("COLUMNS", 80), fromEnvironment("LINES", 24)};
     if (::ioctl(fd, TIOCGWINSZ, &ws) == 0) {
         if (ws.ws_col > 0)

@@ -32,7 +32,11 @@ private:
 // output made a little at a time is neither held whole nor written in crumbs.
 class ChunkedOutput {
 public:
-    ChunkedOutput(TextOutput& output, std::FILE* err) : m_output(output), m_err(err) {}
+    ChunkedOutput(TextOutput& output, std::FILE* err)
+        : m_output(output)
+        , m_err(err)
+    {
+    }
 
     // Where the next bytes go.
     std::string& pending() noexcept { return m_pending; }
