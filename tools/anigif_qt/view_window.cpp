@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace vexmoro {
 namespace {
@@ -26,6 +27,10 @@ namespace {
 // Room a window manager takes around a window for its frame and title bar;
 // the window is sized before it has one.
 constexpr QSize kFrameAllowance{16, 48};
+// Laying out the status's text costs more than drawing a small GIF's frame,
+// and nobody reads a frame number that changes 25 times a second: while the
+// GIF plays, the status follows its frames this often at most.
+constexpr core::Milliseconds kFrameStatusInterval{200};
 // The stage offered while an address is read.
 constexpr QSize kRemoteStage{250, 250};
 // The status at its longest, which the window opens wide enough to show.
@@ -94,7 +99,8 @@ const char* const ViewWindow::kKeyHelp = "P play · Space pause · N step · R r
                                          "0–4 Stretch · Ctrl+0–3 Mirrored · resize the window to see Stretch at work";
 
 ViewWindow::ViewWindow(core::Scheduler& scheduler, platform::MessageBoxes& messages)
-    : m_stage(new QWidget(this))
+    : m_scheduler(scheduler)
+    , m_stage(new QWidget(this))
     , m_gif(anigif::AniGifWidgetPrivate::create(scheduler, messages, m_stage))
     , m_status(plainLabel(QString(), this))
 {
@@ -106,6 +112,7 @@ ViewWindow::ViewWindow(core::Scheduler& scheduler, platform::MessageBoxes& messa
     m_status->setContentsMargins(margin, 2, margin, 0);
     m_status->setText(QStringLiteral("\n"));
     m_status->setFixedHeight(m_status->sizeHint().height());
+    m_status->setObjectName(QStringLiteral("status"));
     layout->addWidget(m_status);
     // The keys in the window's text colour: a disabled label's pale grey
     // is hard to read.
@@ -115,9 +122,15 @@ ViewWindow::ViewWindow(core::Scheduler& scheduler, platform::MessageBoxes& messa
     layout->addWidget(keys);
     m_stage->installEventFilter(this);
     m_stage->setMinimumSize(1, 1);
-    connect(m_gif, &anigif::AniGifWidget::frameChanged, this, &ViewWindow::updateStatus);
+    connect(m_gif, &anigif::AniGifWidget::frameChanged, this, &ViewWindow::updateStatusForFrame);
     connect(m_gif, &anigif::AniGifWidget::loopsEnded, this, &ViewWindow::updateStatus);
     updateStatus();
+}
+
+ViewWindow::~ViewWindow()
+{
+    if (m_frameStatusDue)
+        m_scheduler.cancel(*m_frameStatusDue);
 }
 
 bool ViewWindow::open(const std::string& utf8File, std::FILE* reasons)
@@ -269,7 +282,25 @@ QString ViewWindow::statusText() const
 
 void ViewWindow::updateStatus()
 {
+    if (m_frameStatusDue)
+        m_scheduler.cancel(*std::exchange(m_frameStatusDue, std::nullopt));
+    m_statusShownAt = m_scheduler.now();
     m_status->setText(statusText());
+}
+
+void ViewWindow::updateStatusForFrame()
+{
+    if (m_frameStatusDue)
+        return;
+    const core::Milliseconds since = m_scheduler.now() - m_statusShownAt;
+    if (since >= kFrameStatusInterval) {
+        updateStatus();
+        return;
+    }
+    m_frameStatusDue = m_scheduler.start(kFrameStatusInterval - since, core::TimerRepeat::Once, [this] {
+        m_frameStatusDue.reset();
+        updateStatus();
+    });
 }
 
 void ViewWindow::fitToStage()

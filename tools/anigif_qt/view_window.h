@@ -8,18 +8,17 @@
 // the user resizes it. It owns its widgets; the scheduler and the message
 // boxes are the caller's.
 
+#include "core/time/scheduler.h"
+
 #include <QSize>
 #include <QString>
 #include <QWidget>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 class QLabel;
-
-namespace core {
-class Scheduler;
-}
 
 namespace anigif {
 class AniGifWidget;
@@ -34,6 +33,9 @@ namespace vexmoro {
 class ViewWindow final : public QWidget {
 public:
     ViewWindow(core::Scheduler& scheduler, platform::MessageBoxes& messages);
+    ~ViewWindow() override;
+    ViewWindow(const ViewWindow&) = delete;
+    ViewWindow& operator=(const ViewWindow&) = delete;
 
     // Loads the GIF, playing, at its own size or scaled down to fit the
     // screen; false when it does not load. An address (http://, https://,
@@ -62,13 +64,19 @@ private:
     void sizeAround(QSize picture);
     bool openAddress(const std::string& url);
     void updateStatus();
+    // A new frame's status: at most one label update per kFrameStatusInterval,
+    // the last frame's shown at the end of it.
+    void updateStatusForFrame();
 
+    core::Scheduler& m_scheduler;
     QWidget* m_stage;
     anigif::AniGifWidget* m_gif;
     QLabel* m_status;
     QString m_remote;    // how a remote read went, for the status
     QString m_notLoaded; // why a local file did not load, shown instead of the status
     bool m_fittedToScreen = false;
+    core::Milliseconds m_statusShownAt{};
+    std::optional<core::TimerId> m_frameStatusDue;
 };
 
 } // namespace vexmoro

@@ -10,12 +10,16 @@
 #include "tools/anigif_qt/qt_side.h"
 #include "tools/captured_run.h"
 
+#include <QLabel>
 #include <QTcpServer>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <string>
+#include <utility>
 
 namespace vexmoro {
 namespace {
@@ -146,6 +150,37 @@ TEST_F(ViewWindowTest, StatusGivesReadableValues)
     EXPECT_EQ(window.statusText().section(QLatin1Char('\n'), 1).toStdString(),
               "Stretch 2 (fill) · Mirrored 0 (none) · 20 × 10 px at " + std::to_string(window.width() * 5)
                   + " % × 200 %");
+}
+
+// The status label was laid out anew for every frame, which cost more than
+// drawing a small GIF: while playing it now follows at most five times a
+// second, and always ends on the frame shown.
+TEST_F(ViewWindowTest, StatusLabelFollowsFramesAtAReadableRate)
+{
+    GifWriter w;
+    w.header(20, 10, 0x81).table(4).loops(0);
+    for (std::uint8_t k = 1; k <= 3; ++k)
+        w.graphicControl(2, 10).image(0, 0, 20, 10, k); // 20 ms a frame
+    ASSERT_TRUE(window.open(dir.write(u8"fast.gif", w.trailer().bytes())));
+    window.show();
+    const auto* label = window.findChild<QLabel*>(QStringLiteral("status"));
+    ASSERT_NE(label, nullptr);
+    scheduler.advance(20ms);
+    int changes = 0;
+    QString shown = label->text();
+    std::deque<QString> lastFifth; // the status over the last 200 ms
+    for (int ms = 0; ms < 1000; ms += 10) {
+        scheduler.advance(10ms);
+        changes += std::exchange(shown, label->text()) != shown;
+        lastFifth.push_back(window.statusText());
+        if (lastFifth.size() > 20)
+            lastFifth.pop_front();
+        ASSERT_TRUE(std::find(lastFifth.begin(), lastFifth.end(), shown) != lastFifth.end()) << "stale at " << ms;
+    }
+    EXPECT_GE(changes, 4);
+    EXPECT_LE(changes, 6);
+    QTest::keyClick(&window, Qt::Key_Space);
+    EXPECT_EQ(label->text(), window.statusText()) << "a key shows at once";
 }
 
 // The status label asked the window for room: a frame number gaining a digit
