@@ -14,7 +14,8 @@
 #include <optional>
 #include <utility>
 
-// Declared only: the control's installed headers carry no scheduler.
+// Declared only: each host brings its own scheduler, and this header stays
+// free of the clock room for the hosts that never name it.
 namespace core {
 class Scheduler;
 } // namespace core
